@@ -281,27 +281,37 @@ void setWpcFlags(Project& project, ErrorReporter& reporter) {
   }
 }
 
-ControlOrder numberControls(Project& project) {
+ControlOrder numberControls(Project& project, ErrorReporter& reporter) {
   ControlOrder result;
-  std::vector<std::int32_t>& order = result.oldNumbers;
-  std::unordered_map<std::int32_t, std::int32_t> renumbered;
+  Renumbering<ControlNode> nodes(project.controls);
+  auto takeOne = [&](ControlNode* node) {
+    if (!node || nodes.taken(node)) return;
+    result.oldNumbers.push_back(node->number);
+    nodes.take(node);
+  };
+  auto take = [&](ControlNode* node) {
+    takeOne(node);
+    // An instance of a control super element brings its own copies of the element's nodes.
+    if (const auto* instance = node ? std::get_if<SuperInstanceData>(&node->data) : nullptr)
+      for (Ref<ControlNode> copy : instance->copies) takeOne(project.controls.find(copy));
+  };
   forEachLevelTopDown(project, [&](Level& level) {
     for (const LevelItem& item : level.items) {
       const bool numbersNode = (item.code >= kFirstSensorIcon && item.code <= kControlNodeIcon) ||
                                item.code == kSuperNodeIcon;
-      if (!numbersNode || item.number <= 0 || renumbered.contains(item.number)) continue;
-      order.push_back(item.number);
-      renumbered[item.number] = static_cast<std::int32_t>(order.size());
-      // The nodes of a super element's own network, once it has one, follow its super node here.
+      if (numbersNode && item.number > 0) take(nodes.old(item.number));
     }
   });
+  // Nodes that no icon shows stay in the network, after the drawn ones and in their old order,
+  // so that no input or sensor a node depends on is lost.
+  for (int n = 1; n <= project.controls.capacity(); ++n) take(nodes.old(n));
   forEachLevelTopDown(project, [&](Level& level) {
     for (LevelItem& item : level.items) {
       if (item.code < kFirstLinkCode || item.code > kSuperNodeIcon || item.number <= 0) continue;
-      const auto it = renumbered.find(item.number);
-      result.changed |= setNumber(item, it == renumbered.end() ? 0 : it->second);
+      result.changed |= setNumber(item, nodes.renumbered(item.number));
     }
   });
+  result.changed |= nodes.finish(reporter);
   return result;
 }
 
@@ -310,7 +320,7 @@ bool packProject(Project& project, ErrorReporter& reporter) {
   bool changed = numberZones(project, reporter);
   changed |= numberComponents(project, reporter);
   setWpcFlags(project, reporter);
-  changed |= numberControls(project).changed;
+  changed |= numberControls(project, reporter).changed;
   if (changed || due) project.marks.modified = true;
   project.marks.renumberDue = false;
   return changed;

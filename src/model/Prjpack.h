@@ -31,14 +31,15 @@ void tieImplicitPaths(Project& project);
 // can take no WPC pressure is an ERROR report.
 void setWpcFlags(Project& project, ErrorReporter& reporter);
 
-// Control nodes in drawing order of their icons; every link and node item takes its node's new
-// number (0 when its node has no icon). The old node numbers in their new order (new number k
-// is entry k - 1) are what the control-node table is rebuilt from.
+// Control nodes in drawing order of their icons, each super element instance followed by its
+// own nodes, then the nodes no icon shows in their old order; the control-node table is rebuilt
+// in that order and every link and node item takes its node's new number (0 when the number it
+// had names no node). Links between nodes are references, so they follow their nodes.
 struct ControlOrder {
-  std::vector<std::int32_t> oldNumbers;
-  bool changed = false;  // an item took another number
+  std::vector<std::int32_t> oldNumbers;  // new number k is entry k - 1
+  bool changed = false;                  // a node or an item took another number
 };
-ControlOrder numberControls(Project& project);
+ControlOrder numberControls(Project& project, ErrorReporter& reporter);
 
 // The four steps in order. The project is marked modified when anything changed or when a
 // renumbering was due; the renumber-due mark is cleared. Returns whether anything changed.

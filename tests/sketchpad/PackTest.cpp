@@ -280,7 +280,15 @@ TEST_F(PackTest, EveryKindOfIconNumbersItsRecordInItemOrder) {
   EXPECT_EQ(project.annotations.count(), 1);
 }
 
-TEST_F(PackTest, ControlNodesAreNumberedByTheirIconsAndLinksFollow) {
+TEST_F(PackTest, ControlNodesAreNumberedByTheirIconsAndTheTableFollows) {
+  // Nodes 1 to 5 in table order; icons name 5 then 2, and a link names a number without node.
+  for (int n = 1; n <= 5; ++n) {
+    ControlNode node;
+    node.name = cformat("c%d", n);
+    project.controls.add(node);
+  }
+  project.controls.at(5)->input1 = project.controls.ref(2);
+  const RecordId five = project.controls.at(5)->id;
   Level& level = addLevel(R"(grid 7 10
 ..........
 ..........
@@ -290,9 +298,35 @@ TEST_F(PackTest, ControlNodesAreNumberedByTheirIconsAndLinksFollow) {
 @ 4 3 170 2
 @ 5 3 170 8
 )");
-  const ControlOrder order = numberControls(project);
-  EXPECT_THAT(order.oldNumbers, ElementsAre(5, 2));
+  const ControlOrder order = numberControls(project, diag.reporter);
+  EXPECT_TRUE(order.changed);
+  EXPECT_THAT(order.oldNumbers, ElementsAre(5, 2, 1, 3, 4));  // undrawn nodes kept, in order
   EXPECT_THAT(numbers(level.items), ElementsAre(1, 1, 2, 2, 0));
+  std::vector<std::string> names;
+  for (int n = 1; n <= project.controls.count(); ++n) names.push_back(project.controls.at(n)->name);
+  EXPECT_THAT(names, ElementsAre("c5", "c2", "c1", "c3", "c4"));
+  EXPECT_EQ(project.controls.at(1)->id, five);
+  EXPECT_EQ(project.controls.find(project.controls.at(1)->input1)->name, "c2");
+}
+
+TEST_F(PackTest, ASuperInstanceIsFollowedByItsOwnNodes) {
+  for (int n = 1; n <= 4; ++n) {
+    ControlNode node;
+    node.name = cformat("c%d", n);
+    project.controls.add(node);
+  }
+  SuperInstanceData instance;
+  instance.copies = {project.controls.ref(2), project.controls.ref(1)};
+  project.controls.at(4)->type = ControlType::Super;
+  project.controls.at(4)->data = instance;
+  addLevel(R"(grid 7 10
+..........
+..........
+@ 2 2 185 3
+@ 4 2 187 4
+)");
+  const ControlOrder order = numberControls(project, diag.reporter);
+  EXPECT_THAT(order.oldNumbers, ElementsAre(3, 4, 2, 1));
 }
 
 TEST_F(PackTest, ADueRenumberingMarksTheProjectModified) {
