@@ -35,6 +35,7 @@ void readFan(PrjInput& in, FanData& fan) {
     pt.udP = in.s();
     pt.dPr = in.f();
     pt.udPr = in.s();
+    if (!in.pointLineEnd()) return;
   }
 }
 
@@ -62,6 +63,7 @@ void readSpline(PrjInput& in, SplineData& s) {
   for (int k = 0; k < *npts && !in.failed(); ++k) {
     s.x.push_back(in.f(kNewLine));
     s.y.push_back(in.f());
+    in.pointLineEnd();
   }
 }
 
@@ -253,6 +255,7 @@ void readFilterData(ReadState& st, FilterElement& e) {
       EfficiencyPoint pt;
       pt.x = in.f(kNewLine);
       pt.efficiency = in.f();
+      if (!in.pointLineEnd()) return;
       pts.push_back(pt);
     }
   };

@@ -52,9 +52,10 @@ std::optional<int> PrjInput::count() {
 std::optional<int> PrjInput::countNext(std::size_t limit) {
   std::int32_t n = in.readInt(ReadMode::NextToken);
   if (failed()) return std::nullopt;
+  const bool bounded = limit != kAnyCount;
   if (n < 0 || static_cast<std::size_t>(n) > size_ ||
-      (limit > 0 && static_cast<std::size_t>(n) > limit)) {
-    error(limit > 0 ? cformat("More than %zu points or entries: ", limit) : "Invalid count: ", n);
+      (bounded && static_cast<std::size_t>(n) > limit)) {
+    error(bounded ? cformat("More than %zu points or entries: ", limit) : "Invalid count: ", n);
     return std::nullopt;
   }
   return n;
@@ -90,6 +91,16 @@ std::string PrjInput::line(std::size_t limit) {
   if (!in.readToken(text, ReadMode::NextLine, limit + 2))
     reporter.report(Severity::Error, {"PRJ read error; see LOG file"});
   return text;
+}
+
+bool PrjInput::pointLineEnd() {
+  if (failed()) return false;
+  std::string rest;
+  in.readToken(rest, ReadMode::RestOfLine, TokenReader::kDirectBufferSize);
+  const std::size_t start = rest.find_first_not_of(" \t,\r");
+  if (start == std::string::npos || rest[start] == '!') return !failed();
+  reporter.report(Severity::Error, {"Not a point line, values left: ", rest.substr(start)});
+  return false;
 }
 
 void PrjInput::error(std::string_view message, long number) {

@@ -68,8 +68,10 @@ class PrjInput {
   // A count as the first token of a new line. A negative count, or one larger than the file
   // could hold, is an ERROR report and gives nothing.
   std::optional<int> count();
-  // A count read as the next token, at most `limit` (0: bounded by the file only).
-  std::optional<int> countNext(std::size_t limit = 0);
+  // A count read as the next token, at most `limit` (by default bounded by the file only; a
+  // limit of 0 allows only 0).
+  static constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+  std::optional<int> countNext(std::size_t limit = kAnyCount);
   // The -999 line after a section: "PRJ read error; see LOG file" when it is missing.
   bool end();
   // A record's number as the first token of a new line, checked against its position.
@@ -84,6 +86,10 @@ class PrjInput {
   std::int32_t i(ReadMode m = ReadMode::NextToken) { return in.readInt(m); }
   std::uint16_t us(ReadMode m = ReadMode::NextToken) { return in.readUShort(m); }
   std::uint8_t b(ReadMode m = ReadMode::NextToken) { return in.readByte(m); }
+
+  // After the values of a point line: anything left on the line but a comment is an ERROR, so a
+  // count that names more points than are listed cannot take the next lines for points.
+  bool pointLineEnd();
 
   // An ERROR report whose last part is the number.
   void error(std::string_view message, long number);

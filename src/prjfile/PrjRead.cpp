@@ -3,12 +3,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "foundation/AtomicFile.h"
 #include "model/Prjpack.h"
 #include "prjfile/PrjFile.h"
 #include "prjfile/PrjSections.h"
+#include "sketchpad/SketchLayers.h"
 
 namespace mz {
 
@@ -188,6 +190,14 @@ bool readRunControl(ReadState& st) {
     in.error("Invalid SketchPad size, rows ", in.rows);
     return false;
   }
+  if (!SketchPad::sizeFits(in.rows, in.cols)) {
+    in.reporter.report(
+        Severity::Error,
+        {cformat("SketchPad size out of range: %d rows, %d columns (at most %d a side "
+                 "and %ld cells)",
+                 in.rows, in.cols, SketchPad::kMaxExtent, SketchPad::kMaxCells)});
+    return false;
+  }
   double modifier = d.Ao * std::pow(d.wH / 10.0, static_cast<double>(d.a));
   d.windModifier = static_cast<float>(modifier * modifier);
 
@@ -326,7 +336,15 @@ int readProjectText(ErrorReporter& reporter, std::unique_ptr<Project>& project,
   tokens.openText(std::move(text));
   PrjInput in(tokens, reporter, size);
   bool refused = false;
-  bool ok = readBody(reporter, *fresh, read, in, name, refused);
+  bool ok = false;
+  // Counts and sizes are checked before use, so running out of memory here is the machine's
+  // limit, not the file's: it fails the read like any other fault.
+  try {
+    ok = readBody(reporter, *fresh, read, in, name, refused);
+  } catch (const std::bad_alloc&) {
+    fresh = std::make_unique<Project>();
+    reporter.report(Severity::Error, {"Not enough memory to read project file: \n", name});
+  }
   tokens.close();
   if (!ok || reporter.errorCount() != 0) {
     if (!refused) reporter.report(Severity::Error, {"Failed to read project file: \n", name});

@@ -33,6 +33,34 @@ T& appendElement(ElementList<T>& list, ReadIndex<T>& index, const T& record) {
   return added;
 }
 
+// A super element's sub-elements, once their section is read: each number names an element of
+// the section, and none is a super element (itself included), so that expanding a super element
+// always ends. An empty super element is refused too: it stands for nothing.
+template <class T>
+bool resolveSubElements(PrjInput& in, const ReadIndex<T>& index, ElementList<T>& list,
+                        const T& owner, const std::vector<std::int32_t>& numbers,
+                        std::string_view badNumber, long badNumberTail, bool (*isSuper)(const T&),
+                        std::vector<Ref<T>>& resolved) {
+  if (numbers.empty()) {
+    in.reporter.report(Severity::Error, {"Super element without sub-elements: ", owner.name});
+    return false;
+  }
+  for (std::int32_t number : numbers) {
+    if (!in.checkRef(number, 1, index.size(), badNumber,
+                     badNumberTail < 0 ? number : badNumberTail))
+      return false;
+    const Ref<T> ref = index.at(number);
+    const T* sub = list.find(ref);
+    if (!sub || isSuper(*sub)) {
+      in.reporter.report(Severity::Error, {"Super element ", owner.name,
+                                           " holds a super element: ", sub ? sub->name : ""});
+      return false;
+    }
+    resolved.push_back(ref);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readSpecies(ReadState& st) {
@@ -102,6 +130,7 @@ bool readDaySchedules(ReadState& st) {
     for (int k = 0; k < *npts && !in.failed(); ++k) {
       d.times.push_back(in.in.readTime(kNewLine));
       d.values.push_back(in.f());
+      in.pointLineEnd();
     }
     if (in.failed()) return false;
     appendElement(st.project.daySchedules, st.days, d);
@@ -154,6 +183,7 @@ bool readWindProfiles(ReadState& st) {
     for (int k = 0; k < *npts && !in.failed(); ++k) {
       az.push_back(in.f(kNewLine));
       cp.push_back(in.f());
+      in.pointLineEnd();
     }
     if (in.failed()) return false;
     // The fits of types 2 and 3 belong to the wind profile models; the type is kept as read.
@@ -222,15 +252,14 @@ bool readFilterElements(ReadState& st) {
     readFilterData(st, added);
     if (in.failed()) return false;
   }
+  auto isSuperFilter = [](const FilterElement& e) { return e.type == FilterType::Spf; };
   for (auto& pending : st.superFilters) {
     FilterElement* e = p.filterElements.find(pending.owner);
     auto& subs = std::get<SuperFilterData>(e->typeData).subElements;
-    for (std::int32_t number : pending.numbers) {
-      if (!in.checkRef(number, 1, st.filterElements.size(),
-                       "Invalid filter element number: ", number))
-        return false;
-      subs.push_back(st.filterElements.at(number));
-    }
+    if (!resolveSubElements<FilterElement>(in, st.filterElements, p.filterElements, *e,
+                                           pending.numbers, "Invalid filter element number: ", -1,
+                                           isSuperFilter, subs))
+      return false;
   }
   return in.end();
 }
@@ -306,15 +335,14 @@ bool readSourceElements(ReadState& st) {
     readSourceData(st, added);
     if (in.failed()) return false;
   }
+  auto isSuperSource = [](const SourceElement& e) { return e.type == kSuperSourceType; };
   for (auto& pending : st.superSources) {
     SourceElement* e = p.sourceElements.find(pending.owner);
     auto& subs = std::get<SuperSource>(e->typeData).subElements;
-    for (std::int32_t number : pending.numbers) {
-      if (!in.checkRef(number, 1, st.sources.size(), "Invalid S/S element number, element ",
-                       e->number))
-        return false;
-      subs.push_back(st.sources.at(number));
-    }
+    if (!resolveSubElements<SourceElement>(in, st.sources, p.sourceElements, *e, pending.numbers,
+                                           "Invalid S/S element number, element ", e->number,
+                                           isSuperSource, subs))
+      return false;
   }
   return in.end();
 }
@@ -358,16 +386,17 @@ bool readFlowElements(ReadState& st, ElementList<T>& list, ReadIndex<T>& index, 
 bool readAirflowElements(ReadState& st) {
   Project& p = st.project;
   if (!readFlowElements(st, p.airflowElements, st.airflow, false, readAirflowData)) return false;
+  // Sub-elements are of types 0 to 26: the super type is the only other one in this list.
+  auto isSuperAirflow = [](const AirflowElement& e) { return e.type == kSuperAirflowType; };
   for (auto& pending : st.superAirflow) {
     AirflowElement* e = p.airflowElements.find(pending.owner);
     auto& subs = std::get<SuperAirflowData>(e->typeData).subElements;
-    for (std::size_t k = 0; k < subs.size(); ++k) {
-      std::int32_t number = pending.numbers[k];
-      if (!st.in.checkRef(number, 1, st.airflow.size(), "Invalid sub-element number, element ",
-                          e->number))
-        return false;
-      subs[k].element = st.airflow.at(number);
-    }
+    std::vector<Ref<AirflowElement>> resolved;
+    if (!resolveSubElements<AirflowElement>(st.in, st.airflow, p.airflowElements, *e,
+                                            pending.numbers, "Invalid sub-element number, element ",
+                                            e->number, isSuperAirflow, resolved))
+      return false;
+    for (std::size_t k = 0; k < subs.size(); ++k) subs[k].element = resolved[k];
   }
   return st.in.end();
 }
@@ -454,7 +483,7 @@ bool readOccupancySchedules(ReadState& st) {
       pt.X = in.f();
       pt.Y = in.f();
       pt.relHt = in.f();
-      if (in.failed()) return false;
+      if (!in.pointLineEnd()) return false;
       if (zone < -1 || zone > p.zones.count()) {
         in.error("Invalid zone number, Occ ", n);
         return false;

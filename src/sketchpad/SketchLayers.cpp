@@ -1,5 +1,7 @@
 #include "sketchpad/SketchLayers.h"
 
+#include <new>
+
 #include <algorithm>
 #include <string>
 
@@ -37,18 +39,27 @@ bool SketchPad::allocateLayers(int rows, int columns) {
     reporter_.report(Severity::Error, {"Clear SketchPad arrays"});
     return false;
   }
-  if (rows < kMinRows || columns < kMinColumns || rows > kMaxExtent || columns > kMaxExtent) {
+  if (!sizeFits(rows, columns)) {
     reporter_.report(Severity::Error, {"SketchPad size out of range: ", std::to_string(rows),
                                        " rows, ", std::to_string(columns), " columns"});
     return false;
   }
+  try {
+    current_ = makeLayers(rows, columns);
+    sub_ = makeLayers(rows, columns);
+    colours_ = Layer<std::uint8_t>(rows, columns, drawingColours_.background);
+    selection_ = Layer<std::uint8_t>(rows, columns, 0);
+    marks_ = Layer<std::uint8_t>(rows, columns, 0);
+  } catch (const std::bad_alloc&) {
+    current_ = sub_ = LevelLayers{};
+    colours_ = selection_ = marks_ = Layer<std::uint8_t>{};
+    reporter_.report(Severity::Error,
+                     {"Not enough memory for the SketchPad: ", std::to_string(rows), " rows, ",
+                      std::to_string(columns), " columns"});
+    return false;
+  }
   rows_ = rows;
   columns_ = columns;
-  current_ = makeLayers(rows, columns);
-  sub_ = makeLayers(rows, columns);
-  colours_ = Layer<std::uint8_t>(rows, columns, drawingColours_.background);
-  selection_ = Layer<std::uint8_t>(rows, columns, 0);
-  marks_ = Layer<std::uint8_t>(rows, columns, 0);
   allocated_ = true;
   hasSubLevel_ = false;
   clearCopy(SketchCopy::Current);

@@ -84,6 +84,14 @@ class SketchPad {
   static constexpr int kMinRows = 3;
   static constexpr int kMinColumns = 6;
   static constexpr int kMaxExtent = 32767;
+  // Every cell costs some 35 bytes over the layers of two levels and the view, and the views
+  // and exports draw whole levels: 4 Mi cells (a 2048 x 2048 grid) keep that near 150 MB.
+  static constexpr long kMaxCells = 4L * 1024 * 1024;
+  // Whether a grid of this size can be allocated.
+  static constexpr bool sizeFits(long rows, long columns) {
+    return rows >= kMinRows && columns >= kMinColumns && rows <= kMaxExtent &&
+           columns <= kMaxExtent && rows * columns <= kMaxCells;
+  }
 
   explicit SketchPad(ErrorReporter& reporter, DrawingColours colours = {});
 

@@ -117,6 +117,31 @@ TEST(PrjMessages, EachReadFaultOfAFullFileIsReportedAndFailsTheRead) {
       {"2 !bang", "3 !bang", "Note number mis-match: 2"},
       {"\n-999\n1 ! contaminants:", "\n1 ! contaminants:", "PRJ read error; see LOG file"},
       {"2 ! annotations:", "3 ! annotations:", "Note number mis-match: 3"},
+      // Super elements that would make their expansion recurse, or hold nothing.
+      {"about fe_spf\n3\n 1 3 1\n", "about fe_spf\n0\n\n",
+       "Super element without sub-elements: fe_spf"},
+      {"about fe_spf\n3\n 1 3 1\n", "about fe_spf\n3\n 1 4 1\n",
+       "Super element fe_spf holds a super element: fe_spf"},
+      {"about ss09\n2\n 1 2\n", "about ss09\n2\n 1 10\n",
+       "Super element ss09 holds a super element: ss09"},
+      {"  2 6 0\n  1 0.5 1\n", "  2 6 0\n  28 0.5 1\n",
+       "Super element af27 holds a super element: af27"},
+      {"  2 6 0\n  1 0.5 1\n  6 1.5 0\n", "  0 0 0\n", "Super element without sub-elements: af27"},
+      // A point list whose count names more points than it lists.
+      {"about dct40\n 2 0 0", "about dct40\n 4 0 0",
+       "Not a point line, values left: 0.0314159 0.2 0.2 0 0 1"},
+      // Grids the SketchPad cannot hold.
+      {"    58   66  0  0 293.150", "  32767 32767  0  0 293.150",
+       "SketchPad size out of range: 32767 rows, 32767 columns (at most 32767 a side and 4194304 "
+       "cells)"},
+      {"    58   66  0  0 293.150", "    58    5  0  0 293.150",
+       "SketchPad size out of range: 58 rows, 5 columns"},
+      // Reals that are no finite single-precision numbers.
+      {"  0.000      0.0  0.000   0.0 0.000 0 0 0 0 0 ! steady",
+       "  0.000      nan  0.000   0.0 0.000 0 0 0 0 0 ! steady", "Bad float value: nan"},
+      {"  0.000      0.0  0.000   0.0 0.000 0 0 0 0 0 ! wind",
+       "  0.000      0.0  1e39   0.0 0.000 0 0 0 0 0 ! wind", "Bad float value: 1e39"},
+      {" 40.00  -90.00", " +-40  -90.00", "Bad float value: +-40"},
   };
   for (const Edit& e : edits) {
     std::vector<std::string> messages = readMessages(edited(canonical, e));
