@@ -311,18 +311,21 @@ long decimalOrder(std::string_view text) {
 }  // namespace
 
 std::optional<double> parseReal(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
+  // One sign at most: "+-5" is no number.
+  const bool plus = text.starts_with('+');
+  if (plus) text.remove_prefix(1);
+  if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (end != text.data() + text.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large to hold is no number.
     const bool negative = text.starts_with('-');
     if (decimalOrder(negative ? text.substr(1) : text) <= 0) return negative ? -0.0 : 0.0;
-    return negative ? -std::numeric_limits<double>::infinity()
-                    : std::numeric_limits<double>::infinity();
+    return std::nullopt;
   }
-  if (ec != std::errc()) return std::nullopt;
+  // "nan" and "inf" are forms of the conversion, not numbers a file or a field may hold.
+  if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -423,10 +426,10 @@ float TokenReader::readFloat(ReadMode mode) {
     reporter_.report(Severity::Error, {"Bad float value: ", token});
     return 0;
   }
+  // Beyond single precision the value would become an infinity: refused like any bad value.
   if (std::fabs(*value) > 3.4028235e38) {
     reporter_.report(Severity::Error, {"Bad float value: ", token});
-    return *value > 0 ? std::numeric_limits<float>::infinity()
-                      : -std::numeric_limits<float>::infinity();
+    return 0;
   }
   return static_cast<float>(*value);
 }

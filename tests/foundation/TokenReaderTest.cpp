@@ -140,6 +140,17 @@ TEST_F(ReaderFixture, BadValuesAreReportedAndReadingGoesOn) {
   const BadValue cases[] = {
       {Reader::Real, "1.5x", "1.5x is not a (valid) number", 0},
       {Reader::Float, "abc", "Bad float value: abc", 0},
+      // Non-finite and out-of-range numbers are refused, never returned.
+      {Reader::Real, "+-5", "+-5 is not a (valid) number", 0},
+      {Reader::Real, "nan", "nan is not a (valid) number", 0},
+      {Reader::Real, "-inf", "-inf is not a (valid) number", 0},
+      {Reader::Real, "infinity", "infinity is not a (valid) number", 0},
+      {Reader::Real, "1e400", "1e400 is not a (valid) number", 0},
+      {Reader::Float, "+-5", "Bad float value: +-5", 0},
+      {Reader::Float, "NaN", "Bad float value: NaN", 0},
+      {Reader::Float, "inf", "Bad float value: inf", 0},
+      {Reader::Float, "1e39", "Bad float value: 1e39", 0},
+      {Reader::Float, "-1e39", "Bad float value: -1e39", 0},
       {Reader::Int, "12a", "Bad integer: 12a", 0},
       {Reader::Int, "3000000000", "Bad integer: 3000000000", 0},
       {Reader::Long, "1.0", "Bad long integer: 1.0", 0},
@@ -203,12 +214,14 @@ TEST_F(ReaderFixture, BadValuesAreReportedAndReadingGoesOn) {
   }
 }
 
-TEST_F(ReaderFixture, FloatBeyondSinglePrecisionIsReportedAsInfinity) {
-  reader.openText("1e39 3.4028235e38\n");
-  EXPECT_TRUE(std::isinf(reader.readFloat()));
-  EXPECT_EQ(d.messages(), std::vector<std::string>{"Bad float value: 1e39"});
+TEST_F(ReaderFixture, RealsAtTheEdgesOfTheirRangeAreKept) {
+  reader.openText("3.4028235e38 -3.4028235e38 1e39 1e-400 +5\n");
   EXPECT_FLOAT_EQ(reader.readFloat(), 3.4028235e38f);
-  EXPECT_EQ(d.reporter.errorCount(), 1);
+  EXPECT_FLOAT_EQ(reader.readFloat(), -3.4028235e38f);
+  EXPECT_EQ(reader.readReal(), 1e39);  // a double holds it
+  EXPECT_EQ(reader.readReal(), 0.0);   // too small to hold is zero
+  EXPECT_EQ(reader.readReal(), 5.0);
+  EXPECT_TRUE(d.messages().empty());
 }
 
 TEST_F(ReaderFixture, ReadingAtTheEndReportsAnEmptyToken) {
