@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
+#include <source_location>
 #include <string_view>
 
 #include "app/FileHeader.h"
@@ -74,48 +76,60 @@ class ConfigurationReader {
     readTemperature();
     if (*version >= 2) {
       if (!readConverterPath()) return;
-      readRanged<std::int16_t>(config_.cellJump, Word::Signed, 1, kMaxWord,
-                               "Invalid cell jump: ", 10);
+      readRanged<std::int16_t>(config_.cellJump, 1, kMaxWord, "Invalid cell jump: ", 10);
     }
     if (*version >= 4)
       readFlag(config_.floatingStatus, "Invalid floating status bar on/off value: ");
     if (*version >= 5) {
       readFlag(config_.colourZones, "Invalid zone coloring on/off value: ");
       readFlag(config_.colourDucts, "Invalid duct coloring on/off value: ");
-      readRanged<std::uint8_t>(config_.selectedPalette, Word::Unsigned, 0, kPaletteCount - 1,
+      readRanged<std::uint8_t>(config_.selectedPalette, 0, kPaletteCount - 1,
                                "Invalid selected palette: ", 0);
-      for (std::size_t p = 1; p < kPaletteCount; ++p) readPalette(config_.palettes[p]);
-      readRanged<std::uint8_t>(config_.resultLines, Word::Unsigned, 0, 2,
-                               "Invalid result lines on/off value: ", 1);
-      readRanged<std::int16_t>(config_.timeJump, Word::Signed, 2, kMaxWord,
-                               "Invalid time jump value: ", 10);
+      for (std::size_t p = 1; p < kPaletteCount; ++p)
+        readPalette(config_.palettes[p], std::source_location::current());
+      readRanged<std::uint8_t>(config_.resultLines, 0, 2, "Invalid result lines on/off value: ", 1);
+      readRanged<std::int16_t>(config_.timeJump, 2, kMaxWord, "Invalid time jump value: ", 10);
       readFlag(config_.maximizeAtStart, "Invalid maximize at startup value: ");
     }
   }
 
  private:
-  void invalid(std::string_view text, long value) {
-    reporter_.report(Severity::Error, {text, std::to_string(value)});
+  // Each report names the place that read the value, so the log tells the settings apart.
+  void invalid(std::string_view text, std::string_view value,
+               std::source_location where = std::source_location::current()) {
+    reporter_.report(Severity::Error, {text, value}, where);
+  }
+
+  // The next value as an integer; a token that is not one, or the end of the data, is reported
+  // with the setting's message and gives nothing.
+  std::optional<long> readWord(std::string_view message, std::source_location where) {
+    const std::optional<std::string> token = reader_.next();
+    const std::optional<std::int64_t> value = token ? parseInteger(*token) : std::nullopt;
+    if (value) return static_cast<long>(*value);
+    invalid(message, token.value_or(""), where);
+    return std::nullopt;
   }
 
   bool readCellSizes() {
-    const int count = reader_.readShort();
-    if (count < 1 || count > static_cast<int>(kAllCellSizes.size())) {
-      invalid("Invalid number of fonts: ", count);
+    const std::optional<long> count =
+        readWord("Invalid number of fonts: ", std::source_location::current());
+    if (!count) return false;
+    if (*count < 1 || *count > static_cast<long>(kAllCellSizes.size())) {
+      invalid("Invalid number of fonts: ", std::to_string(*count));
       return false;
     }
     // Each size must be one of the present list, in its order.
     std::vector<int> sizes;
     auto from = config_.cellSizes.begin();
-    for (int i = 0; i < count; ++i) {
-      const int size = reader_.readShort();
-      from = std::find(from, config_.cellSizes.end(), size);
+    for (long i = 0; i < *count; ++i) {
+      const std::optional<std::int64_t> size = parseInteger(reader_.next().value_or(""));
+      from = size ? std::find(from, config_.cellSizes.end(), *size) : config_.cellSizes.end();
       if (from == config_.cellSizes.end()) {
         reporter_.report(Severity::Error, {"Invalid font sizes"});
         return false;
       }
       ++from;
-      sizes.push_back(size);
+      sizes.push_back(static_cast<int>(*size));
     }
     if (std::find(sizes.begin(), sizes.end(), kDefaultCellSize) == sizes.end()) {
       reporter_.report(Severity::Error, {"8x8 font required"});
@@ -126,16 +140,26 @@ class ConfigurationReader {
   }
 
   void readUnits() {
-    readRanged(config_.defaultUnitSystem, Word::Signed, 0, 1, "Invalid units #: ");
-    readRanged(config_.defaultFlowUnit, Word::Signed, 0, 8, "Invalid flow units #: ");
+    readRanged(config_.defaultUnitSystem, 0, 1, "Invalid units #: ");
+    readRanged(config_.defaultFlowUnit, 0, 8, "Invalid flow units #: ");
   }
 
   void readTemperature() {
-    const float value = reader_.readFloat();
-    const std::int16_t unit = reader_.readShort();
-    const auto converted = temperatureToKelvin(value, unit);
+    const std::string token = reader_.next().value_or("");
+    const double read = parseReal(token).value_or(std::nan(""));
+    const std::optional<long> unitRead =
+        readWord("Invalid temperature units #: ", std::source_location::current());
+    if (!unitRead) return;
+    if (!(std::fabs(read) <= 3.4028235e38)) {
+      invalid("Invalid zone temperature: ", token);
+      return;
+    }
+    const float value = static_cast<float>(read);
+    const auto unit = static_cast<std::int16_t>(*unitRead);
+    const auto converted =
+        *unitRead == unit ? temperatureToKelvin(value, unit) : std::optional<float>{};
     if (!converted) {
-      invalid("Invalid temperature units #: ", unit);
+      invalid("Invalid temperature units #: ", std::to_string(*unitRead));
       return;
     }
     // Compared at the precision the value is kept in, so that the bounds written as they are
@@ -163,36 +187,34 @@ class ConfigurationReader {
     return true;
   }
 
-  // The file's integers are signed or unsigned 16-bit words; a negative unsigned word is out
-  // of range.
-  enum class Word { Signed, Unsigned };
-
-  // Takes a value in lo..hi; any other is reported with its message and gives the fallback, or
-  // leaves the field as it was when there is none.
+  // Takes a value in lo..hi; any other, or a token that is no integer, is reported with its
+  // message and gives the fallback, or leaves the field as it was (its default) when there is
+  // none.
   template <typename Field>
-  void readRanged(Field& field, Word word, long lo, long hi, std::string_view message,
-                  std::optional<Field> fallback = std::nullopt) {
-    const long value =
-        word == Word::Signed ? long{reader_.readShort()} : long{reader_.readUShort()};
-    if (value >= lo && value <= hi) {
-      field = static_cast<Field>(value);
+  void readRanged(Field& field, long lo, long hi, std::string_view message,
+                  std::optional<Field> fallback = std::nullopt,
+                  std::source_location where = std::source_location::current()) {
+    const std::optional<long> value = readWord(message, where);
+    if (value && *value >= lo && *value <= hi) {
+      field = static_cast<Field>(*value);
       return;
     }
-    invalid(message, value);
+    if (value) invalid(message, std::to_string(*value), where);
     if (fallback) field = *fallback;
   }
 
-  void readFlag(std::int16_t& flag, std::string_view message) {
-    readRanged<std::int16_t>(flag, Word::Unsigned, 0, 1, message, 0);
+  void readFlag(std::int16_t& flag, std::string_view message,
+                std::source_location where = std::source_location::current()) {
+    readRanged<std::int16_t>(flag, 0, 1, message, 0, where);
   }
 
-  void readPalette(Palette& palette) {
+  void readPalette(Palette& palette, std::source_location where) {
     for (std::size_t line = 0; line < kPaletteLines; ++line) {
       if (line == kCursorLine) {
-        reader_.readUShort();
+        reader_.next();
         continue;
       }
-      readRanged(palette[roleOfLine(line)], Word::Unsigned, 0, 255, kColourMessages[line]);
+      readRanged(palette[roleOfLine(line)], 0, 255, kColourMessages[line], {}, where);
     }
   }
 

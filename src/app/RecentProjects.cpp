@@ -37,7 +37,14 @@ void readRecentProjects(RecentProjects& recent, ErrorReporter& reporter,
   const int count = std::clamp<int>(reader.readShort(), 0, RecentProjects::kCapacity);
   std::string line;
   for (int i = 0; i < count; ++i) {
-    if (!reader.readToken(line, ReadMode::NextWholeLine, RecentProjects::kPathLimit + 2)) break;
+    // Read whole, however long, so that an entry past the limit is dropped rather than kept cut
+    // to a path that does not exist.
+    if (!reader.readToken(line, ReadMode::NextWholeLine, std::string::npos)) break;
+    if (line.size() > RecentProjects::kPathLimit) {
+      reporter.logText(cformat("Recent project path longer than %zu characters dropped: %.60s...\n",
+                               RecentProjects::kPathLimit, line.c_str()));
+      continue;
+    }
     // An empty line names no project; it would only give an entry that opens nothing.
     if (!line.empty()) recent.append(line);
   }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "elements/Units.h"
@@ -191,6 +192,18 @@ TEST(ConfigurationFile, ReportsNameTheConfigurationModuleInTheLog) {
                                              " Invalid units #: 5\n"));
 }
 
+TEST(ConfigurationFile, EachReportNamesThePlaceThatReadItsValue) {
+  const Reading r = readText(defaultFileWith({{8, "  5"}, {9, "  x"}, {14, "  0"}, {15, "  2"}}));
+  ASSERT_EQ(r.errors, 4);
+  std::vector<std::string> places;
+  std::istringstream log(r.log);
+  for (std::string line; std::getline(log, line);)
+    if (line.starts_with("ERROR")) places.push_back(line);
+  ASSERT_EQ(places.size(), 4u);
+  std::sort(places.begin(), places.end());
+  EXPECT_EQ(std::unique(places.begin(), places.end()), places.end()) << r.log;
+}
+
 struct BadValue {
   const char* name;
   int line;
@@ -234,7 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"ThirdPaletteHighlight", 54, " 999", "Invalid highlight color value: 999"},
         BadValue{"ResultLines", 55, "  3", "Invalid result lines on/off value: 3"},
         BadValue{"TimeJump", 56, "  1", "Invalid time jump value: 1"},
-        BadValue{"Maximize", 57, "  2", "Invalid maximize at startup value: 2"}),
+        BadValue{"Maximize", 57, "  2", "Invalid maximize at startup value: 2"},
+        // A value that is no number is refused the same way; the default stays.
+        BadValue{"ResultLinesWord", 55, "  on", "Invalid result lines on/off value: on"},
+        BadValue{"HighlightWord", 30, " red", "Invalid highlight color value: red"},
+        BadValue{"UnitsFraction", 8, "  0.5", "Invalid units #: 0.5"},
+        BadValue{"TemperatureWord", 11, " warm 2", "Invalid zone temperature: warm"},
+        BadValue{"TemperatureNan", 11, " nan 2", "Invalid zone temperature: nan"},
+        BadValue{"TemperatureUnitWord", 11, " 20 C", "Invalid temperature units #: C"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ConfigurationFile, BadValueFallsBackWhereAFallbackIsGiven) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/Heap.h"
 #include "support/TestSupport.h"
 
 namespace mz {
@@ -75,6 +76,26 @@ TEST(RecentProjectsFile, BadHeaderLeavesTheListEmpty) {
   ASSERT_EQ(d.messages().size(), 2u);
   EXPECT_TRUE(d.messages()[0].starts_with("Bad recent projects file: "));
   EXPECT_EQ(d.messages()[1], "Invalid header data: RecentProjectsFile MulzonW 1.0");
+}
+
+TEST(RecentProjectsFile, AnEntryPastThePathLimitIsDroppedAndLogged) {
+  TempDir dir;
+  Diagnostics d;
+  LogFile log;
+  log.open(dir / "test.log");
+  d.reporter.setLog(&log);
+  const std::string fits = "/" + std::string(RecentProjects::kPathLimit - 1, 'f');
+  const std::string tooLong = "/" + std::string(RecentProjects::kPathLimit, 'l');
+  test::writeFile(dir / "Projects.txt",
+                  "RecentProjectsFile MulzonW 3.0\n  3\n/a.prj\n" + tooLong + "\n" + fits + "\n");
+  RecentProjects recent;
+  readRecentProjects(recent, d.reporter, dir / "Projects.txt");
+  log.close();
+  EXPECT_THAT(recent.paths(), ElementsAre("/a.prj", fits));
+  EXPECT_THAT(d.messages(), IsEmpty());
+  EXPECT_EQ(d.reporter.errorCount(), 0);
+  EXPECT_THAT(test::readFile(dir / "test.log"),
+              ::testing::HasSubstr("Recent project path longer than 260 characters dropped: /lll"));
 }
 
 TEST(RecentProjectsFile, MissingFileGivesAnEmptyListSilently) {
