@@ -6,10 +6,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/Formats.h"
+#include "model/Project.h"
+#include "prjfile/PrjFile.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -17,7 +21,9 @@ extern char** environ;
 namespace mz {
 namespace {
 
+using test::Diagnostics;
 using test::TempDir;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
@@ -235,6 +241,39 @@ TEST_F(MulzonProject, AReadOnlyProjectIsSavedOnlyUnderANewName) {
   EXPECT_THAT(save.err, HasSubstr("give one with -o"));
   EXPECT_EQ(run({"save", project.native(), "-o", (dir / "copy.prj").native()}).status, 0);
   EXPECT_EQ(test::readFile(dir / "copy.prj"), example);
+}
+
+TEST_F(MulzonProject, SavedControlNodesStayBehindTheirIcons) {
+  // Three nodes listed set, mod, log but drawn log, mod (upper level) and set (ground): the save
+  // numbers them in drawing order, and each icon must still stand for the node it showed.
+  const std::filesystem::path source =
+      std::filesystem::path(MULZON_TEST_DATA_DIR) / "prj" / "controls-out-of-order.prj";
+  test::writeFile(project, test::readFile(source));
+  auto iconNodes = [](const std::filesystem::path& file) {
+    Diagnostics d;
+    auto read = std::make_unique<Project>();
+    ProjectFileInfo info;
+    EXPECT_EQ(readProject(d.reporter, read, info, file, {}), 0) << file;
+    // For every node icon: its level and cell, the node's name and the name of its input.
+    std::vector<std::string> seen;
+    for (std::size_t l = 0; l < read->levels.size(); ++l)
+      for (const LevelItem& item : read->levels[l].items) {
+        const Level& level = read->levels[l];
+        const ControlNode* node = item.code == 185 ? read->controls.at(item.number) : nullptr;
+        if (!node) continue;
+        const ControlNode* input = read->controls.find(node->input1);
+        seen.push_back(cformat("%d %d %d %s<%s", level.number, item.row, item.column,
+                               node->name.c_str(), input ? input->name.c_str() : ""));
+      }
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  const std::vector<std::string> before = iconNodes(project);
+  ASSERT_THAT(before, ElementsAre("1 4 4 n_set<", "2 4 4 n_log<n_mod", "2 4 6 n_mod<n_set"));
+  const Outcome save = run({"save", project.native()});
+  ASSERT_EQ(save.status, 0) << save.err;
+  EXPECT_EQ(iconNodes(project), before);
+  EXPECT_THAT(test::readFile(project), HasSubstr("  1 log   0 0 1   2   0 n_log\n"));
 }
 
 }  // namespace
