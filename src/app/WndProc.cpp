@@ -768,7 +768,7 @@ void MainCommands::runSimulationFromProblems() {
 }
 
 void MainCommands::closeProblems() {
-  problemsWindow_.close();
+  problemsWindow_.close(life_.checkContext());
   window_.hideProblems();
   clearHighlight();
 }

@@ -148,8 +148,25 @@ void rederiveLinks(CheckContext& context) {
       Junction* junction = project.junctions.at(number);
       if (!junction) continue;
       junction->zone = zoneAt(project, l.zones.at(r, c));
-      if (code >= kTerminalIcon) orientTerminal(l, *junction, code, r, c);
     }
+}
+
+void orientTerminals(CheckContext& context) {
+  Project& project = context.project;
+  Level* start = project.current();
+  for (std::size_t i = 0; i < project.levels.size(); ++i) {
+    showCurrent(context, project.levels[i]);
+    const LevelLayers& l = context.pad.current();
+    for (int r = 1; r <= context.pad.rows() - 2; ++r)
+      for (int c = 1; c < context.pad.columns(); ++c) {
+        const std::uint8_t code = l.ducts.at(r, c);
+        const std::int32_t number = l.paths.at(r, c);
+        if (!hasFlag(code, flag::kJunction) || code < kTerminalIcon || number <= 0) continue;
+        if (Junction* terminal = project.junctions.at(number))
+          orientTerminal(l, *terminal, code, r, c);
+      }
+  }
+  if (start) showCurrent(context, *start);
 }
 
 }  // namespace mz

@@ -13,9 +13,14 @@ void storeCurrent(CheckContext& context);
 void showCurrent(CheckContext& context, Level& level);
 
 // Re-derives the records' links from the current level's drawing: the zones and direction of
-// every path, the level of paths and zones, the zone of sources, junctions and terminals, the
-// ends of duct segments and the direction of terminals.
+// every path, the level of paths and zones, the zone of sources, junctions and terminals, and
+// the ends of duct segments.
 void rederiveLinks(CheckContext& context);
+
+// The full check's pass over every level that turns each terminal toward the side its duct
+// lies on (a terminal linked to the level above or below takes that direction). The level
+// current before it is current again after it.
+void orientTerminals(CheckContext& context);
 
 // Every zone and junction must reach ambient through links that let the pressure float. The
 // nodes that do not are written to the log and listed on the highest level that shows one,

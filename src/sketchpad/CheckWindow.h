@@ -3,6 +3,7 @@
 // lists, its buttons' rules. The Qt view binds a list and three buttons to it.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,25 @@ class ProblemsWindow final : public ProblemsView {
 
   // "Rerun Building Check": the full check, then the list is refreshed.
   CheckResult rerun(CheckContext& context);
-  // A click on a row: its level, cell and status text (see selectProblem).
+  // A click on a row: its level, cell and status text (see selectProblem). Only the cell of
+  // the row chosen last shows the error colour.
   bool choose(CheckContext& context, std::size_t row);
-  // "Close", and "Run Simulation" before it issues the command.
-  void close() { open_ = false; }
+  // "Close", and "Run Simulation" before it issues the command: the chosen cell shows the
+  // drawing's own colour again.
+  void close(CheckContext& context);
 
  private:
+  struct MarkedCell {
+    Ref<Level> level;
+    int row = 0, column = 0;
+  };
+
   void take(const ProblemList& problems);
+  void unmark(CheckContext& context);
 
   bool open_ = false;
   std::vector<std::string> rows_;
+  std::optional<MarkedCell> marked_;
 };
 
 }  // namespace mz

@@ -320,6 +320,7 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
   if (full) {
     if (!failed && checkConnectivity(context) == CheckResult::Failed) failed = true;
     // The control network (when nothing failed yet) and the one-dimensional zones follow here.
+    orientTerminals(context);
     if (checkDeposition(context) == CheckResult::Failed) failed = true;
     // The CFD coupling follows here.
   }

@@ -564,6 +564,26 @@ TEST_F(CommandsFixture, AProblemTakesTheSketchPadToItsLevelAndCell) {
   EXPECT_FALSE(commands->scene().highlight);
 }
 
+TEST_F(CommandsFixture, OnlyTheChosenProblemsCellIsRedAndClosingShowsTheDrawingAgain) {
+  Level& level = *currentLevel();
+  life.problems().addProblem(Levels::ref(&level), 3, 4, "first");
+  life.problems().addProblem(Levels::ref(&level), 6, 8, "second");
+  life.checkContext().view->showProblems(life.problems());
+  const std::uint8_t background = pad().drawingColours().background;
+  const std::uint8_t error = pad().drawingColours().error;
+  commands->goToProblem(0);
+  const CellPos first = cursor();
+  EXPECT_EQ(pad().colours().at(first.row, first.column), error);
+  commands->goToProblem(1);
+  const CellPos second = cursor();
+  ASSERT_NE(first, second);
+  EXPECT_EQ(pad().colours().at(first.row, first.column), background);
+  EXPECT_EQ(pad().colours().at(second.row, second.column), error);
+  commands->closeProblems();
+  EXPECT_EQ(pad().colours().at(second.row, second.column), background);
+  EXPECT_FALSE(commands->scene().highlight);
+}
+
 TEST_F(CommandsFixture, CheckCurrentLevelShowsTheNoteOrTheProblemsAndRerunChecksTheBuilding) {
   run({cmd::kCheckLevel});
   const UiEvent note = ui.eventsOf(UiEvent::Kind::Message).back();

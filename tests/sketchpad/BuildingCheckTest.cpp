@@ -251,6 +251,10 @@ TEST_F(BuildingCheckTest, DuctEndsTerminalZonesAndDirectionsComeFromTheDrawing) 
 @ 3 9 162 2
 )");
   open();
+  // Saving only renumbers: the terminals keep the direction they had.
+  project.junctions.at(2)->terminal.dir = kDirLeft;
+  EXPECT_EQ(checkBuilding(context, CheckMode::Renumber), CheckResult::Passed);
+  EXPECT_EQ(project.junctions.at(2)->terminal.dir, kDirLeft);
   EXPECT_EQ(checkBuilding(context, CheckMode::Full), CheckResult::Passed);
   const DuctSegment& duct = *project.ducts.at(1);
   EXPECT_EQ(project.junctions.numberOf(duct.from), 1);
@@ -338,7 +342,7 @@ TEST_F(BuildingCheckTest, TheProblemsWindowListsTheProblemsUntilARerunFindsNone)
   EXPECT_TRUE(window.isOpen());
   EXPECT_THAT(window.rows(), IsEmpty());
   EXPECT_TRUE(window.runSimulationEnabled());
-  window.close();
+  window.close(context);
   EXPECT_FALSE(window.isOpen());
 }
 
