@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/Prjinout.h"
+#include "sheets/Sheet.h"
 #include "sketchpad/CheckWindow.h"
 #include "sketchpad/Output.h"
 
@@ -123,6 +124,11 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   // Moves the cursor to a cell and brings it into view (the Sketch Navigator's click).
   void goToCell(CellPos cell);
 
+  // The port through which commands run their sheets (the Qt dialogs, the script runner,
+  // tests); a command that needs a sheet does nothing without one.
+  void setSheetHost(SheetHost* host) { sheetHost_ = host; }
+  SheetHost* sheetHost() const { return sheetHost_; }
+
   // The close of the main window: asks to save; false when the user cancelled.
   bool closeRequested();
   // Opens a project file without a dialog (the command line).
@@ -170,6 +176,19 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void openProjectFileEntry(int command);
   void showHelpContents();
 
+  // The command groups, each in a file of its own: the state of a command the group owns (or
+  // nothing), and running an enabled one (false when the group does not own it).
+  std::optional<CommandState> fileCommandState(int id) const;  // WndFile: File and Help
+  bool runFileCommand(int id);
+  std::optional<CommandState> sketchCommandState(int id) const;  // WndSketch: tools, icons
+  bool runSketchCommand(int id);
+  std::optional<CommandState> viewCommandState(int id) const;  // WndView: View
+  bool runViewCommand(int id);
+  std::optional<CommandState> levelCommandState(int id) const;  // WndLevel: Level
+  bool runLevelCommand(int id);
+  std::optional<CommandState> dataCommandState(int id) const;  // WndData: Tools and Data
+  bool runDataCommand(int id);
+
   // The life cycle's calls.
   void leavingProject() override;
   void projectReplaced() override;
@@ -186,6 +205,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   int viewportWidth_ = 0;
   int viewportHeight_ = 0;
   ProblemsWindow problemsWindow_;
+  SheetHost* sheetHost_ = nullptr;
 };
 
 }  // namespace mz

@@ -1,0 +1,168 @@
+// The View group of the dispatcher: modes, display switches and zoom, with the scrolling
+// and the visible cells of the SketchPad window.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/CellSize.h"
+#include "app/Session.h"
+#include "app/WndProc.h"
+#include "foundation/Formats.h"
+
+namespace mz {
+
+namespace {
+
+// The band the cursor is kept in along one axis, and the scrolling that brings it back.
+int scrolledOrigin(int origin, int cursor, int visible, int extent) {
+  if (visible <= 0 || visible >= extent) return 0;
+  const int step = scrollStep(visible, extent);
+  const int last = extent - visible;
+  while (cursor < origin + 1 && origin > 0) origin = std::max(0, origin - step);
+  while (cursor > origin + visible - 2 && origin < last) origin = std::min(last, origin + step);
+  return origin;
+}
+
+}  // namespace
+
+int scrollStep(int visible, int extent) {
+  if (extent <= 0) return 1;
+  const double step = 0.75 * visible * (extent - visible) / extent;
+  return std::max(1, static_cast<int>(std::trunc(step)));
+}
+
+std::optional<CommandState> MainCommands::viewCommandState(int id) const {
+  auto on = [](bool enabled, bool checked = false) { return CommandState{enabled, checked}; };
+  switch (id) {
+    case cmd::kNormalMode:
+      return on(true, view_.mode == ViewMode::Normal);
+    case cmd::kResultsMode:
+      return on(false, view_.mode == ViewMode::Results);
+    case cmd::kWindPressureMode:
+      return on(false, view_.mode == ViewMode::WindPressure);
+    case cmd::kControlLinks:
+      return on(true, view_.showLinks);
+    case cmd::kSketchNavigator:
+      return on(true, view_.navigator);
+    case cmd::kColourDucts:
+      return on(true, session_.config.colourDucts != 0);
+    case cmd::kColourZones:
+      return on(true, session_.config.colourZones != 0);
+    case cmd::kRevealLevelBelow:
+      return on(true, view_.showSubLevel);
+    case cmd::kFloatingStatus:
+      return on(false, session_.config.floatingStatus != 0);
+    case cmd::kLargerIcons: {
+      const auto& sizes = session_.config.cellSizes;
+      return on(!sizes.empty() &&
+                session_.cellSize < *std::max_element(sizes.begin(), sizes.end()));
+    }
+    case cmd::kSmallerIcons: {
+      const auto& sizes = session_.config.cellSizes;
+      return on(!sizes.empty() &&
+                session_.cellSize > *std::min_element(sizes.begin(), sizes.end()));
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool MainCommands::runViewCommand(int id) {
+  switch (id) {
+    case cmd::kNormalMode:
+      view_.mode = ViewMode::Normal;
+      updateToolbar(1, 1, 1, 1, 1);
+      break;
+    case cmd::kControlLinks:
+      view_.showLinks = !view_.showLinks;
+      break;
+    case cmd::kSketchNavigator:
+      view_.navigator = !view_.navigator;
+      window_.showNavigator(view_.navigator);
+      break;
+    case cmd::kColourDucts:
+      session_.config.colourDucts = !session_.config.colourDucts;
+      break;
+    case cmd::kColourZones:
+      session_.config.colourZones = !session_.config.colourZones;
+      break;
+    case cmd::kRevealLevelBelow:
+      view_.showSubLevel = !view_.showSubLevel;
+      break;
+    case cmd::kLargerIcons:
+      zoom(static_cast<int>(CellSizeStep::Larger));
+      break;
+    case cmd::kSmallerIcons:
+      zoom(static_cast<int>(CellSizeStep::Smaller));
+      break;
+    default:
+      return false;
+  }
+  window_.repaint();
+  return true;
+}
+
+void MainCommands::zoom(int mode) {
+  setCellSize(session_.cellSize, session_.config.cellSizes, mode);
+  // The same window shows another number of cells.
+  fitViewport();
+}
+
+// ---- scrolling and the visible cells ----
+
+void MainCommands::showCursorCell() {
+  const CellPos at = life_.pad().cursor();
+  session_.ui.setStatusText(cformat("Col %d, Row %d", at.column, at.row));
+}
+
+void MainCommands::clampOrigin() {
+  const SketchPad& pad = life_.pad();
+  view_.origin.row = std::clamp(view_.origin.row, 0, std::max(0, pad.rows() - view_.visibleRows));
+  view_.origin.column =
+      std::clamp(view_.origin.column, 0, std::max(0, pad.columns() - view_.visibleColumns));
+}
+
+void MainCommands::ensureCursorVisible() {
+  const SketchPad& pad = life_.pad();
+  const CellPos at = pad.cursor();
+  view_.origin.row = scrolledOrigin(view_.origin.row, at.row, view_.visibleRows, pad.rows());
+  view_.origin.column =
+      scrolledOrigin(view_.origin.column, at.column, view_.visibleColumns, pad.columns());
+}
+
+void MainCommands::scrollBy(int rows, int columns) {
+  view_.origin.row += rows;
+  view_.origin.column += columns;
+  clampOrigin();
+  window_.repaint();
+}
+
+void MainCommands::scrollTo(CellPos origin) {
+  view_.origin = origin;
+  clampOrigin();
+  window_.repaint();
+}
+
+void MainCommands::setViewport(int width, int height) {
+  viewportWidth_ = std::max(0, width);
+  viewportHeight_ = std::max(0, height);
+  fitViewport();
+}
+
+void MainCommands::fitViewport() {
+  const int s = std::max(1, session_.cellSize);
+  view_.visibleColumns = viewportWidth_ / s;
+  view_.visibleRows = viewportHeight_ / s;
+  clampOrigin();
+  ensureCursorVisible();
+}
+
+void MainCommands::goToCell(CellPos cell) {
+  SketchPad& pad = life_.pad();
+  pad.setCursor(cell.row, cell.column);
+  showCursorCell();
+  ensureCursorVisible();
+  window_.repaint();
+}
+
+}  // namespace mz
