@@ -34,25 +34,25 @@ LevelLayers makeLayers(int rows, int columns) {
 
 }  // namespace
 
-bool SketchPad::allocateLayers(int rows, int columns) {
-  if (allocated_) {
-    reporter_.report(Severity::Error, {"Clear SketchPad arrays"});
-    return false;
-  }
+bool SketchPad::installLayers(int rows, int columns) {
   if (!sizeFits(rows, columns)) {
     reporter_.report(Severity::Error, {"SketchPad size out of range: ", std::to_string(rows),
                                        " rows, ", std::to_string(columns), " columns"});
     return false;
   }
+  // Built aside first: running out of memory half way leaves the layers in use untouched.
   try {
-    current_ = makeLayers(rows, columns);
-    sub_ = makeLayers(rows, columns);
-    colours_ = Layer<std::uint8_t>(rows, columns, drawingColours_.background);
-    selection_ = Layer<std::uint8_t>(rows, columns, 0);
-    marks_ = Layer<std::uint8_t>(rows, columns, 0);
+    LevelLayers current = makeLayers(rows, columns);
+    LevelLayers sub = makeLayers(rows, columns);
+    Layer<std::uint8_t> colours(rows, columns, drawingColours_.background);
+    Layer<std::uint8_t> selection(rows, columns, 0);
+    Layer<std::uint8_t> marks(rows, columns, 0);
+    current_ = std::move(current);
+    sub_ = std::move(sub);
+    colours_ = std::move(colours);
+    selection_ = std::move(selection);
+    marks_ = std::move(marks);
   } catch (const std::bad_alloc&) {
-    current_ = sub_ = LevelLayers{};
-    colours_ = selection_ = marks_ = Layer<std::uint8_t>{};
     reporter_.report(Severity::Error,
                      {"Not enough memory for the SketchPad: ", std::to_string(rows), " rows, ",
                       std::to_string(columns), " columns"});
@@ -64,7 +64,22 @@ bool SketchPad::allocateLayers(int rows, int columns) {
   hasSubLevel_ = false;
   clearCopy(SketchCopy::Current);
   clearCopy(SketchCopy::Sub);
+  return true;
+}
+
+bool SketchPad::allocateLayers(int rows, int columns) {
+  if (allocated_) {
+    reporter_.report(Severity::Error, {"Clear SketchPad arrays"});
+    return false;
+  }
+  if (!installLayers(rows, columns)) return false;
   cursor_ = {1, 1};
+  return true;
+}
+
+bool SketchPad::resizeLayers(int rows, int columns) {
+  if (!installLayers(rows, columns)) return false;
+  if (!editable(cursor_.row, cursor_.column)) cursor_ = {1, 1};
   return true;
 }
 

@@ -99,6 +99,11 @@ class SketchPad {
   // size outside kMin..kMaxExtent.
   bool allocateLayers(int rows, int columns);
   void releaseLayers();
+  // Gives every layer another size, all of them cleared; the cursor stays where it is when it
+  // is still inside the editable area, else it goes to row 1, column 1. The new layers are made
+  // before the old ones go, so a size sizeFits refuses, or one the memory cannot hold, is an
+  // error that leaves the old layers as they were.
+  bool resizeLayers(int rows, int columns);
   bool allocated() const { return allocated_; }
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -151,6 +156,9 @@ class SketchPad {
   void setDrawingColours(const DrawingColours& colours) { drawingColours_ = colours; }
 
  private:
+  // Makes every layer at the given size, cleared; false (after the error) keeps those in use.
+  bool installLayers(int rows, int columns);
+
   ErrorReporter& reporter_;
   DrawingColours drawingColours_;
   bool allocated_ = false;
