@@ -26,4 +26,7 @@ using CommandList = std::vector<std::unique_ptr<Command>>;
 // Every subcommand of the tool, in the order the help lists them.
 CommandList allCommands();
 
+// The subcommands with files of their own.
+std::unique_ptr<Command> makeFieldCommand();
+
 }  // namespace mz::cli

@@ -276,5 +276,102 @@ TEST_F(MulzonProject, SavedControlNodesStayBehindTheirIcons) {
   EXPECT_THAT(test::readFile(project), HasSubstr("  1 log   0 0 1   2   0 n_log\n"));
 }
 
+// mulzon field: one dialog value field checked on a stored value.
+struct FieldRun {
+  std::vector<std::string> args;  // after "field"
+  int status;
+  std::string out;      // standard output; empty for bad usage
+  std::string warning;  // the notice on standard error; empty for none
+};
+
+class MulzonField : public ::testing::TestWithParam<FieldRun> {};
+
+TEST_P(MulzonField, PrintsWhatTheFieldShowsAndStores) {
+  const FieldRun& c = GetParam();
+  TempDir appData;
+  std::vector<std::string> args = {"field"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const Outcome run = runMulzon(args, appData.path());
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_EQ(run.out, c.out);
+  if (c.status == 2) {
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_FALSE(std::filesystem::exists(appData / "Mulzon"));
+  } else if (c.warning.empty()) {
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr("WARNING")));
+  } else {
+    EXPECT_THAT(run.err, HasSubstr("WARNING: " + c.warning + "\n"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MulzonField,
+    ::testing::Values(
+        FieldRun{{"short", "--lower", "1", "--upper", "10", "--stored", "5", "0"},
+                 1,
+                 "text=5 stored=5\n",
+                 "Value must not be less than 1."},
+        FieldRun{{"short", "--lower", "1", "--upper", "10", "--stored", "5", "11"},
+                 1,
+                 "text=5 stored=5\n",
+                 "Value must not be greater than 10."},
+        FieldRun{{"short", "--lower", "1", "--upper", "10", "--stored", "5", "10"},
+                 0,
+                 "text=10 stored=10\n",
+                 ""},
+        FieldRun{{"short", "--stored", "5", "12a"},
+                 1,
+                 "text=5 stored=5\n",
+                 "Not a valid number: \"12a\""},
+        FieldRun{{"int", "--lower", "-999", "--", "-2147483648"},
+                 0,
+                 "text=-2147483648 stored=-2147483648\n",
+                 ""},
+        FieldRun{{"int", "12345678901234567890"},
+                 1,
+                 "text=0 stored=0\n",
+                 "There are too many digits in this number."},
+        FieldRun{{"real", "--family", "2", "--unit", "1", "--lower", "0.01", "--stored", "1", "0"},
+                 1,
+                 "text=3.28084 stored=1\n",
+                 "Value must not be less than 0.0328084 ft"},
+        FieldRun{{"real", "--family", "2", "--unit", "1", "--stored", "1", "2"},
+                 0,
+                 "text=     2 stored=0.6096\n",
+                 ""},
+        FieldRun{{"clock", "--part", "1", "--stored", "8:30:00", "--latest", "12:00:00", "13"},
+                 1,
+                 "text=08 stored=30600\n",
+                 "Time too late; > 12:00:00"},
+        FieldRun{{"clock", "--part", "1", "--stored", "0:30:00", "24"},
+                 1,
+                 "text=00 stored=1800\n",
+                 "Time too late; > 24:00:00"},
+        FieldRun{
+            {"clock", "--part", "3", "--stored", "8:30:00", "5"}, 0, "text=05 stored=30605\n", ""},
+        FieldRun{{"date", "--first", "Nov01", "--last", "Feb28", "--stored", "Jan10", "Dec15"},
+                 0,
+                 "text=Dec15 stored=349\n",
+                 ""},
+        FieldRun{{"date", "--first", "Nov01", "--last", "Feb28", "--stored", "Jan10", "400"},
+                 1,
+                 "text=Jan10 stored=10\n",
+                 "Not a valid date: \"400\""},
+        FieldRun{{"date", "--stored", "Jan10", ""}, 0, "text=Jan10 stored=10\n", ""},
+        FieldRun{{"monthday", "--stored", "10", "2/30"}, 0, "text=Feb 1 stored=32\n", ""},
+        FieldRun{{"monthday", "--first", "Nov01", "--last", "Feb28", "--stored", "Dec15", "6/1"},
+                 1,
+                 "text=Dec 15 stored=349\n",
+                 "Date not in range: Nov01 to Feb28"},
+        // Bad usage: an unknown kind, options the kind does not take or needs, values no field
+        // of the kind can hold.
+        FieldRun{{"bogus", "1"}, 2, "", ""}, FieldRun{{"clock", "5"}, 2, "", ""},
+        FieldRun{{"short", "--part", "1", "5"}, 2, "", ""},
+        FieldRun{{"short", "--stored", "40000", "5"}, 2, "", ""},
+        FieldRun{{"int", "--lower", "0.5", "5"}, 2, "", ""},
+        FieldRun{{"real", "--family", "2", "--unit", "9", "1"}, 2, "", ""},
+        FieldRun{{"date", "--first", "Feb29", "Jan01"}, 2, "", ""},
+        FieldRun{{"monthday", "13/1"}, 2, "", ""}));
+
 }  // namespace
 }  // namespace mz
