@@ -18,18 +18,6 @@ namespace {
 
 inline constexpr const char* kTitleProgram = "MULZONW3";
 
-// The colour marks of the layers take the configuration's drawing colours.
-DrawingColours drawingColoursOf(const Configuration& config) {
-  const Palette& p = config.drawingColours;
-  DrawingColours c;
-  c.background = p[PaletteRole::Background];
-  c.drawLine = p[PaletteRole::DrawLine];
-  c.error = p[PaletteRole::Errors];
-  c.foreground = p[PaletteRole::Foreground];
-  c.undefined = p[PaletteRole::Undefined];
-  return c;
-}
-
 // A file the program may read but not write back: no write permission at all, or none for us.
 bool readOnly(const fs::path& path) {
   std::error_code ec;
@@ -41,6 +29,17 @@ bool readOnly(const fs::path& path) {
 }
 
 }  // namespace
+
+DrawingColours drawingColoursOf(const Configuration& config) {
+  const Palette& p = config.drawingColours;
+  DrawingColours c;
+  c.background = p[PaletteRole::Background];
+  c.drawLine = p[PaletteRole::DrawLine];
+  c.error = p[PaletteRole::Errors];
+  c.foreground = p[PaletteRole::Foreground];
+  c.undefined = p[PaletteRole::Undefined];
+  return c;
+}
 
 bool isUntitled(std::string_view name) {
   return name.empty() || name.front() == ' ';
@@ -213,6 +212,19 @@ bool ProjectLife::openRecentProject(std::size_t slot) {
 
 void ProjectLife::storeCurrentLevel() {
   if (Level* level = project_->current(); level && pad_.allocated()) storeLevel(pad_, *level);
+}
+
+GridChangeResult ProjectLife::changeGrid(const GridChange& change) {
+  if (walls_->drawing()) walls_->cancel();
+  const GridChangeResult result = mz::changeGrid(pad_, *project_, change);
+  if (!result.applied) return result;
+  info_.rows = static_cast<std::int16_t>(pad_.rows());
+  info_.cols = static_cast<std::int16_t>(pad_.columns());
+  if (result.resized || result.shifted) {
+    problems_.clear();
+    if (problemsView_) problemsView_->refreshProblems(problems_);
+  }
+  return result;
 }
 
 bool ProjectLife::writeTo(const std::string& path, bool renumber) {

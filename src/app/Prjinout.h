@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/Configuration.h"
 #include "foundation/AtomicFile.h"
 #include "model/Project.h"
 #include "prjfile/PrjFile.h"
 #include "sketchpad/Levelw.h"
 #include "sketchpad/SketchLayers.h"
 #include "sketchpad/SketchProject.h"
+#include "sketchpad/SketchResize.h"
 #include "sketchpad/Walldraw.h"
 
 namespace mz {
@@ -33,6 +35,9 @@ class ProjectWindow {
   virtual void titleChanged(std::string_view title) { (void)title; }
   virtual void waitCursor(bool on) { (void)on; }
 };
+
+// The colours the layers mark cells with, from the configuration's drawing colours.
+DrawingColours drawingColoursOf(const Configuration& config);
 
 inline constexpr std::string_view kUntitled = "(untitled)";
 inline constexpr int kNewProjectRows = 58;
@@ -122,6 +127,13 @@ class ProjectLife {
   // empty until the next new or open.
   void releaseProject();
 
+  // Rebuilds the current level's item list from the layers.
+  void storeCurrentLevel();
+  // Another SketchPad size and a shift of the whole drawing (mz::changeGrid); a wall drawing in
+  // progress is cancelled first. The new size goes into the project file's header. A change
+  // empties the problems of the last check, whose cells no longer hold what they named.
+  GridChangeResult changeGrid(const GridChange& change);
+
  private:
   ProjectLife(Session& session, DiskWriter* disk);
   // Makes `project` the one in memory, the host's dialog bindings kept.
@@ -131,7 +143,6 @@ class ProjectLife {
   bool install(std::unique_ptr<Project> project, const ProjectFileInfo& info);
   void installNew();
   bool writeTo(const std::string& path, bool renumber);
-  void storeCurrentLevel();
   void setPath(const std::string& path);
   void titleChanged();
 
