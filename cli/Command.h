@@ -27,6 +27,7 @@ using CommandList = std::vector<std::unique_ptr<Command>>;
 CommandList allCommands();
 
 // The subcommands with files of their own.
+std::unique_ptr<Command> makeEditCommand();
 std::unique_ptr<Command> makeFieldCommand();
 
 }  // namespace mz::cli

@@ -113,6 +113,7 @@ CommandList allCommands() {
   commands.push_back(std::make_unique<CheckCommand>());
   commands.push_back(std::make_unique<SaveCommand>());
   commands.push_back(std::make_unique<ShowCommand>());
+  commands.push_back(makeEditCommand());
   commands.push_back(makeFieldCommand());
   return commands;
 }

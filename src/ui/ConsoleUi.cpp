@@ -23,16 +23,24 @@ void ConsoleUi::showMessage(std::string_view caption, MessageIcon, std::string_v
   out_.flush();
 }
 
+Answer ConsoleUi::nextAnswer() {
+  if (queued_.empty()) return answer_;
+  const Answer next = queued_.front();
+  queued_.pop_front();
+  return next;
+}
+
 bool ConsoleUi::askYesNo(std::string_view text) {
-  const bool yes = answer_ == Answer::Yes;
+  const bool yes = nextAnswer() == Answer::Yes;
   out_ << "Question: " << trimmed(text) << (yes ? " [Yes]" : " [No]") << '\n';
   return yes;
 }
 
 Answer ConsoleUi::askYesNoCancel(std::string_view text) {
   static constexpr std::string_view kNames[] = {" [Yes]", " [No]", " [Cancel]"};
-  out_ << "Question: " << trimmed(text) << kNames[static_cast<int>(answer_)] << '\n';
-  return answer_;
+  const Answer answer = nextAnswer();
+  out_ << "Question: " << trimmed(text) << kNames[static_cast<int>(answer)] << '\n';
+  return answer;
 }
 
 std::optional<std::string> ConsoleUi::chooseOpenFile(const FileRequest&) {

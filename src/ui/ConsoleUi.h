@@ -1,7 +1,9 @@
 #pragma once
 // The ui port of the command-line tool: notices go to a stream (standard error) as
-// "CAPTION: text", questions take one fixed answer chosen on the command line.
+// "CAPTION: text", questions take one fixed answer chosen on the command line, or the answers a
+// script queued.
 
+#include <deque>
 #include <iosfwd>
 
 #include "ui/UiPort.h"
@@ -21,9 +23,16 @@ class ConsoleUi final : public UiPort {
   void beep() override;
   void setStatusText(std::string_view text) override;
 
+  // Answers for the next questions, in order (a script's "answer" lines); when none is queued
+  // a question takes the fixed answer.
+  void queueAnswer(Answer answer) { queued_.push_back(answer); }
+
  private:
+  Answer nextAnswer();
+
   std::ostream& out_;
   Answer answer_;
+  std::deque<Answer> queued_;
 };
 
 }  // namespace mz

@@ -243,6 +243,27 @@ TEST_F(MulzonProject, AReadOnlyProjectIsSavedOnlyUnderANewName) {
   EXPECT_EQ(test::readFile(dir / "copy.prj"), example);
 }
 
+TEST_F(MulzonProject, EditPlaysAScriptAndSavesTheResult) {
+  test::writeFile(dir / "box.txt",
+                  "cursor 3 3\ncommand 4012\nkey Enter\n"
+                  "key Down\nkey Down\nkey Right\nkey Right\nkey Enter\ncommand 4012\n"
+                  "cursor 5 5\ncommand 4040\n");
+  const Outcome edit =
+      run({"edit", "--script", (dir / "box.txt").native(), "-o", (dir / "box.prj").native()});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  // The new project's one level holds the box's walls and the zone icon at row 5, column 5.
+  const std::string saved = test::readFile(dir / "box.prj");
+  EXPECT_THAT(saved, HasSubstr("\n   5   5   5  -2\n"));
+  EXPECT_THAT(saved, HasSubstr("\n  14   3   3   0\n"));
+
+  test::writeFile(dir / "bad.txt", "cursor 3 3\n\nkey Sideways\n");
+  const Outcome bad = run({"edit", project.native(), "--script", (dir / "bad.txt").native(), "-o",
+                           (dir / "bad.prj").native()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_THAT(bad.err, HasSubstr("line 3: no key Sideways"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "bad.prj"));
+}
+
 TEST_F(MulzonProject, SavedControlNodesStayBehindTheirIcons) {
   // Three nodes listed set, mod, log but drawn log, mod (upper level) and set (ground): the save
   // numbers them in drawing order, and each icon must still stand for the node it showed.
