@@ -165,6 +165,9 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void moveToLevel(Level* level);
   void goToLevelFromList();
   void zoom(int mode);
+  // "Options...": the Options sheet through the sheet host, then the view rebuilt for the cell
+  // size, palette and grid it leaves.
+  void openOptions();
   void ctrlMove(int direction);
   void showCursorCell();
   void ensureCursorVisible();

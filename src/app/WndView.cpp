@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/CellSize.h"
+#include "app/CnfgOptions.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
 #include "foundation/Formats.h"
@@ -62,6 +63,8 @@ std::optional<CommandState> MainCommands::viewCommandState(int id) const {
       return on(!sizes.empty() &&
                 session_.cellSize > *std::min_element(sizes.begin(), sizes.end()));
     }
+    case cmd::kOptions:
+      return on(normal());
     default:
       return std::nullopt;
   }
@@ -95,6 +98,9 @@ bool MainCommands::runViewCommand(int id) {
     case cmd::kSmallerIcons:
       zoom(static_cast<int>(CellSizeStep::Smaller));
       break;
+    case cmd::kOptions:
+      openOptions();
+      break;
     default:
       return false;
   }
@@ -106,6 +112,24 @@ void MainCommands::zoom(int mode) {
   setCellSize(session_.cellSize, session_.config.cellSizes, mode);
   // The same window shows another number of cells.
   fitViewport();
+}
+
+void MainCommands::openOptions() {
+  if (!sheetHost_) return;
+  switchToolOff();
+  OptionsSheet sheet(session_, life_);
+  sheet.setHost(sheetHost_);
+  sheetHost_->run(sheet);
+  // "Save" closes the sheet as accepted too.
+  if (sheet.state() != SheetState::Accepted) return;
+  const GridChangeResult& grid = sheet.gridChange();
+  // The highlighted cell of a problem or find no longer holds what it showed.
+  if (grid.resized || grid.shifted) view_.highlight.reset();
+  if (grid.cursorReset) view_.origin = {0, 0};
+  fitViewport();
+  showCursorCell();
+  // The window lays itself out again for the grid size and the cell size.
+  window_.projectReplaced();
 }
 
 // ---- scrolling and the visible cells ----

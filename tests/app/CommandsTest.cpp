@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
+#include "app/CnfgOptions.h"
 #include "app/Commands.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
@@ -533,6 +535,60 @@ TEST_F(CommandsFixture, BitmapExportAsksWithTheSizeAndWritesTheWholeGrid) {
   run({cmd::kSaveBitmap});
   EXPECT_EQ(test::readFile(path), bytes);
   EXPECT_EQ(session.reporter.errorCount(), 0);  // "File Not Saved." is a warning
+}
+
+// Runs the commands' sheets with a script; without one it cancels them.
+struct ScriptedSheetHost : SheetHost {
+  std::function<bool(Sheet&)> script;
+  std::vector<std::string> captions;
+  bool run(Sheet& sheet) override {
+    captions.push_back(sheet.caption());
+    if (script) return script(sheet);
+    sheet.cancel();
+    return false;
+  }
+};
+
+TEST_F(CommandsFixture, OptionsRunsItsSheetThroughTheHostAndRebuildsTheView) {
+  drawBox();  // walls from (3, 3) to (9, 11)
+  life.problems().addProblem(Levels::ref(currentLevel()), 5, 5, "bad");
+  life.checkContext().view->showProblems(life.problems());
+  commands->goToProblem(0);
+  ASSERT_TRUE(commands->scene().highlight);
+  EXPECT_TRUE(enabled(cmd::kOptions));
+  ScriptedSheetHost host;
+  commands->setSheetHost(&host);
+
+  // Cancelled, and without a host: nothing changes.
+  run({cmd::kOptions});
+  commands->setSheetHost(nullptr);
+  run({cmd::kOptions});
+  EXPECT_EQ(host.captions, std::vector<std::string>{"Project Configuration Properties"});
+  EXPECT_EQ(pad().columns(), 66);
+  EXPECT_TRUE(commands->scene().highlight);
+  EXPECT_EQ(ui.beeps(), 0);
+
+  commands->setSheetHost(&host);
+  host.script = [](Sheet& sheet) {
+    EXPECT_TRUE(sheet.goToPage(1));
+    EXPECT_TRUE(sheet.edit(options::kColumns, "100"));
+    EXPECT_TRUE(sheet.edit(options::kColumnShift, "4"));
+    EXPECT_TRUE(sheet.goToPage(2));
+    EXPECT_TRUE(sheet.choose(options::kCellSize, 6));  // 16 x 16
+    return sheet.ok();
+  };
+  const int replaced = window.replaced;
+  run({cmd::kOptions});
+
+  EXPECT_EQ(pad().columns(), 100);
+  EXPECT_NE(pad().current().walls.at(3, 7), 0);
+  EXPECT_EQ(pad().current().walls.at(3, 3), 0);
+  EXPECT_EQ(session.cellSize, 16);
+  EXPECT_EQ(commands->view().visibleColumns, 33);
+  EXPECT_FALSE(commands->scene().highlight);
+  EXPECT_TRUE(commands->problemsWindow().rows().empty());
+  EXPECT_EQ(window.replaced, replaced + 1);
+  EXPECT_TRUE(life.project().marks.modified);
 }
 
 TEST_F(CommandsFixture, AProblemTakesTheSketchPadToItsLevelAndCell) {
