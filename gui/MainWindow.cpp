@@ -16,6 +16,7 @@
 #include "NavigatorWindow.h"
 #include "ProblemsDialog.h"
 #include "QtUi.h"
+#include "SheetDialog.h"
 #include "SketchPadWidget.h"
 #include "ToolbarIcons.h"
 #include "app/RecentProjects.h"
@@ -112,6 +113,11 @@ MainWindow::MainWindow(Session& session, QtUi& ui, ProjectLife& life)
     : session_(session), ui_(ui), life_(life) {
   setObjectName("MULZONW3");
   commands_ = std::make_unique<MainCommands>(session_, life_, static_cast<WindowPort&>(*this));
+  // A sheet's help takes the way of Help Contents: the help file, or the notice that it
+  // cannot be shown.
+  sheetHost_ = std::make_unique<QtSheetHost>(
+      this, [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); });
+  commands_->setSheetHost(sheetHost_.get());
 
   status_ = new QLabel("Ready");
   level_ = new QLabel;

@@ -21,6 +21,7 @@ class QtUi;
 class SketchPadWidget;
 class NavigatorWindow;
 class ProblemsDialog;
+class QtSheetHost;
 
 class MainWindow final : public QMainWindow, private WindowPort {
  public:
@@ -41,6 +42,7 @@ class MainWindow final : public QMainWindow, private WindowPort {
   QAction* action(int command) const;
   QAction* toolAction(int button) const;
   ProblemsDialog* problemsDialog() const { return problems_; }
+  QtSheetHost& sheetHost() { return *sheetHost_; }
   NavigatorWindow* navigatorWindow() const { return navigator_; }
 
   // Brings every action, the scroll bars and the level text up to date.
@@ -78,6 +80,7 @@ class MainWindow final : public QMainWindow, private WindowPort {
   QtUi& ui_;
   ProjectLife& life_;
   std::unique_ptr<MainCommands> commands_;
+  std::unique_ptr<QtSheetHost> sheetHost_;
   QLabel* status_ = nullptr;
   QLabel* level_ = nullptr;
   QToolBar* toolbar_ = nullptr;
