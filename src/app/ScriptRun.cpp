@@ -43,8 +43,12 @@ std::optional<SketchKey> keyOf(std::string_view name) {
   return std::nullopt;
 }
 
+// Built by appending: g++ 12 at -O3 takes a prepend to a temporary for an overlapping copy.
 std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.append(1, '"').append(text).append(1, '"');
+  return out;
 }
 
 }  // namespace

@@ -22,8 +22,13 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+// The message followed by the text in quotation marks. Built by appending: g++ 12 at -O3 takes
+// a prepend to a temporary string for an overlapping copy (a false -Wrestrict).
+std::string withQuoted(std::string_view message, std::string_view text) {
+  std::string out;
+  out.reserve(message.size() + text.size() + 2);
+  out.append(message).append(1, '"').append(text).append(1, '"');
+  return out;
 }
 
 // Sign and decimal digits, blanks around them ignored. Leading zeros do not count against the
@@ -53,7 +58,7 @@ FieldCheck checkInteger(ErrorReporter& reporter, std::string_view text, Int& sto
   const std::optional<std::int64_t> value = parseFieldInteger(text);
   if (!value || *value < std::numeric_limits<Int>::min() ||
       *value > std::numeric_limits<Int>::max())
-    return refuse("Not a valid number: " + quoted(text));
+    return refuse(withQuoted("Not a valid number: ", text));
   if (lower != kNoIntBound && *value < lower)
     return refuse(cformat("Value must not be less than %ld.", lower));
   if (upper != kNoIntBound && *value > upper)
@@ -159,7 +164,7 @@ FieldCheck checkDateField(ErrorReporter& reporter, std::string_view text, std::i
   // Every form that is no day of the year is refused as such, so that no out-of-year number can
   // reach the range check (a range over the turn of the year would take 0 or 400).
   const std::optional<int> typed = parseFieldDate(entered);
-  if (!typed) return refuse("Not a valid date: " + quoted(text));
+  if (!typed) return refuse(withQuoted("Not a valid date: ", text));
   if (!inDateRange(*typed, first, last)) return refuse(rangeText(first, last));
   day = static_cast<std::int16_t>(*typed);
   return {FieldResult::Stored, dayText(day)};
