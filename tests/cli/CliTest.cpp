@@ -264,6 +264,33 @@ TEST_F(MulzonProject, EditPlaysAScriptAndSavesTheResult) {
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.prj"));
 }
 
+TEST_F(MulzonProject, OptionsSetSizeShiftAndTemperatureAndSaveWritesTheConfiguration) {
+  test::writeFile(dir / "options.txt",
+                  "command 4053\n"
+                  "page \"SketchPad Size\"\n"
+                  "set columns 60\n"  // refused: at least 66
+                  "set columns 80\nset rows 60\n"
+                  "set columnShift 3\n"  // moved to 2
+                  "set rowShift 2\n"
+                  "page \"Default Units\"\nset temperature 22\n"
+                  "answer yes\n"  // reset the zones' temperatures
+                  "help\n");      // Save
+  const Outcome edit = run({"edit", project.native(), "--script", (dir / "options.txt").native(),
+                            "-o", (dir / "moved.prj").native()});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  EXPECT_THAT(edit.err, HasSubstr("WARNING: Value must not be less than 66."));
+  EXPECT_THAT(edit.err, HasSubstr("Shifting only occurs in even increments."));
+  EXPECT_THAT(edit.err, HasSubstr("Question: Reset temperatures for existing zones? [Yes]"));
+  const std::string saved = test::readFile(dir / "moved.prj");
+  // The size and the default temperature in the header; every item two rows down and two
+  // columns right (the zone icon of the first room stood at column 3, row 3).
+  EXPECT_THAT(saved, HasSubstr("\n    60   80  0  0 295.150 2 "));
+  EXPECT_THAT(saved, HasSubstr("\n   5   5   5   2\n"));
+  EXPECT_THAT(saved, ::testing::Not(HasSubstr("\n   5   3   3   2\n")));
+  const std::string config = test::readFile(dir / "app" / "Mulzon" / "MulzonW 3.0" / "Mulzon.cfg");
+  EXPECT_THAT(config, HasSubstr("\n 22 2  ! default zone temperatures in units:\n"));
+}
+
 TEST_F(MulzonProject, SavedControlNodesStayBehindTheirIcons) {
   // Three nodes listed set, mod, log but drawn log, mod (upper level) and set (ground): the save
   // numbers them in drawing order, and each icon must still stand for the node it showed.
