@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,15 +55,22 @@ void showItems(QListWidget& list, const QStringList& items, int selected) {
   list.setCurrentRow(selected >= 0 && selected < list.count() ? selected : -1);
 }
 
-// A swatch is its colour; the chosen one has a heavy frame, one that cannot be chosen a dashed
-// one.
+// A swatch is its colour. The chosen one has a heavy frame and a tick, one that cannot be
+// chosen a cross, the focused one a dotted frame; the marks on the colour are black or white,
+// whichever stands out.
 QString swatchStyle(const Field& f) {
   const QColor colour(f.colour.red, f.colour.green, f.colour.blue);
-  const char* border = f.checked   ? "3px solid #000000"
-                       : f.enabled ? "1px solid #404040"
-                                   : "1px dashed #a0a0a0";
-  return QStringLiteral("QPushButton { background-color: %1; border: %2; }")
-      .arg(colour.name(), QLatin1String(border));
+  const QString mark = qGray(colour.rgb()) < 128 ? "#ffffff" : "#000000";
+  const QString frame = f.checked ? "3px solid #000000" : "1px solid #404040";
+  return QStringLiteral(
+             "QPushButton { background-color: %1; color: %2; border: %3; }"
+             "QPushButton:focus { border-style: dotted; border-color: %2; }")
+      .arg(colour.name(), mark, frame);
+}
+
+QString swatchMark(const Field& f) {
+  if (!f.enabled) return QStringLiteral("\u00d7");
+  return f.checked ? QStringLiteral("\u2713") : QString();
 }
 
 bool isEnterKey(const QKeyEvent& key) {
@@ -85,6 +93,9 @@ SheetDialog::SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent)
   setWindowTitle(qtText(sheet_.caption()));
   setModal(true);
   tabs_ = new QTabWidget;
+  // Every page's title in full: the dialog is as wide as its tabs.
+  tabs_->setUsesScrollButtons(false);
+  tabs_->setElideMode(Qt::ElideNone);
   for (std::size_t i = 0; i < sheet_.pageCount(); ++i) buildPage(i);
 
   ok_ = new QPushButton("OK");
@@ -101,6 +112,11 @@ SheetDialog::SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent)
   connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
   connect(help_, &QPushButton::clicked, this, [this] { pressThirdButton(); });
   connect(tabs_->tabBar(), &QTabBar::tabBarClicked, this, [this](int i) { tabClicked(i); });
+  // Ctrl+Tab and Ctrl+Shift+Tab from any field: a drop-down list would take them as a search.
+  auto* next = new QShortcut(QKeySequence::NextChild, this);
+  auto* previous = new QShortcut(QKeySequence::PreviousChild, this);
+  connect(next, &QShortcut::activated, this, [this] { stepPage(1); });
+  connect(previous, &QShortcut::activated, this, [this] { stepPage(-1); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { tabChanged(i); });
 
   auto* buttons = new QHBoxLayout;
@@ -155,6 +171,8 @@ void SheetDialog::buildPage(std::size_t index) {
     }
     if (!form) {
       form = new QFormLayout;
+      // Fields as wide as their contents, not stretched to the widest label's row.
+      form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
       column->addLayout(form);
     }
     Bound& b = makeWidgets(*fields[i], index, true);
@@ -345,6 +363,7 @@ void SheetDialog::showField(Bound& b) {
       break;
     case FieldKind::ColourSwatch:
       b.widget->setStyleSheet(swatchStyle(f));
+      static_cast<QPushButton*>(b.widget)->setText(swatchMark(f));
       break;
     default:
       break;
@@ -461,6 +480,12 @@ void SheetDialog::focusPage() {
   }
 }
 
+void SheetDialog::stepPage(int step) {
+  const int count = tabs_->count();
+  if (busy_ || count < 2) return;
+  moveToPage((static_cast<int>(sheet_.currentPage()) + step + count) % count);
+}
+
 void SheetDialog::tabClicked(int index) {
   if (busy_ || index < 0 || static_cast<std::size_t>(index) == sheet_.currentPage()) return;
   if (moveToPage(index)) return;
@@ -503,6 +528,11 @@ void SheetDialog::reject() {
   if (busy_) return;
   sheet_.cancel();
   QDialog::reject();
+}
+
+void SheetDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  focusPage();
 }
 
 void SheetDialog::keyPressEvent(QKeyEvent* event) {

@@ -46,6 +46,7 @@ class SheetDialog final : public QDialog {
   void reject() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,6 +82,8 @@ class SheetDialog final : public QDialog {
   bool moveToPage(int index);
   // Puts the focus on the page just shown, unless it is there already.
   void focusPage();
+  // The next (1) or previous (-1) page, round the end.
+  void stepPage(int step);
   void tabClicked(int index);
   void tabChanged(int index);
   void pressOk();

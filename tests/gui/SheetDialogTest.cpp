@@ -44,7 +44,7 @@ struct Record {
 // Two pages: a name that may not be empty when the page is left, a count of at most 99 and a
 // length in metres or feet; then a flag that enables a button, shows a detail line and picks a
 // colour when none is (and cannot be cleared while the size is large), a drop-down list, a radio
-// pair and a list box of colours. The
+// pair, a list box of colours and a tint swatch that turns red when pressed. The
 // third button is "Help" or, given another label, closes the sheet with its values as "Save" does.
 class RecordSheet final : public Sheet {
  public:
@@ -124,6 +124,12 @@ class RecordSheet final : public Sheet {
       return true;
     };
     addField(more, "detail", "Detail:", FieldKind::ReadOnly).text = "flagged";
+    Field& tint = addField(more, "tint", "Tint", FieldKind::ColourSwatch);
+    tint.colour = {0, 128, 0};
+    tint.onPress = [](Field& f) {
+      f.colour = {200, 40, 40};
+      return true;
+    };
     showAll();
   }
 
@@ -228,6 +234,7 @@ TEST_F(SheetDialogTest, TextLeavingItsFieldReachesTheSheetOnce) {
   RecordSheet sheet(d.reporter, record);
   SheetDialog dialog(sheet, help);
   open(dialog);
+  EXPECT_TRUE(edit(dialog, "name")->hasFocus());
   type(dialog, "name", "second");
   EXPECT_TRUE(sheet.edits.empty());  // nothing while typing
   QTest::keyClick(edit(dialog, "name"), Qt::Key_Tab);
@@ -265,7 +272,11 @@ TEST_F(SheetDialogTest, ARefusedValueShowsTheStoredTextAgainAndKeepsTheFocus) {
 TEST_F(SheetDialogTest, APageThatFailsItsCheckIsKeptWhicheverWayTheTabChanges) {
   const std::vector<std::pair<const char*, std::function<void(SheetDialog&)>>> ways = {
       {"tab clicked", [this](SheetDialog& dialog) { clickTab(dialog, 1); }},
-      {"tab chosen by key", [](SheetDialog& dialog) { dialog.tabs()->setCurrentIndex(1); }},
+      {"Ctrl+Tab",
+       [this](SheetDialog& dialog) {
+         // Sent to a drop-down list, which takes typed keys as a search.
+         QTest::keyClick(dialog.unitSelector("length"), Qt::Key_Tab, Qt::ControlModifier);
+       }},
   };
   for (const auto& [way, change] : ways) {
     SCOPED_TRACE(way);
@@ -337,6 +348,21 @@ TEST_F(SheetDialogTest, ChecksChoicesRadiosUnitsAndButtonsReachTheirHandlers) {
   EXPECT_TRUE(sheet.field("flag")->checked);
   EXPECT_TRUE(flag->isChecked());
   EXPECT_TRUE(go->isEnabled());
+}
+
+TEST_F(SheetDialogTest, ASwatchShowsItsColourAndReachesItsHandler) {
+  RecordSheet sheet(d.reporter, record);
+  SheetDialog dialog(sheet, help);
+  open(dialog);
+  clickTab(dialog, 1);
+  QWidget* swatch = dialog.fieldWidget("tint");
+  const auto shown = [swatch] {
+    const QImage image = swatch->grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+  };
+  EXPECT_EQ(shown(), QColor(0, 128, 0));
+  QTest::mouseClick(swatch, Qt::LeftButton);
+  EXPECT_EQ(shown(), QColor(200, 40, 40));
 }
 
 TEST_F(SheetDialogTest, OkAndEnterPassTheTypedTextAndCloseAccepted) {
