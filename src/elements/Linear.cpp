@@ -246,7 +246,21 @@ SplineFindings checkSpline(ErrorReporter& reporter, std::string_view label, cons
     }
     range(i, x0, y);
     if (!constant) {
-      if (falling && slope > 0.0) find(i, "y' > 0", x0);
+      if (falling) {
+        // A falling curve may rise nowhere: not at the segment's start, not at its end and not
+        // at the extremum of its slope between them.
+        const double endSlope = i + 2 < n ? t[i + 1].slope : slope;
+        const double tolerance = 1e-12 * (std::fabs(slope) + std::fabs(endSlope) + 1.0);
+        if (slope > tolerance)
+          find(i, "y' > 0", x0);
+        else if (endSlope > tolerance)
+          find(i, "y' > 0", x0 + dx);
+        else if (r.c3 != 0.0) {
+          const double at = -r.c2 / (3.0 * r.c3);
+          if (at > 0.0 && at < dx && slope + at * (2.0 * r.c2 + 3.0 * r.c3 * at) > tolerance)
+            find(i, "y' > 0", x0 + at);
+        }
+      }
       if (r.c3 == 0.0 && r.c2 != 0.0) {
         turning(i, x0, dx, -slope / (2.0 * r.c2));
       } else if (r.c3 != 0.0) {
@@ -277,16 +291,26 @@ FanFitResult fitFanCurve(ErrorReporter& reporter, std::span<const double> flow,
   std::optional<std::vector<double>> c = fitPolynomial(reporter, flow, pressureRise, 3);
   if (!c) return {{}, FanFitFailure::Solver};
   const std::vector<double>& k = *c;
-  // The derivative c1 + 2 c2 F + 3 c3 F^2 must have no real root.
-  if (k[2] * k[2] - 3.0 * k[1] * k[3] >= 0.0) {
+  double largest = 0.0;
+  for (double f : flow) largest = std::max(largest, std::fabs(f));
+  // The derivative c1 + 2 c2 F + 3 c3 F^2 must have no real root. Points on a straight line fit
+  // a cubic whose c2 and c3 are rounding noise; that line has no turning point at all.
+  const double linear = std::fabs(k[1]);
+  const bool straight = std::fabs(k[2]) * largest <= 1e-9 * linear &&
+                        std::fabs(k[3]) * largest * largest <= 1e-9 * linear;
+  if (!straight && k[2] * k[2] - 3.0 * k[1] * k[3] >= 0.0) {
     reporter.showMessage(2, {"The fitted curve includes points of contraflecture. Either modify "
                              "the fan curve or CANCEL."});
     return {{}, FanFitFailure::TurningPoints};
   }
-  double largest = flow[0];
-  for (double f : flow) largest = std::max(largest, f);
-  const std::optional<double> freeDelivery = polynomialRoot(k, largest, 0.001, 0.001);
-  if (!freeDelivery) return {{}, FanFitFailure::NoFreeDelivery};
+  double start = flow[0];
+  for (double f : flow) start = std::max(start, f);
+  const std::optional<double> freeDelivery = polynomialRoot(k, start, 0.001, 0.001);
+  if (!freeDelivery) {
+    reporter.showMessage(2, {"The fitted fan curve has no free-delivery flow (no flow at which "
+                             "the pressure rise is zero). Either modify the fan curve or CANCEL."});
+    return {{}, FanFitFailure::NoFreeDelivery};
+  }
   return {FanCurveFit{k, *freeDelivery, k[0]}, std::nullopt};
 }
 

@@ -168,6 +168,12 @@ TEST(Spline, ChecksFlagTheSegmentsThatBreakTheirShape) {
       checkSpline(d.reporter, "", efficiency, SplineCheck::FallingEfficiency);
   EXPECT_EQ(falling.messages[2], "y' > 0");
   EXPECT_FALSE(falling.flagged[0] || falling.flagged[3]);
+  // A bump between points of equal height rises inside a segment whose ends are flat: the
+  // slope's extremum between them catches it.
+  SplineTable bump = tableOf({{0, 0.9}, {1, 0.9}, {2, 0.9}, {3, 0.5}, {4, 0.5}});
+  ASSERT_TRUE(fitCubicSpline(d.reporter, bump));
+  const SplineFindings inside = checkSpline(d.reporter, "", bump, SplineCheck::FallingEfficiency);
+  EXPECT_TRUE(inside.any());
   SplineTable over = tableOf({{0, 0.5}, {1, 0.5}, {2, 1.2}, {3, 1.2}});
   ASSERT_TRUE(fitCubicSpline(d.reporter, over));
   EXPECT_EQ(checkSpline(d.reporter, "", over, SplineCheck::Efficiency).messages[2], "y > 1");
@@ -188,6 +194,15 @@ TEST(FanCurve, AMonotonicCurveGivesItsFreeDeliveryAndShutOff) {
   EXPECT_NEAR(evaluatePolynomial(r.fit->freeDelivery, k), 0.0, 1e-3);
   EXPECT_NEAR(r.fit->freeDelivery, 1.7991, 1e-3);  // 400 - 100 F - 50 F^2 - 10 F^3 = 0
   EXPECT_TRUE(d.messages().empty());
+}
+
+TEST(FanCurve, AStraightFallingLinePasses) {
+  Diagnostics d;
+  const std::vector<double> flow = {0.1, 0.7, 1.3, 2.9, 3.3}, rise = {290, 230, 170, 10, -30};
+  const FanFitResult r = fitFanCurve(d.reporter, flow, rise);
+  ASSERT_TRUE(r.fit) << ::testing::PrintToString(d.messages());
+  EXPECT_NEAR(r.fit->freeDelivery, 3.0, 1e-6);
+  EXPECT_NEAR(r.fit->shutOff, 300.0, 1e-6);
 }
 
 TEST(FanCurve, TurningPointsAndTooFewPointsAreRefused) {
