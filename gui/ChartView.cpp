@@ -18,6 +18,8 @@ namespace mz {
 
 namespace {
 
+constexpr std::size_t kSmoothLimit = 20000;
+
 QColor toQColor(const chart::Color& c) {
   return QColor(c.r, c.g, c.b, c.a);
 }
@@ -135,6 +137,9 @@ QCPAbstractPlottable* addSeries(const chart::Series& s, std::size_t indexInPlot,
     plottable = curve;
   }
   plottable->setPen(pen);
+  // Past a few pixels' worth of points per column smoothing buys nothing visible and costs most
+  // of a redraw.
+  if (points.size() > kSmoothLimit) plottable->setAntialiased(false);
   plottable->setName(QString::fromStdString(s.label));
   return plottable;
 }
@@ -143,6 +148,9 @@ QCPAbstractPlottable* addSeries(const chart::Series& s, std::size_t indexInPlot,
 
 ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   setAutoAddPlottableToLegend(false);
+  // Long series are drawn segment by segment: a wide polyline through thousands of points costs
+  // the raster engine seconds. Vector output (SVG, PDF, printing) still gets whole polylines.
+  setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
   setMinimumSize(200, 150);
   setBackground(Qt::white);
   rebuild();
@@ -229,14 +237,23 @@ QSize ChartView::sizeOr(QSize size) const {
   return shown.isEmpty() ? QSize(800, 500) : shown;
 }
 
+// Through the widget's own buffers rather than QCustomPlot's export path: that one draws without
+// caching, where a wide line through a long series takes the raster engine seconds.
 QImage ChartView::toImage(QSize size) {
   const QSize s = sizeOr(size);
-  return toPixmap(s.width(), s.height()).toImage();
+  const QSize shown = this->size();
+  if (s != shown) resize(s);
+  replot(rpQueuedRefresh);
+  QImage image = grab().toImage();
+  if (s != shown) {
+    resize(shown);
+    replot(rpQueuedRefresh);
+  }
+  return image;
 }
 
 bool ChartView::exportPng(const QString& path, QSize size) {
-  const QSize s = sizeOr(size);
-  return savePng(path, s.width(), s.height());
+  return toImage(size).save(path, "PNG");
 }
 
 QByteArray ChartView::svgBytes(QSize size) {
