@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "elements/FlowPhysics.h"
 #include "foundation/Lists.h"
 
 namespace mz {
@@ -171,14 +172,5 @@ using AirflowData =
 
 // The type data of a new element of an airflow type (0 to 27); nothing for other codes.
 AirflowData defaultAirflowData(std::int16_t type);
-
-// Air properties of the element models.
-inline constexpr double kAirDensity = 1.2041;        // kg/m3
-inline constexpr double kAirViscosity = 1.81625e-5;  // kg/(m s)
-
-enum class FlowForm { Volume, Mass, DensityRoot };
-// The laminar coefficient that meets the turbulent branch C dP^n where the Reynolds number in an
-// opening of area A and diameter D reaches Re.
-double laminarCoefficient(double C, double n, double A, double D, double Re, FlowForm form);
 
 }  // namespace mz

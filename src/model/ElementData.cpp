@@ -174,16 +174,6 @@ ControlData defaultControlData(std::int16_t type) {
   }
 }
 
-double laminarCoefficient(double C, double n, double A, double D, double Re, FlowForm form) {
-  double Ft = Re * kAirViscosity * A / D;
-  double divisor = form == FlowForm::Volume        ? C * kAirDensity
-                   : form == FlowForm::DensityRoot ? C * 1.097315
-                                                   : C;
-  double dPt = std::pow(Ft / divisor, 1.0 / n);
-  if (!(dPt >= 1e-10)) dPt = 1e-10;
-  return Ft * kAirViscosity / (dPt * kAirDensity);
-}
-
 ControlNode* ControlSuperElement::node(Ref<ControlNode> ref) {
   if (ref.empty()) return nullptr;
   for (ControlNode& n : nodes)

@@ -1,0 +1,26 @@
+#include "elements/flow/PowerLawFlow.h"
+
+#include <cmath>
+
+namespace mz {
+
+FlowValue powerLawFlow(const PowerLawCoefficients& law, double dP, double rho) {
+  const double magnitude = std::fabs(dP);
+  const double conductance = law.laminar * rho / kAirViscosity;
+  const double scale = law.form == FlowForm::Volume ? rho * law.C
+                       : law.form == FlowForm::Mass ? law.C
+                                                    : std::sqrt(rho) * law.C;
+  const double laminar = conductance * magnitude;
+  const double turbulent = scale * std::pow(magnitude, law.n);
+  if (laminar <= turbulent) return {dP < 0.0 ? -laminar : laminar, conductance};
+  return {dP < 0.0 ? -turbulent : turbulent, law.n * turbulent / magnitude};
+}
+
+FlowValue backdraftFlow(const BackdraftCoefficients& damper, double dP, double rho) {
+  const PowerLawCoefficients side =
+      dP >= 0.0 ? PowerLawCoefficients{damper.Cpos, damper.npos, damper.laminar, damper.form}
+                : PowerLawCoefficients{damper.Cneg, damper.nneg, damper.laminar, damper.form};
+  return powerLawFlow(side, dP, rho);
+}
+
+}  // namespace mz
