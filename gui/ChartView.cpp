@@ -87,10 +87,24 @@ void applyAxis(QCPAxis* axis, const chart::AxisLayout& layout, bool showLabels, 
   axis->setTicker(ticker);
   axis->setTickLabels(showLabels);
   axis->setLabel(showTitle ? QString::fromStdString(layout.title) : QString());
+  // The grid under the plotted lines, the axis lines over them: a grid line on a range end would
+  // otherwise break up the axis line.
+  axis->setLayer(QLatin1String("axes"));
+  axis->grid()->setLayer(QLatin1String("grid"));
   axis->grid()->setVisible(true);
   axis->grid()->setSubGridVisible(layout.scale == chart::Scale::Log);
   axis->grid()->setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
   axis->grid()->setSubGridPen(QPen(QColor(230, 230, 230), 0, Qt::DotLine));
+}
+
+// An unused side of the frame: the line alone.
+void frameOnly(QCPAxis* axis) {
+  axis->setVisible(true);
+  axis->setLayer(QLatin1String("axes"));
+  axis->setTicks(false);
+  axis->setTickLabels(false);
+  axis->grid()->setVisible(false);
+  axis->setLabel(QString());
 }
 
 bool nonDecreasing(const std::vector<chart::Point>& points) {
@@ -204,17 +218,21 @@ void ChartView::rebuild() {
       applyAxis(y2, *pl.y2, true, true);
       y2->grid()->setVisible(false);
     } else {
-      y2->setVisible(false);
+      frameOnly(y2);
     }
-    rect->axis(QCPAxis::atTop)->setVisible(false);
+    frameOnly(rect->axis(QCPAxis::atTop));
+    // Room for the half of the end labels that stands out past the frame.
+    rect->setMinimumMargins(QMargins(15, 12, 30, 12));
 
     QCPLegend* plotLegend = nullptr;
     if (chart_.legend && !chart::legendEntries(plot).empty()) {
       plotLegend = new QCPLegend;
       rect->insetLayout()->addElement(plotLegend, legendAlignment(chart_.legendPlace));
+      rect->insetLayout()->setMargins(QMargins(8, 8, 8, 8));
       plotLegend->setLayer(QLatin1String("legend"));
       plotLegend->setBrush(QBrush(QColor(255, 255, 255, 220)));
       plotLegend->setBorderPen(QPen(QColor(160, 160, 160)));
+      plotLegend->setIconTextPadding(10);
     }
     for (std::size_t i = 0; i < plot.series.size(); ++i) {
       const chart::Series& s = plot.series[i];
@@ -264,6 +282,8 @@ QByteArray ChartView::svgBytes(QSize size) {
   generator.setOutputDevice(&buffer);
   generator.setSize(s);
   generator.setViewBox(QRect(QPoint(0, 0), s));
+  // At the screen's resolution, so that text keeps its size against the lines.
+  generator.setResolution(logicalDpiX() > 0 ? logicalDpiX() : 96);
   generator.setTitle(chart_.header.empty() ? QStringLiteral("Chart")
                                            : QString::fromStdString(chart_.header.front()));
   QCPPainter painter;

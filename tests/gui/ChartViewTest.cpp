@@ -116,7 +116,12 @@ TEST_F(ChartViewTest, AxesShowTheLayoutsRangesTicksAndTitles) {
   EXPECT_TRUE(right->visible());
   EXPECT_EQ(right->label(), "Pressure Difference [Pa]");
   EXPECT_EQ(drawnLabels(right), qLabels(*layout.plots[0].y2));
-  EXPECT_FALSE(view.plotRect(1)->axis(QCPAxis::atRight)->visible());
+  EXPECT_TRUE(right->tickLabels());
+  // Without a second axis the right side is a bare frame line.
+  QCPAxis* frame = view.plotRect(1)->axis(QCPAxis::atRight);
+  EXPECT_FALSE(frame->tickLabels());
+  EXPECT_FALSE(frame->ticks());
+  EXPECT_EQ(frame->label(), "");
   EXPECT_EQ(view.plotRect(2), nullptr);
 
   QStringList header;
