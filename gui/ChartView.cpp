@@ -305,7 +305,7 @@ bool ChartView::exportPdf(const QString& path, QSize size) {
   return savePdf(path, s.width(), s.height());
 }
 
-bool ChartView::print(QPrinter& printer, chart::PrintScaling scaling) {
+QSize ChartView::printedSize(const QPrinter& printer, chart::PrintScaling scaling) const {
   const QSize shown = sizeOr({});
   const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
   const double k = printer.resolution() / screenDpi;
@@ -313,12 +313,18 @@ bool ChartView::print(QPrinter& printer, chart::PrintScaling scaling) {
   const chart::Size placed = chart::printedSize(
       {shown.width() * k, shown.height() * k},
       {static_cast<double>(page.width()), static_cast<double>(page.height())}, scaling);
+  return {qRound(placed.width), qRound(placed.height)};
+}
+
+bool ChartView::print(QPrinter& printer, chart::PrintScaling scaling) {
+  const QSize shown = sizeOr({});
+  const QSize placed = printedSize(printer, scaling);
   QCPPainter painter;
   if (!painter.begin(&printer)) return false;
   painter.setMode(QCPPainter::pmVectorized);
   painter.setMode(QCPPainter::pmNoCaching);
   painter.setWindow(0, 0, shown.width(), shown.height());
-  painter.setViewport(0, 0, qRound(placed.width), qRound(placed.height));
+  painter.setViewport(0, 0, placed.width(), placed.height());
   toPainter(&painter, shown.width(), shown.height());
   return painter.end();
 }

@@ -36,6 +36,8 @@ class ChartView : public QCustomPlot {
   // The chart as shown on one page, placed at the page's top left with the given scaling; the
   // size on screen counts at the screen's resolution against the printer's.
   bool print(QPrinter& printer, chart::PrintScaling scaling);
+  // The size in printer pixels the chart takes on the page with the given scaling.
+  QSize printedSize(const QPrinter& printer, chart::PrintScaling scaling) const;
   // An image and its SVG drawing on the clipboard.
   void copyToClipboard();
 

@@ -265,6 +265,26 @@ TEST_F(ChartViewTest, ExportsFilesOfTheirKind) {
   EXPECT_FALSE(view.exportPng(QString::fromStdString((dir / "missing" / "c.png").string())));
 }
 
+TEST_F(ChartViewTest, PrintScalingsPlaceTheShownChartOnThePage) {
+  ChartView view;
+  view.resize(800, 500);
+  view.setChart(dayChart());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double k = printer.resolution() / static_cast<double>(view.logicalDpiX());
+  const QSize asShown(qRound(800 * k), qRound(500 * k));
+  // A portrait page: the chart's width decides when fitting with its aspect kept.
+  const QSize toWidth(page.width(), qRound(500.0 * page.width() / 800));
+  const QSize toHeight(qRound(800.0 * page.height() / 500), page.height());
+  EXPECT_EQ(view.printedSize(printer, chart::PrintScaling::None), asShown);
+  EXPECT_EQ(view.printedSize(printer, chart::PrintScaling::ToWidth), toWidth);
+  EXPECT_EQ(view.printedSize(printer, chart::PrintScaling::ToHeight), toHeight);
+  EXPECT_EQ(view.printedSize(printer, chart::PrintScaling::FitKeepAspect), toWidth);
+  EXPECT_EQ(view.printedSize(printer, chart::PrintScaling::FitIgnoreAspect), page.size());
+}
+
 TEST_F(ChartViewTest, PrintsWithEachScalingToAPdfPrinter) {
   test::TempDir dir;
   ChartView view;
