@@ -29,5 +29,7 @@ CommandList allCommands();
 // The subcommands with files of their own.
 std::unique_ptr<Command> makeEditCommand();
 std::unique_ptr<Command> makeFieldCommand();
+std::unique_ptr<Command> makeElementsCommand();
+std::unique_ptr<Command> makeFlowCommand();
 
 }  // namespace mz::cli

@@ -115,6 +115,8 @@ CommandList allCommands() {
   commands.push_back(std::make_unique<ShowCommand>());
   commands.push_back(makeEditCommand());
   commands.push_back(makeFieldCommand());
+  commands.push_back(makeElementsCommand());
+  commands.push_back(makeFlowCommand());
   return commands;
 }
 

@@ -423,3 +423,91 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mz
+
+namespace mz {
+namespace {
+
+const std::string kEverySection = std::string(MULZON_TEST_DATA_DIR) + "/prj/every-section.prj";
+
+TEST(ElementsCommand, PrintsEveryElementWithItsStoredValues) {
+  TempDir appData;
+  const Outcome run = runMulzon({"elements", kEverySection}, appData.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, StartsWith("af00 plr_orfc laminar=2.70812e-05 C=0.0084853 n=0.5 A=0.01 "
+                                  "D=0.112838 Cd=0.6 Re=30 uA=0 uD=0\n"));
+  EXPECT_THAT(run.out, HasSubstr("\naf22 fan_fan laminar=0 C=0 n=0.5 rhoref=1.2041 freeFlow=0 "
+                                 "shutoff=0 cutoff=0.1 c0=0 c1=0 c2=0 c3=0 Ao=0.01 uAo=0 "
+                                 "points=2\n  F=0.1 dP=100 dPr=90 uF=0 udP=0 udPr=0\n"));
+  EXPECT_THAT(run.out, HasSubstr("\naf27 sup_afe subElements=2 relHtUnit=0\n  element=af00 "
+                                 "relHt=0.5 filtered=1 schedulable=0\n  element=af05 relHt=1.5 "
+                                 "filtered=0 schedulable=1\n"));
+  // One line per element of the 28 airflow types (plus the points of fans and splines).
+  for (int i = 0; i < 28; ++i) EXPECT_THAT(run.out, HasSubstr(cformat("af%02d ", i)));
+}
+
+TEST(ElementsCommand, DeriveStoresTheCoefficientsAndReportsRefusals) {
+  TempDir appData;
+  const Outcome one = runMulzon({"elements", kEverySection, "--derive", "af10"}, appData.path());
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out,
+            "af10 plr_stair laminar=0.131788 C=2.64104 n=0.5 H=3 A=12.5 people=0 treads=0 uA=0 "
+            "uH=0 Ae=3.1125\n");
+  EXPECT_EQ(one.err, "");
+  const Outcome crack = runMulzon({"elements", kEverySection, "af09", "--derive"}, appData.path());
+  EXPECT_THAT(crack.out, HasSubstr(" C=0.000861959 n=0.68394 "));
+
+  // The three leakage elements have no area, the fan only two points.
+  const Outcome all = runMulzon({"elements", kEverySection, "--derive"}, appData.path());
+  EXPECT_EQ(all.status, 1);
+  EXPECT_EQ(all.err,
+            "ERROR: Leakage area must be greater than 0.\n"
+            "ERROR: Leakage area must be greater than 0.\n"
+            "ERROR: Leakage area must be greater than 0.\n"
+            "ERROR: Valid fan data and curve fit are required.\n");
+  EXPECT_THAT(all.out, HasSubstr("\naf16 qfr_crack a=565.645 b=90835.5 "));
+  EXPECT_THAT(all.out, HasSubstr("\naf01 plr_leak1 laminar=0 C=0 "));
+  const Outcome missing = runMulzon({"elements", kEverySection, "nosuch"}, appData.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_THAT(missing.err, HasSubstr("has no airflow element nosuch"));
+}
+
+TEST(ElementsCommand, DuctKind) {
+  TempDir appData;
+  const Outcome run = runMulzon({"elements", kEverySection, "--kind", "duct"}, appData.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("dct28 dct_dwc "));
+  EXPECT_THAT(run.out, HasSubstr("\ndct29 dct_plr laminar="));
+  EXPECT_EQ(runMulzon({"elements", kEverySection, "--kind", "wall"}, appData.path()).status, 2);
+}
+
+TEST(FlowCommand, FlowAndDerivativeAtEachPressureDifference) {
+  TempDir appData;
+  // The orifice: sqrt(1.2041) C sqrt(|dP|) when turbulent, laminar 2.70812e-5 rho / mu near 0.
+  const Outcome orifice =
+      runMulzon({"flow", kEverySection, "af00", "-10", "0", "10"}, appData.path());
+  EXPECT_EQ(orifice.status, 0) << orifice.err;
+  EXPECT_EQ(orifice.out,
+            "dP=-10 F=-0.0294441 dFdP=0.00147221\n"
+            "dP=0 F=0 dFdP=1.79538\n"
+            "dP=10 F=0.0294441 dFdP=0.00147221\n");
+  // Constant volume flow at the standard density.
+  EXPECT_EQ(runMulzon({"flow", kEverySection, "af21", "5"}, appData.path()).out,
+            "dP=5 F=1.2041 dFdP=0\n");
+  // P vs F spline through (0, 0), (10, 0.5), (20, 0.7): F = dP / 0.05 on the first chord.
+  EXPECT_EQ(runMulzon({"flow", kEverySection, "af25", "0.25"}, appData.path()).out,
+            "dP=0.25 F=5 dFdP=20\n");
+  // The quadratic crack as stored has a = b = 0; derived, dP = a F + b F^2 at 565.645 and 90835.5.
+  const Outcome stored = runMulzon({"flow", kEverySection, "af16", "10"}, appData.path());
+  EXPECT_EQ(stored.status, 1);
+  EXPECT_THAT(stored.err, HasSubstr("af16 (qfr_crack) has no usable flow data"));
+  const Outcome derived =
+      runMulzon({"flow", kEverySection, "af16", "--derive", "10"}, appData.path());
+  EXPECT_EQ(derived.status, 0) << derived.err;
+  EXPECT_THAT(derived.out, StartsWith("dP=10 F=0.00783"));
+  const Outcome door = runMulzon({"flow", kEverySection, "af18", "1"}, appData.path());
+  EXPECT_EQ(door.status, 1);
+  EXPECT_THAT(door.err, HasSubstr("af18 (dor_door) has no one-way flow"));
+}
+
+}  // namespace
+}  // namespace mz

@@ -1,0 +1,295 @@
+// mulzon elements: the airflow or duct elements of a project with their stored values, after the
+// dialogs' derivations when asked; mulzon flow: one airflow element's flow at given pressure
+// differences, as the engine evaluates it.
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "Command.h"
+#include "app/Prjinout.h"
+#include "app/Session.h"
+#include "elements/AfeDlg.h"
+#include "elements/flow/ElementFlow.h"
+#include "foundation/Formats.h"
+#include "model/ElementTypes.h"
+#include "model/Project.h"
+
+namespace mz::cli {
+
+namespace {
+
+void appendValue(std::string& out, const char* name, float value) {
+  out += ' ';
+  out += name;
+  out += '=';
+  out += cformat("%g", double(value));
+}
+
+void appendValue(std::string& out, const char* name, std::int16_t value) {
+  out += ' ';
+  out += name;
+  out += '=';
+  out += cformat("%d", int(value));
+}
+
+// The values of a model's file line, each with its name.
+template <class T>
+void appendFields(std::string& out, T data, std::initializer_list<const char*> names) {
+  auto name = names.begin();
+  std::apply([&](auto&... f) { ((appendValue(out, *name++, f)), ...); }, data.fields());
+}
+
+void appendModel(std::string& out, const OrificeData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "A", "D", "Cd", "Re", "uA", "uD"});
+}
+void appendModel(std::string& out, const LeakageData& d) {
+  appendFields(out, d,
+               {"laminar", "C", "n", "Cd", "dPr", "perItem", "perLength", "perArea", "uItem",
+                "uLength", "uArea", "udPr"});
+}
+void appendModel(std::string& out, const ConnectionData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "A", "Cf", "uA"});
+}
+void appendModel(std::string& out, const PowerLawData& d) {
+  appendFields(out, d, {"laminar", "C", "n"});
+}
+void appendModel(std::string& out, const TestPointData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "dP", "F", "udP", "uF"});
+}
+void appendModel(std::string& out, const TwoTestPointData& d) {
+  appendFields(out, d,
+               {"laminar", "C", "n", "dP1", "F1", "dP2", "F2", "udP1", "uF1", "udP2", "uF2"});
+}
+void appendModel(std::string& out, const CrackData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "L", "W", "uL", "uW"});
+}
+void appendModel(std::string& out, const StairwellData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "H", "A", "people", "treads", "uA", "uH"});
+  appendValue(out, "Ae", static_cast<float>(stairwellArea(d)));
+}
+void appendModel(std::string& out, const ShaftData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "H", "A", "P", "e", "uA", "uH", "uP", "ue"});
+}
+void appendModel(std::string& out, const BackdraftData& d) {
+  appendFields(out, d, {"laminar", "Cpos", "npos", "Cneg", "nneg"});
+}
+void appendModel(std::string& out, const QuadraticData& d) {
+  appendFields(out, d, {"a", "b"});
+}
+void appendModel(std::string& out, const QuadraticCrackData& d) {
+  appendFields(out, d, {"a", "b", "L", "W", "d", "bends", "uL", "uW", "ud"});
+}
+void appendModel(std::string& out, const QuadraticTestData& d) {
+  appendFields(out, d, {"a", "b", "dP1", "F1", "dP2", "F2", "udP1", "uF1", "udP2", "uF2"});
+}
+void appendModel(std::string& out, const DoorData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "dTmin", "h", "w", "Cd", "udT", "uh", "uw"});
+}
+void appendModel(std::string& out, const TwoOpeningData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "dh", "h", "w", "Cd", "uh", "uw"});
+}
+void appendModel(std::string& out, const ConstantFlowData& d) {
+  appendFields(out, d, {"flow", "unit"});
+}
+void appendModel(std::string& out, const FanData& d) {
+  FanData copy = d;
+  auto names = {"laminar", "C", "n", "rhoref", "freeFlow", "shutoff", "cutoff"};
+  auto name = names.begin();
+  std::apply([&](auto&... f) { ((appendValue(out, *name++, f)), ...); }, copy.headFields());
+  for (std::size_t i = 0; i < 4; ++i) appendValue(out, ("c" + std::to_string(i)).c_str(), d.c[i]);
+  appendValue(out, "Ao", d.Ao);
+  appendValue(out, "uAo", d.uAo);
+  appendValue(out, "points", static_cast<std::int16_t>(d.points.size()));
+  for (const FanPoint& p : d.points) {
+    out += "\n ";
+    appendValue(out, "F", p.F);
+    appendValue(out, "dP", p.dP);
+    appendValue(out, "dPr", p.dPr);
+    appendValue(out, "uF", p.uF);
+    appendValue(out, "udP", p.udP);
+    appendValue(out, "udPr", p.udPr);
+  }
+}
+void appendModel(std::string& out, const SplineData& d) {
+  appendValue(out, "points", static_cast<std::int16_t>(d.x.size()));
+  appendValue(out, "ux", d.ux);
+  appendValue(out, "uy", d.uy);
+  for (std::size_t i = 0; i < d.x.size() && i < d.y.size(); ++i) {
+    out += "\n ";
+    appendValue(out, "x", d.x[i]);
+    appendValue(out, "y", d.y[i]);
+  }
+}
+void appendModel(std::string& out, const DarcyColebrookData& d) {
+  appendValue(out, "D", d.D);
+  appendValue(out, "A", d.A);
+  appendValue(out, "relativeRoughness", d.relativeRoughness);
+  appendFields(out, d, {"eps", "further", "ueps"});
+}
+void appendModel(std::string& out, const DuctOrificeData& d) {
+  appendFields(out, d, {"laminar", "C", "n", "A", "D", "Cd", "uA", "uD"});
+}
+void appendModel(std::string&, const std::monostate&) {}
+
+std::string airflowLine(const Project& project, const AirflowElement& e) {
+  std::string out = e.name;
+  out += ' ';
+  out += typeKeyword(kFlowElementKeywords, e.type);
+  if (const SuperAirflowData* super = e.superData()) {
+    appendValue(out, "subElements", static_cast<std::int16_t>(super->subElements.size()));
+    appendValue(out, "relHtUnit", super->relHtUnit);
+    for (const SuperSubElement& sub : super->subElements) {
+      const AirflowElement* used = project.airflowElements.find(sub.element);
+      out += "\n  element=";
+      out += used ? used->name : std::string("?");
+      appendValue(out, "relHt", sub.relHt);
+      appendValue(out, "filtered", static_cast<std::int16_t>(sub.filtered));
+      appendValue(out, "schedulable", static_cast<std::int16_t>(sub.schedulable));
+    }
+    return out;
+  }
+  std::visit(
+      [&](const auto& d) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(d)>, SuperAirflowData>)
+          appendModel(out, d);
+      },
+      e.typeData);
+  return out;
+}
+
+std::string ductLine(const DuctElement& e) {
+  std::string out = e.name;
+  out += ' ';
+  out += typeKeyword(kFlowElementKeywords, e.type);
+  std::visit([&](const auto& d) { appendModel(out, d); }, e.typeData.model);
+  DuctShape shape = e.typeData.shape;
+  auto values = {"shapeD", "shapeP",   "shapeA",      "major",
+                 "minor",  "reserved", "leakageRate", "leakagePressure"};
+  auto value = values.begin();
+  std::apply([&](auto&... f) { ((appendValue(out, *value++, f)), ...); }, shape.valueFields());
+  auto units = {"shape", "uD", "uP", "uA", "uMajor", "uMinor", "uLeakageRate", "uLeakagePressure"};
+  auto unit = units.begin();
+  std::apply([&](auto&... f) { ((appendValue(out, *unit++, f)), ...); }, shape.unitFields());
+  return out;
+}
+
+class ElementsCommand final : public Command {
+ public:
+  std::string_view name() const override { return "elements"; }
+  std::string_view summary() const override {
+    return "print a project's airflow (or duct) elements, or the named one: name, type keyword "
+           "and every stored value as NAME=VALUE; with --derive each airflow element's "
+           "coefficients are derived first as its dialog's OK does, a refusal printed as "
+           "\"ERROR: text\" (exit status 1 when any was refused)";
+  }
+  void define(CLI::App& sub) override {
+    sub.add_option("PROJECT", project_, "the project file")->required();
+    sub.add_option("NAME", element_, "only this element");
+    sub.add_option("--kind", kind_, "airflow (the default) or duct")
+        ->check(CLI::IsMember({"airflow", "duct"}));
+    sub.add_flag("--derive", derive_, "derive the airflow elements' coefficients first");
+  }
+
+  ExitStatus run(Session& session) override {
+    ProjectLife life(session);
+    if (!life.openProjectFile(project_)) return ExitStatus::Failure;
+    Project& project = life.project();
+    bool found = element_.empty();
+    bool refused = false;
+    if (kind_ == "duct") {
+      for (std::size_t i = 0; i < project.ductElements.size(); ++i) {
+        const DuctElement& e = project.ductElements[i];
+        if (!element_.empty() && e.name != element_) continue;
+        found = true;
+        std::cout << ductLine(e) << '\n';
+      }
+    } else {
+      for (std::size_t i = 0; i < project.airflowElements.size(); ++i) {
+        AirflowElement& e = project.airflowElements[i];
+        if (!element_.empty() && e.name != element_) continue;
+        found = true;
+        if (derive_ && !deriveAirflowElement(session.reporter, e)) refused = true;
+        std::cout << airflowLine(project, e) << '\n';
+      }
+    }
+    if (!found) {
+      std::cerr << "mulzon: " << project_ << " has no " << kind_ << " element " << element_ << '\n';
+      return ExitStatus::Failure;
+    }
+    return refused ? ExitStatus::Failure : ExitStatus::Success;
+  }
+
+ private:
+  std::string project_;
+  std::string element_;
+  std::string kind_ = "airflow";
+  bool derive_ = false;
+};
+
+class FlowCommand final : public Command {
+ public:
+  std::string_view name() const override { return "flow"; }
+  std::string_view summary() const override {
+    return "print an airflow element's mass flow and its derivative at each pressure "
+           "difference, at the standard air density 1.2041 kg/m3: \"dP=<Pa> F=<kg/s> "
+           "dFdP=<kg/(s Pa)>\"; with --derive the element's coefficients are derived first";
+  }
+  void define(CLI::App& sub) override {
+    sub.add_option("PROJECT", project_, "the project file")->required();
+    sub.add_option("ELEMENT", element_, "the airflow element's name")->required();
+    sub.add_option("DP", pressures_, "pressure differences, Pa")->required();
+    sub.add_flag("--derive", derive_, "derive the element's coefficients first");
+  }
+
+  ExitStatus run(Session& session) override {
+    ProjectLife life(session);
+    if (!life.openProjectFile(project_)) return ExitStatus::Failure;
+    Project& project = life.project();
+    AirflowElement* element = nullptr;
+    for (std::size_t i = 0; i < project.airflowElements.size() && !element; ++i)
+      if (project.airflowElements[i].name == element_) element = &project.airflowElements[i];
+    if (!element) {
+      std::cerr << "mulzon: " << project_ << " has no airflow element " << element_ << '\n';
+      return ExitStatus::Failure;
+    }
+    if (!hasOneWayFlow(element->type)) {
+      std::cerr << "mulzon: " << element_ << " ("
+                << typeKeyword(kFlowElementKeywords, element->type)
+                << ") has no one-way flow: a two-way or super element is evaluated on a path\n";
+      return ExitStatus::Failure;
+    }
+    if (derive_ && !deriveAirflowElement(session.reporter, *element)) return ExitStatus::Failure;
+    const std::optional<ElementFlow> flow = ElementFlow::prepare(session.reporter, *element);
+    if (!flow) {
+      std::cerr << "mulzon: " << element_ << " ("
+                << typeKeyword(kFlowElementKeywords, element->type)
+                << ") has no usable flow data\n";
+      return ExitStatus::Failure;
+    }
+    for (double dP : pressures_) {
+      const FlowValue v = (*flow)(dP, kAirDensity);
+      std::cout << cformat("dP=%g F=%g dFdP=%g\n", dP, v.F, v.dFdP);
+    }
+    return ExitStatus::Success;
+  }
+
+ private:
+  std::string project_;
+  std::string element_;
+  std::vector<double> pressures_;
+  bool derive_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> makeElementsCommand() {
+  return std::make_unique<ElementsCommand>();
+}
+
+std::unique_ptr<Command> makeFlowCommand() {
+  return std::make_unique<FlowCommand>();
+}
+
+}  // namespace mz::cli
