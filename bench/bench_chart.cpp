@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "ChartView.h"
 
@@ -25,19 +26,25 @@ QApplication& application() {
   return *app;
 }
 
+// Titles are handed over by construction: g++ 12 at -O3 sees a false overlap in assigning a
+// short literal to a string.
+mz::chart::AxisSpec axis(std::string title, std::string unit) {
+  mz::chart::AxisSpec a;
+  a.title = std::move(title);
+  a.unit = std::move(unit);
+  return a;
+}
+
 mz::chart::Chart yearChart() {
   mz::chart::Chart c;
-  c.header = {"MULZON Project: year.prj"};
-  c.x.title = "Time";
-  c.x.unit = "s";
+  c.header.emplace_back("MULZON Project: year.prj");
+  c.x = axis("Time", "s");
   mz::chart::Plot& p = c.addPlot();
-  p.y.title = "Flow Rate";
-  p.y.unit = "kg/s";
-  p.y2.title = "Pressure Difference";
-  p.y2.unit = "Pa";
+  p.y = axis("Flow Rate", "kg/s");
+  p.y2 = axis("Pressure Difference", "Pa");
   for (int s = 0; s < 3; ++s) {
     mz::chart::Series series;
-    series.label = "p   " + std::to_string(s + 1);
+    series.label = std::string("p   ") + std::to_string(s + 1);
     series.x.resize(kPoints);
     series.y.resize(kPoints);
     for (int i = 0; i < kPoints; ++i) {

@@ -292,7 +292,10 @@ TEST_F(ChartViewTest, PrintsWithEachScalingToAPdfPrinter) {
   view.setChart(dayChart());
   for (int s = 1; s <= 5; ++s) {
     SCOPED_TRACE(s);
-    const auto path = dir / ("print" + std::to_string(s) + ".pdf");
+    std::string name = "print";
+    name += std::to_string(s);
+    name += ".pdf";
+    const auto path = dir / name;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(path.string()));
