@@ -1,7 +1,8 @@
 // Renders sample charts to files for a look by eye: a fan curve (points and a fitted line), a
 // filter efficiency curve on a log axis, and a day of results (stacked plots, a second y axis,
 // a step schedule). Usage: mulzon-chart-demo <folder>; writes fan, efficiency and day as PNG,
-// the day chart also as SVG and PDF, and the SVG drawn back as day-svg.png.
+// the day chart also as SVG and PDF, and the SVG drawn back as day-svg.png; year.png holds
+// three series of 105,120 points.
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "ChartView.h"
 
@@ -169,6 +171,29 @@ Chart dayChart() {
   return c;
 }
 
+// A year of five-minute values: the long-series drawing path.
+Chart yearChart() {
+  Chart c;
+  c.header.emplace_back("A year of five-minute results");
+  c.x.title = "Day of Year";
+  mz::chart::Plot& p = c.addPlot();
+  p.y.title = "Flow Rate";
+  p.y.unit = "kg/s";
+  for (int s = 0; s < 3; ++s) {
+    Series series;
+    series.label = std::string("p   ") + std::to_string(s + 1);
+    for (int i = 0; i < 105120; ++i) {
+      const double day = i / 288.0;
+      series.x.push_back(day);
+      series.y.push_back((s + 1) *
+                         (std::sin(day * 2 * M_PI) + 0.5 * std::sin(day * 2 * M_PI / 365) +
+                          0.1 * std::sin(i * 1.7 + s)));
+    }
+    p.add(std::move(series));
+  }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +211,8 @@ int main(int argc, char** argv) {
   ok = view.exportPng(dir.filePath("fan.png")) && ok;
   view.setChart(efficiencyChart());
   ok = view.exportPng(dir.filePath("efficiency.png")) && ok;
+  view.setChart(yearChart());
+  ok = view.exportPng(dir.filePath("year.png")) && ok;
   view.setChart(dayChart());
   ok = view.exportPng(dir.filePath("day.png")) && ok;
   ok = view.exportSvg(dir.filePath("day.svg")) && ok;
