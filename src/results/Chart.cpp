@@ -130,8 +130,10 @@ AxisLayout layOutLinear(const AxisSpec& spec, std::optional<Range> data, AxisLay
   const double padding = spec.format == TickFormat::TimeOfDay ? 0.0 : std::max(0.0, spec.padding);
   const double pad = (hi - lo) * padding;
   const double paddedLo = lo - pad, paddedHi = hi + pad;
-  lo = (lo >= 0.0 && paddedLo < 0.0) ? 0.0 : paddedLo;
-  hi = (hi <= 0.0 && paddedHi > 0.0) ? 0.0 : paddedHi;
+  if (std::isfinite(paddedLo) && std::isfinite(paddedHi)) {  // data near the double's limits stays
+    lo = (lo >= 0.0 && paddedLo < 0.0) ? 0.0 : paddedLo;
+    hi = (hi <= 0.0 && paddedHi > 0.0) ? 0.0 : paddedHi;
+  }
   if (spec.min) lo = *spec.min;
   if (spec.max) hi = *spec.max;
   if (lo > hi) std::swap(lo, hi);
@@ -152,8 +154,9 @@ AxisLayout layOutLinear(const AxisSpec& spec, std::optional<Range> data, AxisLay
     step = niceStep(hi - lo, 8);
   }
   if (spec.ticks.empty()) {
-    if (!spec.min) lo = snapDown(lo, step);
-    if (!spec.max) hi = snapUp(hi, step);
+    const double snappedLo = snapDown(lo, step), snappedHi = snapUp(hi, step);
+    if (!spec.min && std::isfinite(snappedLo)) lo = snappedLo;
+    if (!spec.max && std::isfinite(snappedHi)) hi = snappedHi;
   }
   axis.range = {lo, hi};
 

@@ -180,6 +180,17 @@ TEST(LinearAxis, SingleValuesGetABandAroundThem) {
   EXPECT_EQ(none.range, (Range{0, 1.2}));
 }
 
+TEST(LinearAxis, DataNearTheLimitsOfDoublesKeepsFiniteEnds) {
+  for (const Range data : {Range{-1e308, 1e308}, Range{0, 1.7e308}, Range{-1.7e308, -1e307}}) {
+    SCOPED_TRACE(data.min);
+    const AxisLayout axis = layOutAxis(AxisSpec{}, data);
+    EXPECT_TRUE(std::isfinite(axis.range.min));
+    EXPECT_TRUE(std::isfinite(axis.range.max));
+    EXPECT_LE(axis.range.min, data.min);
+    EXPECT_GE(axis.range.max, data.max);
+  }
+}
+
 TEST(LinearAxis, FixedEndsStepAndZeroAreKept) {
   AxisSpec day;
   day.format = TickFormat::TimeOfDay;
