@@ -361,8 +361,9 @@ void ChartView::printWithDialog() {
   }
 }
 
-void ChartView::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu menu(this);
+std::unique_ptr<QMenu> ChartView::makeContextMenu() {
+  auto owned = std::make_unique<QMenu>(this);
+  QMenu& menu = *owned;
   menu.addAction(tr("Save as &PNG..."), this, [this] { saveAs(tr("PNG image (*.png)"), "png"); });
   menu.addAction(tr("Save as &SVG..."), this, [this] { saveAs(tr("SVG drawing (*.svg)"), "svg"); });
   menu.addAction(tr("Save as P&DF..."), this,
@@ -387,7 +388,11 @@ void ChartView::contextMenuEvent(QContextMenuEvent* event) {
   }
   menu.addSeparator();
   menu.addAction(tr("&Copy to Clipboard"), this, [this] { copyToClipboard(); });
-  menu.exec(event->globalPos());
+  return owned;
+}
+
+void ChartView::contextMenuEvent(QContextMenuEvent* event) {
+  makeContextMenu()->exec(event->globalPos());
 }
 
 }  // namespace mz

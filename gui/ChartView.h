@@ -7,7 +7,9 @@
 #include <qcustomplot.h>
 
 #include <QImage>
+#include <QMenu>
 #include <QString>
+#include <memory>
 
 #include "results/Chart.h"
 
@@ -40,6 +42,10 @@ class ChartView : public QCustomPlot {
   QSize printedSize(const QPrinter& printer, chart::PrintScaling scaling) const;
   // An image and its SVG drawing on the clipboard.
   void copyToClipboard();
+
+  // The context menu: Save as PNG, SVG, PDF; Print; Print Scaling (the five scalings, the
+  // current one checked); Copy to Clipboard.
+  std::unique_ptr<QMenu> makeContextMenu();
 
   chart::PrintScaling printScaling() const { return printScaling_; }
   void setPrintScaling(chart::PrintScaling s) { printScaling_ = s; }

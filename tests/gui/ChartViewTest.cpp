@@ -7,9 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
 #include <cmath>
@@ -319,6 +321,36 @@ TEST_F(ChartViewTest, CopyPutsTheImageAndItsDrawingOnTheClipboard) {
   const QByteArray svg = mime->data("image/svg+xml");
   EXPECT_TRUE(svg.startsWith("<?xml"));
   EXPECT_TRUE(svg.contains("CO2 concentration [ppm]"));
+}
+
+TEST_F(ChartViewTest, ContextMenuCopiesAndChoosesThePrintScaling) {
+  ChartView view;
+  view.resize(500, 300);
+  view.setChart(dayChart());
+  std::unique_ptr<QMenu> menu = view.makeContextMenu();
+  QStringList texts;
+  QMenu* scaling = nullptr;
+  QAction* copy = nullptr;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    texts << a->text();
+    if (a->menu()) scaling = a->menu();
+    if (a->text() == "&Copy to Clipboard") copy = a;
+  }
+  EXPECT_EQ(texts, QStringList({"Save as &PNG...", "Save as &SVG...", "Save as P&DF...",
+                                "&Print...", "Print &Scaling", "&Copy to Clipboard"}));
+  ASSERT_TRUE(scaling && copy);
+
+  const QList<QAction*> choices = scaling->actions();
+  ASSERT_EQ(choices.size(), 5);
+  EXPECT_TRUE(choices[3]->isChecked());  // fit keeping the aspect to begin with
+  choices[1]->trigger();
+  EXPECT_EQ(view.printScaling(), chart::PrintScaling::ToWidth);
+  EXPECT_TRUE(view.makeContextMenu()->actions()[5]->menu()->actions()[1]->isChecked());
+
+  QApplication::clipboard()->clear();
+  copy->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(500, 300));
 }
 
 }  // namespace
