@@ -24,7 +24,7 @@ inline std::string roomsDrawing(int rows, int columns) {
       else if (wallColumn)
         text[r][c] = '|';
       else if ((r - 1) % 6 == 2 && (c - 1) % 8 == 2 && r + 3 <= lastRow) {
-        const std::string icon = "Z" + std::to_string(++zone);
+        const std::string icon = std::string("Z").append(std::to_string(++zone));
         text[r].replace(static_cast<std::size_t>(c), icon.size(), icon);
         c += static_cast<int>(icon.size()) - 1;
       }

@@ -61,7 +61,7 @@ inline void generateBuilding(Project& project) {
     const Ref<Level> ref = Levels::ref(&level);
     for (int n = firstZone; n <= zone; ++n) {
       Zone z = project.newZone();
-      z.name = "z" + std::to_string(n);
+      z.name = std::string("z").append(std::to_string(n));
       z.level = ref;
       z.Vol = 27.0f;
       project.putZone(z, n);

@@ -31,7 +31,7 @@ std::unique_ptr<Project> generated(int levelCount) {
     Ref<Level> ref = Levels::ref(&level);
     for (int k = 0; k < kZonesPerLevel; ++k) {
       Zone z = p->newZone();
-      z.name = "z" + std::to_string(k);
+      z.name = std::string("z").append(std::to_string(k));
       z.level = ref;
       z.Vol = 30.0f + static_cast<float>(k % 7);
       z.T0 = 293.15f;

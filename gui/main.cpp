@@ -30,7 +30,10 @@ int main(int argc, char** argv) {
     // QApplication has taken out its own options; the rest of the command line names the
     // project, blanks included.
     std::string project;
-    for (int i = 1; i < argc; ++i) project += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+      if (i > 1) project += ' ';
+      project += argv[i];
+    }
     if (!project.empty())
       window.commands().openProjectFile(mz::projectFromCommandLine(session, project).projectPath);
     window.showAtStart();

@@ -113,7 +113,10 @@ FilePreview previewTexts(const FileKind& kind, std::string_view firstLine,
   if (kind.keyword == "PRJ") {
     if (!first.empty() && first[0] == "MulzonW") {
       preview.type = std::string(first[0]);
-      if (first.size() > 1) preview.type += " " + std::string(first[1]);
+      if (first.size() > 1) {
+        preview.type += ' ';
+        preview.type += first[1];
+      }
     } else {
       const std::vector<std::string_view> second = words(secondLine);
       if (!second.empty() && parseInteger(second[0]) == 5) {

@@ -37,6 +37,16 @@ UnitDef unit(std::string_view label, double factor, SpeciesTerm term = SpeciesTe
   return UnitDef{std::string(label), textForm(label), factor, 0, term};
 }
 
+// A numerator and its divisor as one label. Appended into one string rather than summed from
+// two temporaries: g++ 12 at -O3 warns falsely (-Wrestrict) on the inlined insert of that sum.
+std::string joined(std::string_view head, std::string_view tail) {
+  std::string text;
+  text.reserve(head.size() + tail.size());
+  text.append(head);
+  text.append(tail);
+  return text;
+}
+
 struct Numerator {
   std::string_view label;
   double factor;
@@ -92,7 +102,7 @@ const Divisor& perAir(std::string_view label) {
 UnitDef concentration(std::string_view num, std::string_view den) {
   const Numerator& n = numerator(num);
   const Divisor& d = perAir(den);
-  return unit(std::string(num) + std::string(den), n.factor * d.factor, n.term);
+  return unit(joined(num, den), n.factor * d.factor, n.term);
 }
 
 // Twelve numerators over each time divisor, then # over each.
@@ -102,11 +112,11 @@ std::vector<UnitDef> sourceStrength() {
     for (std::string_view num :
          {"kg", "lb", "Bq", "pCi", "g", "mg", "µg", "ng", "m³", "L", "mL", "µL"}) {
       const Numerator& n = numerator(num);
-      list.push_back(unit(std::string(num) + std::string(t.label), n.factor * t.factor, n.term));
+      list.push_back(unit(joined(num, t.label), n.factor * t.factor, n.term));
     }
   }
   for (const Divisor& t : kPerTime)
-    list.push_back(unit(std::string("#") + std::string(t.label), t.factor, SpeciesTerm::Particles));
+    list.push_back(unit(joined("#", t.label), t.factor, SpeciesTerm::Particles));
   return list;
 }
 
@@ -129,9 +139,9 @@ std::vector<UnitDef> depositionFlowRate() {
   std::vector<UnitDef> list;
   for (const Divisor& t : kPerTime)
     for (const AirNumerator& n : kAir)
-      list.push_back(unit(std::string(n.label) + std::string(t.label), n.factor * t.factor));
+      list.push_back(unit(joined(n.label, t.label), n.factor * t.factor));
   for (const Divisor& t : kPerTime)
-    list.push_back(unit(std::string("#") + std::string(t.label), t.factor, SpeciesTerm::Particles));
+    list.push_back(unit(joined("#", t.label), t.factor, SpeciesTerm::Particles));
   return list;
 }
 
@@ -211,8 +221,9 @@ FamilyTable buildFamilies() {
   f[10] = {"Area",
            {unit("m²", 1), unit("ft²", 1 / 0.09290304), unit("cm²", 1e4),
             unit("in²", 144 / 0.09290304), unit("mm²", 1e6), unit("dm²", 100), unit("µm²", 1e12)}};
-  UnitDef litre = unit("L", 1000);
-  litre.textLabel = "l";
+  // The litre's text form is a lower-case l; built whole, since assigning the short literal over
+  // the text form trips the same false -Wrestrict at -O3.
+  const UnitDef litre{"L", "l", 1000, 0, SpeciesTerm::None};
   f[11] = {"Volume",
            {unit("m³", 1), unit("ft³", 35.3146667), unit("cm³", 1e6),
             unit("in³", 1728 * 35.3146667), unit("mm³", 1e9), litre, unit("µm³", 1e18)}};

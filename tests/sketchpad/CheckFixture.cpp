@@ -20,7 +20,7 @@ Level& CheckFixture::addLevel(std::string_view text) {
     const auto origin = static_cast<float>(n);
     if (item.code == icon::kZone && !project.zones.at(n)) {
       Zone zone = project.newZone();
-      zone.name = "Z" + std::to_string(n);
+      zone.name = std::string("Z").append(std::to_string(n));
       zone.level = ref;
       zone.Vol = 10.0f;
       project.putZone(zone, n);
