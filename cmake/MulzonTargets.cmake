@@ -8,6 +8,20 @@ if(MULZON_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(mulzon_settings INTERFACE -fsanitize=address,undefined)
 endif()
+if(MULZON_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MULZON_FUZZ needs clang (libFuzzer); see scripts/fuzz.sh")
+  endif()
+  if(MULZON_SANITIZE)
+    message(FATAL_ERROR "MULZON_FUZZ brings its own sanitizers; leave MULZON_SANITIZE off")
+  endif()
+  # Every target is instrumented for coverage and checked by the sanitizers; only the fuzz
+  # programs link libFuzzer's main. Assertions stay on whatever the build type.
+  target_compile_options(mulzon_settings INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer -UNDEBUG)
+  target_link_options(mulzon_settings INTERFACE -fsanitize=address,undefined)
+endif()
 
 # mulzon_core_library(NAME SOURCES ... DEPENDS ...): a static core library (standard library only).
 function(mulzon_core_library name)

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing (apt-get, as root or
-# through sudo).
+# through sudo). --fuzz: also those of the fuzz build.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev)
+# --fuzz adds clang with libFuzzer, the sanitizer runtimes and the symbolizer of their stack
+# traces (scripts/fuzz.sh). Version 16: the code's std::source_location needs clang 15 or later
+# with Debian's libstdc++ 12.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-16 libfuzzer-16-dev libclang-rt-16-dev llvm-16)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
