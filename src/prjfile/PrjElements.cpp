@@ -2,6 +2,7 @@
 // reading recomputes.
 
 #include <cmath>
+#include <initializer_list>
 
 #include "model/ElementTypes.h"
 #include "prjfile/PrjSections.h"
@@ -98,6 +99,14 @@ void writeModel(PrjOutput& out, const S& data) {
   }
 }
 
+// The values reading derives from an element's data. Data they cannot be derived from (an
+// orifice without area) would be kept as not-a-number and saved as text no reader takes back,
+// so the file is refused here, naming the element.
+void checkDerived(PrjInput& in, long element, bool derivable, std::initializer_list<float> values) {
+  for (float v : values) derivable = derivable && std::isfinite(v);
+  if (!derivable) in.error("Element data from which nothing can be derived, element ", element);
+}
+
 template <class Variant>
 bool holdsTypeOf(const Variant& held, const Variant& expected) {
   return held.index() == expected.index() && expected.index() != 0;
@@ -131,6 +140,7 @@ void readAirflowData(ReadState& st, AirflowElement& e) {
     o->D = static_cast<float>(std::sqrt(1.27324 * o->A));
     o->laminar = static_cast<float>(
         laminarCoefficient(o->C, o->n, o->A, o->D, o->Re, FlowForm::DensityRoot));
+    checkDerived(in, e.number, o->A > 0.0f, {o->D, o->laminar});
   }
 }
 
@@ -168,10 +178,12 @@ void readDuctData(ReadState& st, DuctElement& e) {
     dwc->D = shape.D;
     dwc->A = shape.A;
     dwc->relativeRoughness = shape.D != 0.0f ? dwc->eps / shape.D : 0.0f;
+    checkDerived(in, e.number, true, {dwc->relativeRoughness});
   } else if (auto* o = std::get_if<DuctOrificeData>(&e.typeData.model)) {
     o->D = static_cast<float>(std::sqrt(1.2732395 * o->A));
     o->laminar =
         static_cast<float>(laminarCoefficient(o->C, o->n, o->A, o->D, 30.0, FlowForm::DensityRoot));
+    checkDerived(in, e.number, o->A > 0.0f, {o->D, o->laminar});
   }
 }
 

@@ -142,6 +142,13 @@ TEST(PrjMessages, EachReadFaultOfAFullFileIsReportedAndFailsTheRead) {
       {"  0.000      0.0  0.000   0.0 0.000 0 0 0 0 0 ! wind",
        "  0.000      0.0  1e39   0.0 0.000 0 0 0 0 0 ! wind", "Bad float value: 1e39"},
       {" 40.00  -90.00", " +-40  -90.00", "Bad float value: +-40"},
+      // Element data that reading derives nothing finite from (saved, they would not read back).
+      {"about af00\n 2.70812e-05 0.0084853 0.5 0.01 ", "about af00\n 2.70812e-05 0.0084853 0.5 -999 ",
+       "Element data from which nothing can be derived, element 1"},
+      {"about dct29\n 2.70812e-05 0.0084853 0.5 0.01 ", "about dct29\n 2.70812e-05 0.0084853 0.5 0 ",
+       "Element data from which nothing can be derived, element 2"},
+      {"about dct28\n 9e-05 0 4\n 0.2 ", "about dct28\n 1e+38 0 4\n 1e-30 ",
+       "Element data from which nothing can be derived, element 1"},
   };
   for (const Edit& e : edits) {
     std::vector<std::string> messages = readMessages(edited(canonical, e));
