@@ -78,7 +78,8 @@ std::vector<MenuEntry> recentMenuEntries(const RecentProjects& recent, const Tex
   const std::size_t count = recent.size();
   for (std::size_t k = 1; k <= count; ++k) {
     const std::size_t slot = count - k;
-    const std::string prefix = "&" + std::to_string(k) + " ";
+    std::string prefix = std::string("&").append(std::to_string(k));
+    prefix += ' ';
     // The prefix takes its share of the width; the path gets the rest.
     auto pathWidth = [&](std::string_view text) { return width(prefix + std::string(text)); };
     entries.push_back({prefix + shortenMiddle(recent.paths()[slot], pathWidth, maxWidth),
