@@ -40,6 +40,16 @@ void* operator new(std::size_t size) {
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+// The library's temporary buffers take the nothrow form; it must allocate where the deletes
+// above free (the address sanitizer tells the two heaps apart).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  const std::size_t limit = gAllocationLimit.load();
+  if (limit != 0 && size > limit) return nullptr;
+  return std::malloc(size == 0 ? 1 : size);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 
 namespace mz {
 namespace {
