@@ -61,8 +61,8 @@ double snapUp(double v, double step) {
   return multiple(std::ceil(v / step - kEps), step);
 }
 
-std::string tickLabel(const AxisSpec& spec, double v, double step) {
-  if (spec.format == TickFormat::TimeOfDay) return timeOfDayLabel(v);
+std::string tickLabel(const AxisSpec& wanted, double v, double step) {
+  if (wanted.format == TickFormat::TimeOfDay) return timeOfDayLabel(v);
   return numberLabel(v, step);
 }
 
@@ -77,12 +77,12 @@ double givenTickStep(const std::vector<double>& ticks) {
   return step > 0.0 ? step : 1.0;
 }
 
-AxisLayout layOutLog(const AxisSpec& spec, std::optional<Range> data, AxisLayout axis) {
-  const bool fixedMin = spec.min && *spec.min > 0.0;
-  const bool fixedMax = spec.max && *spec.max > 0.0;
-  double lo = fixedMin ? *spec.min : (data ? data->min : 1.0);
-  double hi = fixedMax ? *spec.max : (data ? data->max : 10.0);
-  for (double t : spec.ticks) {
+AxisLayout layOutLog(const AxisSpec& wanted, std::optional<Range> data, AxisLayout axis) {
+  const bool fixedMin = wanted.min && *wanted.min > 0.0;
+  const bool fixedMax = wanted.max && *wanted.max > 0.0;
+  double lo = fixedMin ? *wanted.min : (data ? data->min : 1.0);
+  double hi = fixedMax ? *wanted.max : (data ? data->max : 10.0);
+  for (double t : wanted.ticks) {
     if (t <= 0.0) continue;
     if (!fixedMin) lo = std::min(lo, t);
     if (!fixedMax) hi = std::max(hi, t);
@@ -98,11 +98,11 @@ AxisLayout layOutLog(const AxisSpec& spec, std::optional<Range> data, AxisLayout
     }
   }
   axis.range = {lo, hi};
-  if (spec.ticks.empty()) {
+  if (wanted.ticks.empty()) {
     for (double v : decadeTicks(axis.range)) axis.ticks.push_back({v, numberLabel(v, v)});
     axis.minorTicks = decadeMinorTicks(axis.range);
   } else {
-    for (double v : spec.ticks) {
+    for (double v : wanted.ticks) {
       if (v >= lo * (1 - kEps) && v <= hi * (1 + kEps))
         axis.ticks.push_back({v, numberLabel(v, v)});
     }
@@ -110,15 +110,15 @@ AxisLayout layOutLog(const AxisSpec& spec, std::optional<Range> data, AxisLayout
   return axis;
 }
 
-AxisLayout layOutLinear(const AxisSpec& spec, std::optional<Range> data, AxisLayout axis) {
+AxisLayout layOutLinear(const AxisSpec& wanted, std::optional<Range> data, AxisLayout axis) {
   double lo = data ? data->min : 0.0;
   double hi = data ? data->max : 1.0;
-  for (double t : spec.ticks) {
+  for (double t : wanted.ticks) {
     if (!std::isfinite(t)) continue;
     lo = std::min(lo, t);
     hi = std::max(hi, t);
   }
-  if (spec.includeZero) {
+  if (wanted.includeZero) {
     lo = std::min(lo, 0.0);
     hi = std::max(hi, 0.0);
   }
@@ -127,18 +127,19 @@ AxisLayout layOutLinear(const AxisSpec& spec, std::optional<Range> data, AxisLay
     lo -= half;
     hi += half;
   }
-  const double padding = spec.format == TickFormat::TimeOfDay ? 0.0 : std::max(0.0, spec.padding);
+  const double padding =
+      wanted.format == TickFormat::TimeOfDay ? 0.0 : std::max(0.0, wanted.padding);
   const double pad = (hi - lo) * padding;
   const double paddedLo = lo - pad, paddedHi = hi + pad;
   if (std::isfinite(paddedLo) && std::isfinite(paddedHi)) {  // data near the double's limits stays
     lo = (lo >= 0.0 && paddedLo < 0.0) ? 0.0 : paddedLo;
     hi = (hi <= 0.0 && paddedHi > 0.0) ? 0.0 : paddedHi;
   }
-  if (spec.min) lo = *spec.min;
-  if (spec.max) hi = *spec.max;
+  if (wanted.min) lo = *wanted.min;
+  if (wanted.max) hi = *wanted.max;
   if (lo > hi) std::swap(lo, hi);
   if (!(hi > lo)) {
-    if (spec.max && !spec.min) {
+    if (wanted.max && !wanted.min) {
       lo = hi - 1.0;
     } else {
       hi = lo + 1.0;
@@ -146,29 +147,29 @@ AxisLayout layOutLinear(const AxisSpec& spec, std::optional<Range> data, AxisLay
   }
 
   double step = 0.0;
-  if (spec.step && *spec.step > 0.0 && std::isfinite(*spec.step)) {
-    step = *spec.step;
-  } else if (spec.format == TickFormat::TimeOfDay) {
+  if (wanted.step && *wanted.step > 0.0 && std::isfinite(*wanted.step)) {
+    step = *wanted.step;
+  } else if (wanted.format == TickFormat::TimeOfDay) {
     step = timeStep(hi - lo, 12);
   } else {
     step = niceStep(hi - lo, 8);
   }
-  if (spec.ticks.empty()) {
+  if (wanted.ticks.empty()) {
     const double snappedLo = snapDown(lo, step), snappedHi = snapUp(hi, step);
-    if (!spec.min && std::isfinite(snappedLo)) lo = snappedLo;
-    if (!spec.max && std::isfinite(snappedHi)) hi = snappedHi;
+    if (!wanted.min && std::isfinite(snappedLo)) lo = snappedLo;
+    if (!wanted.max && std::isfinite(snappedHi)) hi = snappedHi;
   }
   axis.range = {lo, hi};
 
-  if (spec.ticks.empty()) {
+  if (wanted.ticks.empty()) {
     for (double v : stepTicks(axis.range, step))
-      axis.ticks.push_back({v, tickLabel(spec, v, step)});
+      axis.ticks.push_back({v, tickLabel(wanted, v, step)});
   } else {
-    const double labelStep = givenTickStep(spec.ticks);
+    const double labelStep = givenTickStep(wanted.ticks);
     const double slack = (hi - lo) * kEps;
-    for (double v : spec.ticks) {
+    for (double v : wanted.ticks) {
       if (v >= lo - slack && v <= hi + slack)
-        axis.ticks.push_back({v, tickLabel(spec, v, labelStep)});
+        axis.ticks.push_back({v, tickLabel(wanted, v, labelStep)});
     }
   }
   return axis;
@@ -286,11 +287,11 @@ std::string timeOfDayLabel(double seconds) {
   return buffer;
 }
 
-std::string axisTitle(const AxisSpec& spec) {
-  if (spec.unit.empty()) return spec.title;
-  std::string text = spec.title;
+std::string axisTitle(const AxisSpec& wanted) {
+  if (wanted.unit.empty()) return wanted.title;
+  std::string text = wanted.title;
   text += " [";
-  text += spec.unit;
+  text += wanted.unit;
   text += ']';
   return text;
 }
@@ -311,12 +312,12 @@ std::optional<Range> dataRange(const std::vector<const std::vector<double>*>& va
   return r;
 }
 
-AxisLayout layOutAxis(const AxisSpec& spec, std::optional<Range> data) {
+AxisLayout layOutAxis(const AxisSpec& wanted, std::optional<Range> data) {
   AxisLayout axis;
-  axis.scale = spec.scale;
-  axis.title = axisTitle(spec);
-  return spec.scale == Scale::Log ? layOutLog(spec, data, std::move(axis))
-                                  : layOutLinear(spec, data, std::move(axis));
+  axis.scale = wanted.scale;
+  axis.title = axisTitle(wanted);
+  return wanted.scale == Scale::Log ? layOutLog(wanted, data, std::move(axis))
+                                    : layOutLinear(wanted, data, std::move(axis));
 }
 
 std::vector<Point> drawnPoints(const Series& s) {

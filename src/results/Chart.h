@@ -135,15 +135,15 @@ std::string numberLabel(double v, double step);
 // "hh:mm" of the time of day of v seconds; whole positive days read "24:00".
 std::string timeOfDayLabel(double seconds);
 // "Title [unit]", or the title alone without a unit.
-std::string axisTitle(const AxisSpec& spec);
+std::string axisTitle(const AxisSpec& wanted);
 
 // The finite values (positive ones for a log axis) of the series on the given side; nullopt
 // when there are none.
 std::optional<Range> dataRange(const std::vector<const std::vector<double>*>& values, Scale scale);
-// The range an axis is drawn over, worked out from the data range and the spec: padding never
-// takes a range across zero; a range of one value is widened; log ranges end on whole decades;
-// linear ends that follow the data are rounded out to the tick step.
-AxisLayout layOutAxis(const AxisSpec& spec, std::optional<Range> data);
+// The range an axis is drawn over, worked out from the data range and the axis as asked for:
+// padding never takes a range across zero; a range of one value is widened; log ranges end on whole
+// decades; linear ends that follow the data are rounded out to the tick step.
+AxisLayout layOutAxis(const AxisSpec& wanted, std::optional<Range> data);
 
 // The points a series is drawn through: Steps doubled into horizontal and vertical runs.
 struct Point {

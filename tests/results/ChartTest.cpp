@@ -125,11 +125,11 @@ TEST(TimeOfDayLabel, HoursAndMinutesWithWholeDaysAtTwentyFour) {
 }
 
 TEST(AxisTitle, UnitInBrackets) {
-  AxisSpec spec;
-  spec.title = "Flow Rate";
-  EXPECT_EQ(axisTitle(spec), "Flow Rate");
-  spec.unit = "m3/h";
-  EXPECT_EQ(axisTitle(spec), "Flow Rate [m3/h]");
+  AxisSpec wanted;
+  wanted.title = "Flow Rate";
+  EXPECT_EQ(axisTitle(wanted), "Flow Rate");
+  wanted.unit = "m3/h";
+  EXPECT_EQ(axisTitle(wanted), "Flow Rate [m3/h]");
 }
 
 TEST(DataRange, FiniteValuesAndPositiveOnesOnLogAxes) {
@@ -224,14 +224,14 @@ TEST(LinearAxis, FixedEndsStepAndZeroAreKept) {
 }
 
 TEST(LinearAxis, TimeOfDayFollowsItsDataUnpadded) {
-  AxisSpec spec;
-  spec.format = TickFormat::TimeOfDay;
-  const AxisLayout day = layOutAxis(spec, Range{0, 86400});
+  AxisSpec wanted;
+  wanted.format = TickFormat::TimeOfDay;
+  const AxisLayout day = layOutAxis(wanted, Range{0, 86400});
   EXPECT_EQ(day.range, (Range{0, 86400}));
   EXPECT_EQ(day.ticks.size(), 13u);
   EXPECT_EQ(day.ticks[6], (Tick{43200, "12:00"}));
 
-  const AxisLayout hour = layOutAxis(spec, Range{21600, 25200});
+  const AxisLayout hour = layOutAxis(wanted, Range{21600, 25200});
   EXPECT_EQ(hour.range, (Range{21600, 25200}));
   EXPECT_THAT(labels(hour),
               ElementsAre("06:00", "06:05", "06:10", "06:15", "06:20", "06:25", "06:30", "06:35",
@@ -239,10 +239,10 @@ TEST(LinearAxis, TimeOfDayFollowsItsDataUnpadded) {
 }
 
 TEST(LinearAxis, GivenTicksReplaceTheStepAndWidenTheRange) {
-  AxisSpec spec;
-  spec.ticks = {0, 0.25, 0.5, 1, 7};
-  spec.max = 1;
-  const AxisLayout axis = layOutAxis(spec, Range{0.1, 0.9});
+  AxisSpec wanted;
+  wanted.ticks = {0, 0.25, 0.5, 1, 7};
+  wanted.max = 1;
+  const AxisLayout axis = layOutAxis(wanted, Range{0.1, 0.9});
   EXPECT_THAT(values(axis), ElementsAre(0, 0.25, 0.5, 1));
   EXPECT_THAT(labels(axis), ElementsAre("0", "0.25", "0.50", "1.00"));
   EXPECT_DOUBLE_EQ(axis.range.min, 0);
@@ -250,8 +250,8 @@ TEST(LinearAxis, GivenTicksReplaceTheStepAndWidenTheRange) {
 }
 
 TEST(LogAxis, WholeDecadesFromPositiveData) {
-  AxisSpec spec;
-  spec.scale = Scale::Log;
+  AxisSpec wanted;
+  wanted.scale = Scale::Log;
   struct Case {
     std::optional<Range> data;
     Range range;
@@ -265,7 +265,7 @@ TEST(LogAxis, WholeDecadesFromPositiveData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range.min);
-    const AxisLayout axis = layOutAxis(spec, c.data);
+    const AxisLayout axis = layOutAxis(wanted, c.data);
     EXPECT_DOUBLE_EQ(axis.range.min, c.range.min);
     EXPECT_DOUBLE_EQ(axis.range.max, c.range.max);
     EXPECT_THAT(labels(axis), ElementsAreArray(c.labels));
@@ -273,10 +273,10 @@ TEST(LogAxis, WholeDecadesFromPositiveData) {
 }
 
 TEST(LogAxis, FixedEndsMinorTicksAndMapping) {
-  AxisSpec spec;
-  spec.scale = Scale::Log;
-  spec.min = 5;
-  const AxisLayout axis = layOutAxis(spec, Range{7, 70});
+  AxisSpec wanted;
+  wanted.scale = Scale::Log;
+  wanted.min = 5;
+  const AxisLayout axis = layOutAxis(wanted, Range{7, 70});
   EXPECT_EQ(axis.range, (Range{5, 100}));
   EXPECT_THAT(values(axis), ElementsAre(10, 100));
   EXPECT_THAT(axis.minorTicks, ElementsAre(5, 6, 7, 8, 9, 20, 30, 40, 50, 60, 70, 80, 90));
