@@ -1,5 +1,8 @@
 #include "SheetDialog.h"
 
+#include "ChartView.h"
+#include "results/Chart.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -13,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace mz {
@@ -251,6 +255,13 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
       b.widget = swatch;
       break;
     }
+    case FieldKind::Chart: {
+      auto* view = new ChartView;
+      view->setMinimumSize(440, 280);
+      b.widget = view;
+      withLabel = false;
+      break;
+    }
   }
   if (!b.holder) b.holder = b.widget;
   b.widget->setObjectName(qtText(field.id));
@@ -365,8 +376,34 @@ void SheetDialog::showField(Bound& b) {
       b.widget->setStyleSheet(swatchStyle(f));
       static_cast<QPushButton*>(b.widget)->setText(swatchMark(f));
       break;
+    case FieldKind::Chart:
+      // A sheet replaces its chart when the data change, so the same one is not drawn again.
+      if (f.chart && f.chart.get() != b.shownChart) {
+        static_cast<ChartView*>(b.widget)->setChart(*f.chart);
+        b.shownChart = f.chart.get();
+      }
+      break;
     default:
       break;
+  }
+  markUnavailable(b);
+}
+
+void SheetDialog::markUnavailable(Bound& b) {
+  const Field& f = *b.field;
+  const auto available = [&f](int i) {
+    return std::find(f.unavailable.begin(), f.unavailable.end(), i) == f.unavailable.end();
+  };
+  if (f.kind == FieldKind::Radio) {
+    for (QAbstractButton* radio : b.radios->buttons())
+      radio->setEnabled(available(b.radios->id(radio)));
+  } else if (f.kind == FieldKind::List) {
+    auto* list = static_cast<QListWidget*>(b.widget);
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      item->setFlags(available(i) ? item->flags() | Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                  : item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    }
   }
 }
 

@@ -62,6 +62,7 @@ class SheetDialog final : public QDialog {
     QLabel* unitText = nullptr;  // a real's unit when it has no choice of units
     QButtonGroup* radios = nullptr;
     QBoxLayout* radioLayout = nullptr;
+    const void* shownChart = nullptr;  // the chart a chart field last drew
   };
 
   void buildPage(std::size_t index);
@@ -69,6 +70,8 @@ class SheetDialog final : public QDialog {
   void connectWidgets(Bound& bound);
   void showField(Bound& bound);
   void showRadios(Bound& bound);
+  // Greys the entries of radio groups and lists that cannot be chosen now.
+  void markUnavailable(Bound& bound);
   Bound* find(std::string_view id);
   const Bound* find(std::string_view id) const;
 

@@ -1,5 +1,6 @@
 #include "app/ScriptRun.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/WndProc.h"
@@ -10,9 +11,9 @@ namespace mz {
 
 namespace {
 
-constexpr std::string_view kKindNames[] = {"text",  "integer", "real",     "clock", "date",
-                                           "month", "day",     "choice",   "radio", "check",
-                                           "list",  "button",  "readonly", "swatch"};
+constexpr std::string_view kKindNames[] = {"text",  "integer", "real",     "clock",  "date",
+                                           "month", "day",     "choice",   "radio",  "check",
+                                           "list",  "button",  "readonly", "swatch", "chart"};
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -266,6 +267,10 @@ void ScriptRunner::dump(const Sheet& sheet) {
         out_ << " choices=";
         for (std::size_t c = 0; c < f->choices.size(); ++c)
           out_ << (c ? "|" : "") << (static_cast<int>(c) == f->selected ? "*" : "")
+               << (std::find(f->unavailable.begin(), f->unavailable.end(), static_cast<int>(c)) !=
+                           f->unavailable.end()
+                       ? "-"
+                       : "")
                << f->choices[c];
       }
       if (f->kind == FieldKind::ColourSwatch)

@@ -1,5 +1,7 @@
 #include "sheets/Sheet.h"
 
+#include <algorithm>
+
 #include "foundation/Heap.h"
 
 namespace mz {
@@ -57,6 +59,8 @@ bool Sheet::edit(std::string_view id, std::string_view text) {
 bool Sheet::choose(std::string_view id, int index) {
   return act(id, [&](Field& f) {
     if (!f.onChoose || index < 0 || static_cast<std::size_t>(index) >= f.choices.size())
+      return false;
+    if (std::find(f.unavailable.begin(), f.unavailable.end(), index) != f.unavailable.end())
       return false;
     return f.onChoose(f, index);
   });

@@ -19,6 +19,10 @@
 
 namespace mz {
 
+namespace chart {
+struct Chart;
+}
+
 class ErrorReporter;
 class Sheet;
 
@@ -37,6 +41,7 @@ enum class FieldKind {
   Button,        // push button
   ReadOnly,      // text shown only
   ColourSwatch,  // a colour, pressed to change it
+  Chart,         // a chart drawn from `chart`, shown only
 };
 
 struct SwatchColour {
@@ -58,8 +63,12 @@ struct Field {
   int unit = 0;                      // the unit selector's selection
   std::vector<std::string> choices;  // entries of choice, radio and list fields
   int selected = -1;                 // selection of choices; -1 none
-  bool checked = false;              // check boxes
-  SwatchColour colour;               // colour swatches
+  // Entries of choices that cannot be chosen now (shown greyed); the handlers refuse them.
+  std::vector<int> unavailable;
+  bool checked = false;  // check boxes
+  SwatchColour colour;   // colour swatches
+  // What a chart field draws; the sheet replaces it whenever the data behind it change.
+  std::shared_ptr<const chart::Chart> chart;
   bool enabled = true;
   bool visible = true;
 
