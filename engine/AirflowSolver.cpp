@@ -1,0 +1,358 @@
+#include "engine/AirflowSolver.h"
+
+#include <Eigen/IterativeLinearSolvers>
+#include <Eigen/SparseCholesky>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/Settings.h"
+
+namespace mz {
+
+AirflowSettings AirflowSettings::of(const RunControl& rc) {
+  AirflowSettings s;
+  s.afcalc = rc.afcalc;
+  s.afmaxi = rc.afmaxi;
+  s.afrcnvg = rc.afrcnvg;
+  s.afacnvg = rc.afacnvg;
+  s.afrelax = rc.afrelax;
+  s.aflinit = rc.aflinit != 0;
+  s.slae = rc.slae;
+  s.aflmaxi = rc.aflmaxi;
+  s.aflcnvg = rc.aflcnvg;
+  return s;
+}
+
+namespace {
+
+using SparseMatrix = Eigen::SparseMatrix<double>;
+
+// One link's flow at a pressure difference: the net flow, its two parts and the conductance.
+struct Evaluated {
+  double F = 0.0, flow0 = 0.0, flow1 = 0.0, g = 0.0;
+};
+
+Evaluated evaluateOneWay(const Link& link, double dP, double rhoFrom, double rhoTo) {
+  const ElementFlow::Model& model = link.element->model();
+  if (const auto* rate = std::get_if<ConstantFlowRate>(&model)) {
+    // A constant volume flow carries the air it draws: the first node's.
+    const double F = link.mult * link.s * constantFlow(*rate, dP, rhoFrom).F;
+    return {F, F, 0.0, 0.0};
+  }
+  if (const auto* fan = std::get_if<FanCurve>(&model)) {
+    // The schedule is the fan's speed ratio, and the fan draws from the first node.
+    const FlowValue v = fanFlow(*fan, dP, rhoFrom, link.s);
+    return {link.mult * v.F, link.mult * v.F, 0.0, link.mult * v.dFdP};
+  }
+  const FlowValue v = (*link.element)(dP, dP >= 0.0 ? rhoFrom : rhoTo);
+  const double k = link.mult * link.s;
+  return {k * v.F, k * v.F, 0.0, k * v.dFdP};
+}
+
+}  // namespace
+
+struct AirflowSolver::Impl {
+  explicit Impl(Network& n) : net(n) { analyse(); }
+
+  Network& net;
+  SparseMatrix A;
+  // Per link: value slots of its two diagonal entries and its off-diagonal entry (-1: none).
+  struct Slots {
+    int from = -1, to = -1, off = -1;
+  };
+  std::vector<Slots> slots;
+  std::vector<int> tieSlots;
+  Eigen::SimplicialLDLT<SparseMatrix> ldlt;
+  Eigen::VectorXd R, scale;
+  bool analysed = false;
+
+  int unknownOf(int node) const { return net.nodes[std::size_t(node)].unknown; }
+
+  void analyse() {
+    const int n = net.unknownCount;
+    std::vector<Eigen::Triplet<double>> entries;
+    for (int i = 0; i < n; ++i) entries.emplace_back(i, i, 0.0);
+    for (const Link& link : net.links) {
+      const int a = unknownOf(link.from), b = unknownOf(link.to);
+      if (a >= 0 && b >= 0) entries.emplace_back(std::max(a, b), std::min(a, b), 0.0);
+    }
+    A.resize(n, n);
+    A.setFromTriplets(entries.begin(), entries.end());
+    A.makeCompressed();
+    auto slotOf = [&](int row, int col) -> int {
+      // Lower triangle: column `col`, row `row` >= col.
+      const int* inner = A.innerIndexPtr();
+      const int begin = A.outerIndexPtr()[col], end = A.outerIndexPtr()[col + 1];
+      const int* at = std::lower_bound(inner + begin, inner + end, row);
+      return int(at - inner);
+    };
+    slots.clear();
+    for (const Link& link : net.links) {
+      Slots s;
+      const int a = unknownOf(link.from), b = unknownOf(link.to);
+      if (a >= 0) s.from = slotOf(a, a);
+      if (b >= 0) s.to = slotOf(b, b);
+      if (a >= 0 && b >= 0) s.off = slotOf(std::max(a, b), std::min(a, b));
+      slots.push_back(s);
+    }
+    tieSlots.clear();
+    for (int node : net.tiedNodes)
+      if (unknownOf(node) >= 0) tieSlots.push_back(slotOf(unknownOf(node), unknownOf(node)));
+    R.setZero(n);
+    scale.setZero(n);
+    if (n > 0) ldlt.analyzePattern(A);
+    analysed = true;
+  }
+
+  double pressure(int node, const Eigen::VectorXd& x) const {
+    const Node& nd = net.nodes[std::size_t(node)];
+    return nd.unknown >= 0 ? x(nd.unknown) : nd.P;
+  }
+
+  Evaluated evaluate(const Link& link, double dP, bool linear) const {
+    const Node& a = net.nodes[std::size_t(link.from)];
+    const Node& b = net.nodes[std::size_t(link.to)];
+    if (linear) {
+      // The tangent at no pressure difference: laminar branches, a fan's line through free
+      // delivery, constant flows as prescribed.
+      const Evaluated zero = evaluate(link, 0.0, false);
+      double g = zero.g;
+      if (link.kind == LinkKind::Door)
+        g = link.mult * link.s * link.door.laminar * std::min(a.rho, b.rho) / kAirViscosity;
+      const double F = zero.F + g * dP;
+      return {F, F, 0.0, g};
+    }
+    switch (link.kind) {
+      case LinkKind::OneWay:
+        return evaluateOneWay(link, dP, a.rho, b.rho);
+      case LinkKind::Door:
+      case LinkKind::TwoOpening: {
+        const OpeningSide first{a.rho, a.T}, second{b.rho, b.T};
+        const TwoWayValue v = link.kind == LinkKind::Door
+                                  ? doorFlow(link.door, dP, first, second, net.g)
+                                  : twoOpeningFlow(link.twoOpenings, dP, first, second, net.g);
+        const double k = link.mult * link.s;
+        return {k * v.net(), k * v.positive, k * v.negative, k * v.dFdP};
+      }
+      case LinkKind::Prescribed:
+        return {link.prescribed, link.prescribed, 0.0, 0.0};
+      case LinkKind::NoFlow:
+        break;
+    }
+    return {};
+  }
+
+  double linkDifference(const Link& link, const Eigen::VectorXd& x) const {
+    return pressure(link.from, x) - pressure(link.to, x) + link.offset;
+  }
+
+  // Residuals (flows into each unknown node) and, when `assemble`, the conductance matrix.
+  // Returns the index of a link whose flow is not finite, or -1.
+  int evaluateAll(const Eigen::VectorXd& x, bool linear, bool assemble) {
+    R.setZero();
+    scale.setZero();
+    double* values = A.valuePtr();
+    if (assemble) std::fill(values, values + A.nonZeros(), 0.0);
+    for (std::size_t k = 0; k < net.links.size(); ++k) {
+      const Link& link = net.links[k];
+      if (link.kind == LinkKind::NoFlow) continue;
+      const Evaluated e = evaluate(link, linkDifference(link, x), linear);
+      if (!std::isfinite(e.F) || !std::isfinite(e.g)) return int(k);
+      const Slots& s = slots[k];
+      const double through = std::fabs(e.flow0) + std::fabs(e.flow1);
+      if (const int a = unknownOf(link.from); a >= 0) {
+        R(a) -= e.F;
+        scale(a) += through;
+      }
+      if (const int b = unknownOf(link.to); b >= 0) {
+        R(b) += e.F;
+        scale(b) += through;
+      }
+      if (!assemble) continue;
+      if (s.from >= 0) values[s.from] += e.g;
+      if (s.to >= 0) values[s.to] += e.g;
+      if (s.off >= 0) values[s.off] -= e.g;
+    }
+    if (assemble)
+      for (int slot : tieSlots) values[slot] += kTieConductance;
+    return -1;
+  }
+
+  struct Norms {
+    double max = 0.0, sum = 0.0, relative = 0.0, l2 = 0.0;
+    int worst = -1;  // unknown index
+  };
+  Norms norms() const {
+    Norms n;
+    double through = 0.0;
+    for (Eigen::Index i = 0; i < R.size(); ++i) {
+      const double r = std::fabs(R(i));
+      if (r > n.max) {
+        n.max = r;
+        n.worst = int(i);
+      }
+      n.sum += r;
+      through += scale(i);
+    }
+    n.l2 = R.norm();
+    n.relative = n.sum == 0.0 ? 0.0 : n.sum / std::max(through, std::numeric_limits<double>::min());
+    return n;
+  }
+
+  int nodeOfUnknown(int u) const {
+    for (std::size_t i = 0; i < net.nodes.size(); ++i)
+      if (net.nodes[i].unknown == u) return int(i);
+    return -1;
+  }
+
+  // Solves A dx = R; false, after naming the node where the factorisation broke down, when
+  // the system is singular.
+  bool linearSolve(EngineLog& log, const AirflowSettings& settings, Eigen::VectorXd& dx) {
+    if (settings.slae == 1) {
+      Eigen::ConjugateGradient<SparseMatrix, Eigen::Lower> cg;
+      cg.setTolerance(std::clamp(settings.aflcnvg, 1e-14, 1e-3));
+      cg.setMaxIterations(std::max<int>(settings.aflmaxi, 4 * int(A.rows())));
+      cg.compute(A);
+      dx = cg.solve(R);
+      if (cg.info() == Eigen::Success && dx.allFinite()) return true;
+      log.warning("the iterative linear solver did not converge; the direct solver takes over");
+    }
+    ldlt.factorize(A);
+    bool ok = ldlt.info() == Eigen::Success;
+    int bad = -1;
+    const Eigen::VectorXd& D = ldlt.vectorD();
+    const double largest = D.size() ? D.cwiseAbs().maxCoeff() : 0.0;
+    for (Eigen::Index k = 0; k < D.size() && bad < 0; ++k)
+      if (!(D(k) > 1e-14 * largest) || !std::isfinite(D(k))) bad = int(k);
+    if (ok && bad < 0) {
+      dx = ldlt.solve(R);
+      if (dx.allFinite()) return true;
+    }
+    int unknown = 0;
+    if (bad >= 0) {
+      const auto& perm = ldlt.permutationP().indices();
+      for (Eigen::Index i = 0; i < perm.size(); ++i)
+        if (perm(i) == bad) unknown = int(i);
+    }
+    const int node = nodeOfUnknown(unknown);
+    log.error("the airflow system is singular at " +
+              (node >= 0 ? net.nodeLabel(node) : std::string("an unknown node")) +
+              ": its pressure is not fixed by any path whose flow depends on it");
+    return false;
+  }
+
+  bool solve(EngineLog& log, const AirflowSettings& settings, AirflowSolution& out) {
+    const int n = net.unknownCount;
+    out = {};
+    Eigen::VectorXd x(n);
+    for (const Node& node : net.nodes)
+      if (node.unknown >= 0) x(node.unknown) = node.P;
+    auto fail = [&](int link) {
+      log.error("the flow through " + net.linkLabel(link) + " is not a number");
+      return false;
+    };
+    if (n > 0 && settings.aflinit) {
+      // The linear network is solved exactly by one step.
+      if (int bad = evaluateAll(x, true, true); bad >= 0) return fail(bad);
+      Eigen::VectorXd dx;
+      if (!linearSolve(log, settings, dx)) return false;
+      x += dx;
+    }
+    double radius = std::numeric_limits<double>::infinity();
+    Eigen::VectorXd previous = Eigen::VectorXd::Zero(n);
+    Norms current;
+    const int maxIterations = std::max(1, settings.afmaxi);
+    for (int it = 0;; ++it) {
+      if (int bad = evaluateAll(x, false, true); bad >= 0) return fail(bad);
+      current = norms();
+      out.iterations = it;
+      if (current.max < settings.afacnvg && current.relative < settings.afrcnvg) {
+        out.converged = true;
+        break;
+      }
+      if (it >= maxIterations || n == 0) break;
+      Eigen::VectorXd dx;
+      if (!linearSolve(log, settings, dx)) return false;
+      if (settings.afcalc == 0) {
+        // Successive under-relaxation: a correction that turns back on the last one is damped.
+        for (int i = 0; i < n; ++i)
+          if (dx(i) * previous(i) < 0.0) dx(i) *= settings.afrelax;
+      } else {
+        const double length = dx.cwiseAbs().maxCoeff();
+        if (length > radius) dx *= radius / length;
+      }
+      // The step must lower the residual; otherwise it is shortened (halved, or by the
+      // relaxation factor) until it does, a few dozen times at most.
+      const double shrink = settings.afcalc == 0 ? std::clamp(settings.afrelax, 0.1, 0.9) : 0.5;
+      double t = 1.0;
+      Eigen::VectorXd trial = x + dx;
+      for (int tries = 0; tries < 40; ++tries) {
+        if (int bad = evaluateAll(trial, false, false); bad < 0 && norms().l2 < current.l2) break;
+        t *= shrink;
+        trial = x + t * dx;
+      }
+      const double length = t * dx.cwiseAbs().maxCoeff();
+      radius = t == 1.0 ? std::max(radius, 2.0 * length) : std::max(length, 1e-12);
+      previous = t * dx;
+      x = trial;
+    }
+    for (Node& node : net.nodes)
+      if (node.unknown >= 0) node.P = x(node.unknown);
+    out.maxResidual = current.max;
+    out.relativeResidual = current.relative;
+    out.worstNode = current.worst >= 0 ? nodeOfUnknown(current.worst) : -1;
+    out.paths = pathFlows();
+    if (out.converged) return true;
+    const std::string where =
+        out.worstNode >= 0 ? " at " + net.nodeLabel(out.worstNode) : std::string();
+    const std::string state = "the airflow did not converge in " + std::to_string(out.iterations) +
+                              " iterations: largest imbalance " + formatG(current.max) + " kg/s" +
+                              where + ", relative " + formatG(current.relative);
+    // Far from the tolerances the answer is not one: a thousand times both.
+    if (current.max > 1e3 * settings.afacnvg && current.relative > 1e3 * settings.afrcnvg) {
+      log.error(state);
+      return false;
+    }
+    log.warning(state);
+    return true;
+  }
+
+  std::vector<PathFlow> pathFlows() const {
+    Eigen::VectorXd x(net.unknownCount);
+    for (const Node& node : net.nodes)
+      if (node.unknown >= 0) x(node.unknown) = node.P;
+    std::vector<PathFlow> flows(std::size_t(net.pathCount));
+    for (std::size_t k = 0; k < net.links.size(); ++k) {
+      const Link& link = net.links[k];
+      const double dP = linkDifference(link, x);
+      const Evaluated e = evaluate(link, dP, false);
+      const std::size_t owner = link.resultOf >= 0 ? std::size_t(link.resultOf) : k;
+      if (owner >= flows.size()) continue;
+      if (link.resultOf < 0) flows[owner].dP = dP;
+      flows[owner].flow0 += e.flow0;
+      flows[owner].flow1 += e.flow1;
+    }
+    for (const Network::SuperParent& super : net.superParents) {
+      PathFlow& parent = flows[std::size_t(super.parent)];
+      for (int i = super.first; i < super.first + super.count; ++i)
+        if (i >= 0 && std::size_t(i) < flows.size())
+          parent.flow0 += flows[std::size_t(i)].flow0 + flows[std::size_t(i)].flow1;
+    }
+    return flows;
+  }
+};
+
+AirflowSolver::AirflowSolver(Network& network) : impl_(std::make_unique<Impl>(network)) {}
+AirflowSolver::~AirflowSolver() = default;
+
+bool AirflowSolver::solve(EngineLog& log, const AirflowSettings& settings,
+                          AirflowSolution& solution) {
+  return impl_->solve(log, settings, solution);
+}
+
+std::vector<PathFlow> AirflowSolver::pathFlows() const {
+  return impl_->pathFlows();
+}
+
+}  // namespace mz

@@ -1,0 +1,415 @@
+#include "engine/Network.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "engine/Hydrostatics.h"
+#include "foundation/Formats.h"
+#include "model/Project.h"
+
+namespace mz {
+
+std::string Network::nodeLabel(int node) const {
+  const Node& n = nodes[std::size_t(node)];
+  if (n.kind == NodeKind::Ambient) return "ambient";
+  std::string label = n.kind == NodeKind::Zone ? "zone " : "junction ";
+  label += std::to_string(n.number);
+  if (!n.name.empty()) {
+    label += " (";
+    label += n.name;
+    label += ')';
+  }
+  return label;
+}
+
+std::string Network::linkLabel(int link) const {
+  const Link& l = links[std::size_t(link)];
+  std::string label = "path ";
+  label += std::to_string(l.path);
+  if (l.resultOf >= 0) label += " (a sub-element)";
+  return label;
+}
+
+void updateOffsets(Network& network) {
+  for (Link& link : network.links) {
+    const Node& a = network.nodes[std::size_t(link.from)];
+    const Node& b = network.nodes[std::size_t(link.to)];
+    link.offset = stackDifference(a, b, link.z, network.g) + link.wind;
+  }
+}
+
+namespace {
+
+bool finitePositive(double v) {
+  return std::isfinite(v) && v > 0.0;
+}
+
+std::string inQuotes(std::string_view name) {
+  std::string s = "\"";
+  s += name;
+  s += '"';
+  return s;
+}
+
+class Builder {
+ public:
+  Builder(EngineLog& log, ErrorReporter& reporter, const Project& project)
+      : log_(log), reporter_(reporter), project_(project) {}
+
+  std::optional<Network> build() {
+    if (!ambient()) return std::nullopt;
+    zones();
+    paths();
+    airHandlers();
+    if (log_.errorCount() > 0) return std::nullopt;
+    updateOffsets(net_);
+    connectivity();
+    if (log_.errorCount() > 0) return std::nullopt;
+    return std::move(net_);
+  }
+
+ private:
+  bool ambient() {
+    const RunControl& rc = project_.settings.runControl;
+    net_.ambientT = rc.steady.Ta;
+    net_.Pb = rc.steady.Pb;
+    net_.windSpeed = rc.steady.Ws;
+    net_.windDirection = rc.steady.Wd;
+    net_.g = rc.rvals.size() > 1 && finitePositive(rc.rvals[1]) ? rc.rvals[1] : 9.8055;
+    bool ok = true;
+    if (!finitePositive(net_.ambientT)) {
+      log_.error("the ambient temperature of the steady weather is " + formatG(net_.ambientT) +
+                 " K; a simulation needs a positive absolute temperature");
+      ok = false;
+    }
+    if (!finitePositive(net_.Pb)) {
+      log_.error("the barometric pressure of the steady weather is " + formatG(net_.Pb) +
+                 " Pa; a simulation needs a positive pressure");
+      ok = false;
+    }
+    if (!std::isfinite(net_.windSpeed) || net_.windSpeed < 0.0) {
+      log_.error("the wind speed of the steady weather is " + formatG(net_.windSpeed) + " m/s");
+      ok = false;
+    }
+    rhoAmbient_ = ok ? airDensity(net_.Pb, net_.ambientT) : 0.0;
+    return ok;
+  }
+
+  double levelHeight(Ref<Level> ref) const {
+    const Level* level = project_.levels.find(ref);
+    return level ? level->refHt : 0.0;
+  }
+
+  void zones() {
+    const int count = project_.zones.count();
+    zoneNode_.assign(std::size_t(count) + 1, -1);
+    for (int n = 1; n <= count; ++n) {
+      const Zone* zone = project_.zones.at(n);
+      if (!zone) continue;
+      Node node;
+      node.kind = NodeKind::Zone;
+      node.number = n;
+      node.name = zone->name;
+      node.z = levelHeight(zone->level) + zone->relHt;
+      node.T = zone->T0;
+      if (!finitePositive(node.T)) {
+        log_.error("zone " + std::to_string(n) + " (" + zone->name + ") has the temperature " +
+                   formatG(node.T) + " K; a simulation needs a positive absolute temperature");
+        continue;
+      }
+      node.rho = airDensity(net_.Pb, node.T);
+      if (zone->flags & ZoneFlag::VariablePressure) {
+        node.unknown = net_.unknownCount++;
+      } else {
+        // A constant pressure is held against the outdoor air at the zone's height.
+        node.P = -rhoAmbient_ * net_.g * node.z + zone->P0;
+      }
+      zoneNode_[std::size_t(n)] = int(net_.nodes.size());
+      net_.nodes.push_back(node);
+    }
+    Node outdoor;
+    outdoor.kind = NodeKind::Ambient;
+    outdoor.T = net_.ambientT;
+    outdoor.rho = rhoAmbient_;
+    net_.ambient = int(net_.nodes.size());
+    net_.nodes.push_back(outdoor);
+  }
+
+  int nodeOf(Ref<Zone> ref) const {
+    if (ref.isAmbient()) return net_.ambient;
+    const int number = project_.zones.numberOf(ref);
+    if (number <= 0 || std::size_t(number) >= zoneNode_.size()) return -1;
+    return zoneNode_[std::size_t(number)];
+  }
+
+  // The element's flow model on `link`: false, after an error, when it gives none.
+  bool setElement(Link& link, const AirflowElement& element, int pathNumber) {
+    const std::string where =
+        "path " + std::to_string(pathNumber) + ": element " + inQuotes(element.name);
+    if (const auto* d = std::get_if<DoorData>(&element.typeData)) {
+      const double A = double(d->h) * d->w;
+      DoorOpening door;
+      door.n = d->n;
+      door.h = d->h;
+      door.dTmin = d->dTmin;
+      door.C = finitePositive(d->C) ? double(d->C) : d->Cd * std::sqrt(2.0) * A;
+      door.laminar = finitePositive(d->laminar)
+                         ? double(d->laminar)
+                         : laminarCoefficient(door.C, door.n, A, 2.0 * A / (d->w + d->h), 30.0,
+                                              FlowForm::DensityRoot);
+      if (!finitePositive(door.C) || !finitePositive(door.n) || !finitePositive(door.h) ||
+          !finitePositive(door.laminar)) {
+        log_.error(where + " has no positive opening size or flow coefficient");
+        return false;
+      }
+      link.kind = LinkKind::Door;
+      link.door = door;
+      return true;
+    }
+    if (const auto* d = std::get_if<TwoOpeningData>(&element.typeData)) {
+      const double A = 0.5 * d->h * d->w;
+      TwoOpenings two;
+      two.h = d->h;
+      two.dh = finitePositive(d->dh) ? double(d->dh) : 2.0 * d->h / 9.0;
+      two.half.n = d->n;
+      two.half.form = FlowForm::DensityRoot;
+      two.half.C = finitePositive(d->C) ? double(d->C) : d->Cd * std::sqrt(2.0) * A;
+      two.half.laminar =
+          finitePositive(d->laminar)
+              ? double(d->laminar)
+              : laminarCoefficient(two.half.C, two.half.n, A, 2.0 * A / (d->w + d->h), 30.0,
+                                   FlowForm::DensityRoot);
+      if (!finitePositive(two.half.C) || !finitePositive(two.half.n) ||
+          !finitePositive(two.half.laminar) || !finitePositive(two.h)) {
+        log_.error(where + " has no positive opening size or flow coefficient");
+        return false;
+      }
+      link.kind = LinkKind::TwoOpening;
+      link.twoOpenings = two;
+      return true;
+    }
+    std::optional<ElementFlow> flow = ElementFlow::prepare(reporter_, element);
+    if (!flow) {
+      log_.error(where +
+                 " gives no usable flow (a coefficient that is not positive, a fan curve "
+                 "that does not fall, or points that do not rise)");
+      return false;
+    }
+    link.kind = LinkKind::OneWay;
+    link.constant = std::holds_alternative<ConstantFlowRate>(flow->model());
+    link.element = std::move(flow);
+    return true;
+  }
+
+  void windOn(Link& link, const AirflowPath& path) {
+    if (!(path.flags & PathFlag::WindPressure)) return;
+    const bool fromAmbient = link.from == net_.ambient, toAmbient = link.to == net_.ambient;
+    if (fromAmbient == toAmbient) return;
+    double Pw = path.wPset;
+    if (const WindProfile* profile = project_.windProfiles.find(path.windProfile)) {
+      const std::optional<double> p = windPressure(*profile, path.wPmod, path.wazm, rhoAmbient_,
+                                                   net_.windSpeed, net_.windDirection);
+      if (!p) {
+        log_.error("path " + std::to_string(path.number) + ": wind pressure profile " +
+                   inQuotes(profile->name) + " gives no pressure coefficient");
+        return;
+      }
+      Pw = *p;
+    }
+    link.wind = fromAmbient ? Pw : -Pw;
+  }
+
+  void paths() {
+    const int count = project_.paths.count();
+    bool scheduled = false;
+    for (int n = 1; n <= count; ++n) {
+      Link link;
+      link.path = n;
+      link.from = link.to = net_.ambient;
+      const AirflowPath* path = project_.paths.at(n);
+      if (!path) {
+        link.kind = LinkKind::NoFlow;
+        net_.links.push_back(link);
+        continue;
+      }
+      link.from = nodeOf(path->from);
+      link.to = nodeOf(path->to);
+      const std::string where = "path " + std::to_string(n);
+      if (link.from < 0 || link.to < 0 || link.from == link.to) {
+        log_.error(where + " does not join two different zones or a zone and ambient");
+        link.from = link.to = net_.ambient;
+        net_.links.push_back(link);
+        continue;
+      }
+      link.z = levelHeight(path->level) + path->relHt;
+      link.mult = path->mult;
+      scheduled = scheduled || path->schedule;
+      if (path->flags & PathFlag::AhsAny) {
+        link.kind = LinkKind::Prescribed;
+        link.constant = true;
+        if (path->flags & PathFlag::AhsPoint) link.prescribed = path->Fahs;
+        net_.links.push_back(link);
+        continue;
+      }
+      if (!std::isfinite(link.mult) || link.mult < 0.0) {
+        log_.error(where + " has the multiplier " + formatG(link.mult));
+      } else if (link.mult == 0.0) {
+        log_.warning(where + " has the multiplier 0 and carries no flow");
+        link.kind = LinkKind::NoFlow;
+        net_.links.push_back(link);
+        continue;
+      }
+      const AirflowElement* element = project_.airflowElements.find(path->element);
+      if (!element) {
+        log_.error(where + " has no airflow element");
+        net_.links.push_back(link);
+        continue;
+      }
+      windOn(link, *path);
+      if (element->type == kSuperAirflowType) {
+        superElement(link, *path, *element);
+        continue;
+      }
+      setElement(link, *element, n);
+      net_.links.push_back(link);
+    }
+    net_.pathCount = int(net_.links.size());
+    if (scheduled)
+      log_.note("a steady run uses every path at its full flow: path schedules apply over time");
+  }
+
+  // A super element's parent path carries no flow of its own: its implicit paths do. A path
+  // read without them has its sub-elements evaluated on it, at their own elevations.
+  void superElement(Link parent, const AirflowPath& path, const AirflowElement& element) {
+    parent.kind = LinkKind::NoFlow;
+    const int parentIndex = int(net_.links.size());
+    net_.links.push_back(parent);
+    const SuperAirflowData* data = element.superData();
+    if (!data) return;
+    if (!path.implicitPaths.empty()) {
+      const int first = project_.paths.numberOf(path.implicitPaths.front()) - 1;
+      net_.superParents.push_back({parentIndex, first, int(path.implicitPaths.size())});
+      return;
+    }
+    log_.note("path " + std::to_string(path.number) + ": super element " + inQuotes(element.name) +
+              " has no implicit paths; its sub-elements are evaluated on the path itself");
+    for (const SuperSubElement& sub : data->subElements) {
+      const AirflowElement* part = project_.airflowElements.find(sub.element);
+      Link link = parent;
+      link.z = parent.z + sub.relHt;
+      link.resultOf = parentIndex;
+      if (!part || part->type == kSuperAirflowType) {
+        log_.error("path " + std::to_string(path.number) + ": super element " +
+                   inQuotes(element.name) +
+                   " has a sub-element that is missing or itself a super "
+                   "element");
+        continue;
+      }
+      if (setElement(link, *part, path.number)) deferred_.push_back(link);
+    }
+  }
+
+  void airHandlers() {
+    for (Link& link : deferred_) net_.links.push_back(link);
+    deferred_.clear();
+    for (const SimpleAhs& ahs : project_.ahs.all()) {
+      double supply = 0.0, ret = 0.0;
+      for (Link& link : net_.links) {
+        const AirflowPath* path = project_.paths.at(link.path);
+        if (link.resultOf >= 0 || !path || !(path->flags & PathFlag::AhsPoint)) continue;
+        if (path->ahs.id != ahs.id) continue;
+        if (!std::isfinite(link.prescribed) || link.prescribed < 0.0) {
+          log_.error("path " + std::to_string(link.path) + ": the air handling system flow " +
+                     formatG(link.prescribed) + " kg/s is not a flow");
+          continue;
+        }
+        (path->from == ahs.supplyZone ? supply : ret) += link.prescribed;
+      }
+      auto linkOf = [&](Ref<AirflowPath> ref) -> Link* {
+        const int number = project_.paths.numberOf(ref);
+        return number > 0 ? &net_.links[std::size_t(number - 1)] : nullptr;
+      };
+      Link* recirculation = linkOf(ahs.recirculationPath);
+      const AirflowPath* recPath = project_.paths.find(ahs.recirculationPath);
+      const double minimum = recPath ? std::max(0.0, double(recPath->Fahs)) : 0.0;
+      // The mass balance of the two system zones: outdoor air at least its minimum, never more
+      // than the supply; the rest of the supply recirculates and the rest of the return leaves.
+      const double outdoor = std::min(supply, std::max(minimum, supply - ret));
+      const double recirculated = supply - outdoor;
+      const double exhaust = ret - recirculated;
+      if (recirculation) recirculation->prescribed = recirculated;
+      if (Link* l = linkOf(ahs.outdoorAirPath)) l->prescribed = outdoor;
+      if (Link* l = linkOf(ahs.exhaustPath)) l->prescribed = exhaust;
+    }
+  }
+
+  // Every group of unknown nodes must reach a known pressure through links whose flow depends
+  // on the pressure; a group held only by constant flows is tied to ground when those balance.
+  void connectivity() {
+    std::vector<int> parent(net_.nodes.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto find = [&](int x) {
+      while (parent[std::size_t(x)] != x)
+        x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
+      return x;
+    };
+    std::vector<int> linkCount(net_.nodes.size(), 0);
+    for (const Link& link : net_.links) {
+      if (link.kind == LinkKind::NoFlow) continue;
+      ++linkCount[std::size_t(link.from)];
+      ++linkCount[std::size_t(link.to)];
+      if (link.constant) continue;
+      parent[std::size_t(find(link.from))] = find(link.to);
+    }
+    std::vector<bool> grounded(net_.nodes.size(), false);
+    for (std::size_t i = 0; i < net_.nodes.size(); ++i)
+      if (net_.nodes[i].known()) grounded[std::size_t(find(int(i)))] = true;
+    std::vector<double> imbalance(net_.nodes.size(), 0.0);
+    for (const Link& link : net_.links) {
+      if (!link.constant || link.kind == LinkKind::NoFlow) continue;
+      const double F = constantFlowOf(link);
+      imbalance[std::size_t(find(link.from))] -= F;
+      imbalance[std::size_t(find(link.to))] += F;
+    }
+    const double tolerance = project_.settings.runControl.afacnvg;
+    for (std::size_t i = 0; i < net_.nodes.size(); ++i) {
+      const int root = find(int(i));
+      if (net_.nodes[i].known() || grounded[std::size_t(root)]) continue;
+      const std::string label = net_.nodeLabel(int(i));
+      if (linkCount[i] == 0) {
+        log_.error(label + " has no flow path: its pressure is undetermined");
+      } else if (std::fabs(imbalance[std::size_t(root)]) > std::max(double(tolerance), 0.0)) {
+        log_.error(label + " is connected only by constant-flow elements whose flows do not " +
+                   "balance (" + formatG(imbalance[std::size_t(root)]) +
+                   " kg/s): the airflow has no solution");
+      } else {
+        log_.note(label + " is connected only by constant-flow elements");
+        net_.tiedNodes.push_back(int(i));
+      }
+    }
+  }
+
+  double constantFlowOf(const Link& link) const {
+    if (link.kind == LinkKind::Prescribed) return link.prescribed;
+    const auto* rate = std::get_if<ConstantFlowRate>(&link.element->model());
+    const double rho = net_.nodes[std::size_t(link.from)].rho;
+    return link.mult * link.s * constantFlow(*rate, 0.0, rho).F;
+  }
+
+  EngineLog& log_;
+  ErrorReporter& reporter_;
+  const Project& project_;
+  Network net_;
+  double rhoAmbient_ = 0.0;
+  std::vector<int> zoneNode_;
+  std::vector<Link> deferred_;
+};
+
+}  // namespace
+
+std::optional<Network> buildNetwork(EngineLog& log, ErrorReporter& reporter,
+                                    const Project& project) {
+  return Builder(log, reporter, project).build();
+}
+
+}  // namespace mz

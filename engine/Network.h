@@ -1,0 +1,106 @@
+#pragma once
+// The flow network of a project: nodes whose pressures are unknown (variable-pressure zones) or
+// known (ambient, constant-pressure zones), and links between them (flow paths with their
+// element, multiplier and height; the prescribed flows of simple air handling systems). Built
+// once per run; the solver only changes the unknown pressures.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "elements/flow/ElementFlow.h"
+#include "engine/EngineLog.h"
+#include "engine/TwoWayFlow.h"
+
+namespace mz {
+
+class Project;
+struct RunControl;
+
+enum class NodeKind : std::uint8_t { Zone, Junction, Ambient };
+
+struct Node {
+  NodeKind kind = NodeKind::Zone;
+  std::int32_t number = 0;  // zone number; 0 for ambient
+  std::string name;
+  double z = 0.0;    // reference height, m
+  double T = 0.0;    // K
+  double rho = 0.0;  // kg/m3
+  // Gauge pressure at the reference height (Pa, against the barometric pressure at z = 0); the
+  // solver's value for unknown nodes.
+  double P = 0.0;
+  int unknown = -1;  // index among the unknowns, -1 for a known pressure
+  bool known() const { return unknown < 0; }
+};
+
+enum class LinkKind : std::uint8_t {
+  OneWay,      // an element with one flow for each pressure difference
+  Door,        // "dor_door": one opening, flow both ways
+  TwoOpening,  // "dor_pl2": two orifices at their own heights
+  Prescribed,  // a fixed flow set when the network is built (AHS parts)
+  NoFlow,      // a super element's parent: its implicit paths carry the flow
+};
+
+struct Link {
+  LinkKind kind = LinkKind::OneWay;
+  std::int32_t path = 0;  // the path number its results go to
+  int from = 0, to = 0;   // node indices: positive flow runs from `from` to `to`
+  double z = 0.0;         // absolute height, m (the bottom of a door)
+  double mult = 1.0;      // path multiplier
+  double s = 1.0;         // schedule and control factor (a fan's speed ratio)
+  // Wind pressure on an ambient side: +Pw when ambient is `from`, -Pw when it is `to`.
+  double wind = 0.0;
+  // Filled by the network from heights and densities: dP = P_from - P_to + offset.
+  double offset = 0.0;
+  std::optional<ElementFlow> element;  // OneWay
+  DoorOpening door;                    // Door
+  TwoOpenings twoOpenings;             // TwoOpening
+  double prescribed = 0.0;             // Prescribed, kg/s
+  // True when the flow does not depend on the pressure difference (constant flows, AHS parts).
+  bool constant = false;
+  // Another link that adds its flow to this one's result (a super element's sub-elements
+  // evaluated on the parent path); -1 for none.
+  int resultOf = -1;
+};
+
+struct Network {
+  std::vector<Node> nodes;  // zones in number order, then ambient last
+  std::vector<Link> links;  // paths in number order, then sub-element links
+  int pathCount = 0;        // links[0 .. pathCount) are the project's paths 1 .. pathCount
+  int ambient = -1;
+  int unknownCount = 0;
+  double g = 9.8055;
+  double Pb = 101325.0;
+  double ambientT = 293.15;
+  double windSpeed = 0.0, windDirection = 0.0;
+  // Links of paths whose results are the sum of the following implicit paths: (parent, first,
+  // count) as link indices.
+  struct SuperParent {
+    int parent = 0, first = 0, count = 0;
+  };
+  std::vector<SuperParent> superParents;
+  // Nodes held only by constant flows, whose prescribed flows balance: tied to ground by a tiny
+  // conductance so the system stays definite.
+  std::vector<int> tiedNodes;
+
+  // The text that names a node or a link in messages: "zone 3 (Office)", "ambient", "path 7".
+  std::string nodeLabel(int node) const;
+  std::string linkLabel(int link) const;
+};
+
+inline constexpr double kGasConstantAir = 287.055;  // J/(kg K)
+inline constexpr double kTieConductance = 1e-12;    // kg/(s Pa)
+
+// Builds the network of a checked project for a steady run at the settings' weather. Reports
+// every fault that leaves no sound solution (no ambient temperature or barometric pressure, a
+// path without a usable element, a zone with no link to a known pressure, prescribed flows into
+// a closed group that do not balance) and returns nothing after them.
+std::optional<Network> buildNetwork(EngineLog& log, ErrorReporter& reporter,
+                                    const Project& project);
+
+// Sets every link's offset from the nodes' heights and densities (the stack pressures) and its
+// wind pressure. Done again whenever temperatures or densities change.
+void updateOffsets(Network& network);
+
+}  // namespace mz
