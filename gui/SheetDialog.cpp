@@ -96,6 +96,8 @@ SheetDialog::SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent)
     : QDialog(parent), sheet_(sheet), helpRoute_(std::move(help)) {
   setWindowTitle(qtText(sheet_.caption()));
   setModal(true);
+  // A sheet built in layers (a base and its type) shows its work copy once it is whole.
+  sheet_.showAll();
   tabs_ = new QTabWidget;
   // Every page's title in full: the dialog is as wide as its tabs.
   tabs_->setUsesScrollButtons(false);

@@ -157,7 +157,7 @@ std::vector<MenuItem> makeMenuBar() {
       submenu(
           "Data",
           {
-              item(4018, "Airflow Elements"),
+              item(cmd::kAirflowElements, "Airflow Elements"),
               item(4020, "Duct Elements"),
               item(4055, "Wind Pressure Profiles"),
               submenu("Week Schedules", {item(4067, "Dimensionless"), item(4068, "Temperature")}),

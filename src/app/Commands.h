@@ -79,6 +79,7 @@ inline constexpr int kDeleteByRegion = 4099;
 inline constexpr int kDeleteByBox = 4097;
 inline constexpr int kDeleteByCoordinates = 4102;
 inline constexpr int kSuperElements = 257;
+inline constexpr int kAirflowElements = 4018;
 inline constexpr int kRunSimulation = 4026;
 inline constexpr int kHelpContents = 900;
 inline constexpr int kAbout = 904;

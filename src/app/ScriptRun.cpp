@@ -109,6 +109,8 @@ bool ScriptRunner::run() {
 bool ScriptRunner::run(Sheet& sheet) {
   // The sheets it opens run here too.
   if (!sheet.host()) sheet.setHost(this);
+  // A sheet built in layers (a base and its type) shows its work copy once it is whole.
+  sheet.showAll();
   while (failure_.empty() && sheet.state() == SheetState::Open) {
     if (next_ >= lines_.size()) {
       fail("the script ended with the sheet " + inQuotes(sheet.caption()) + " open");

@@ -3,6 +3,7 @@
 // configuration, the recent projects and the program's files. The desktop program and the
 // command-line tool each make one; tests make a fresh one per case.
 
+#include <cstdint>
 #include <filesystem>
 
 #include "app/Configuration.h"
@@ -12,6 +13,14 @@
 #include "ui/UiPort.h"
 
 namespace mz {
+
+// What the data dialogs remember from one use to the next while the program runs.
+struct DialogMemory {
+  // The first leakage element made while the default units are IP starts from IP values.
+  bool firstIpLeakagePending = true;
+  // The airflow model last chosen, preselected in the model chooser.
+  std::int16_t lastAirflowModel = 0;
+};
 
 struct Session {
   explicit Session(UiPort& port) : ui(port), reporter(port, &log) {}
@@ -27,6 +36,7 @@ struct Session {
   ProgramFiles files;
   std::filesystem::path startDirectory;  // relative paths given by the user start here
   int cellSize = kDefaultCellSize;
+  DialogMemory dialogs;
 };
 
 }  // namespace mz

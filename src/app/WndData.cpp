@@ -1,18 +1,36 @@
 // The Tools and Data groups of the dispatcher: the settings sheet and the data dialogs.
 
+#include "app/DataAirflow.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
+#include "sheets/ElementListSheet.h"
 
 namespace mz {
 
 std::optional<CommandState> MainCommands::dataCommandState(int id) const {
-  (void)id;
-  return std::nullopt;
+  switch (id) {
+    case cmd::kAirflowElements:
+      // Data change only in normal mode: results and wind pressures show the data as run.
+      return CommandState{normal() && sheetHost_ != nullptr, false};
+    default:
+      return std::nullopt;
+  }
 }
 
 bool MainCommands::runDataCommand(int id) {
-  (void)id;
-  return false;
+  switch (id) {
+    case cmd::kAirflowElements: {
+      if (!sheetHost_ || !normal()) return true;
+      AirflowElementsData data(session_, life_);
+      ElementListSheet sheet(session_.reporter, "Airflow Elements", "data_airflow_elements", data);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      window_.repaint();
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace mz

@@ -92,9 +92,9 @@ struct Page {
   std::vector<std::unique_ptr<Field>> fields;
 };
 
-// Runs a nested sheet ("Edit ...", "New ...") modally: the Qt dialog, the script runner or a
-// test. Returns whether the nested sheet ended with OK; a nested sheet's OK commits its own
-// record.
+// Runs a sheet modally: the Qt dialog, the script runner or a test. It first shows every field
+// (showAll), since a sheet built in layers cannot do so in its constructor. Returns whether the
+// sheet ended with OK; a nested sheet's OK commits its own record.
 class SheetHost {
  public:
   virtual ~SheetHost() = default;
