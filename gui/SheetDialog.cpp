@@ -85,6 +85,8 @@ bool isEnterKey(const QKeyEvent& key) {
 // Runs of fields laid out in a grid rather than one per row: many check boxes, and swatches
 // (a long run, such as a colour table, without their labels).
 constexpr std::size_t kCheckGridRun = 6;
+// A radio group of more choices than this runs down two columns.
+constexpr int kRadioColumnRun = 6;
 constexpr int kCheckColumns = 4;
 constexpr std::size_t kCompactSwatchRun = 16;
 constexpr int kCompactSwatchColumns = 8;
@@ -226,7 +228,7 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
       break;
     case FieldKind::Radio: {
       b.widget = new QWidget;
-      b.radioLayout = new QVBoxLayout(b.widget);
+      b.radioLayout = new QGridLayout(b.widget);
       b.radioLayout->setContentsMargins(0, 0, 0, 0);
       b.radios = new QButtonGroup(b.widget);
       break;
@@ -421,10 +423,13 @@ void SheetDialog::showRadios(Bound& b) {
       b.radios->removeButton(old);
       delete old;
     }
-    for (std::size_t i = 0; i < f.choices.size(); ++i) {
-      auto* radio = new QRadioButton(qtText(f.choices[i]));
-      b.radios->addButton(radio, static_cast<int>(i));
-      b.radioLayout->addWidget(radio);
+    // A long group runs down two columns, so that a dialog of several groups fits the screen.
+    const int count = static_cast<int>(f.choices.size());
+    const int rows = count > kRadioColumnRun ? (count + 1) / 2 : count;
+    for (int i = 0; i < count; ++i) {
+      auto* radio = new QRadioButton(qtText(f.choices[static_cast<std::size_t>(i)]));
+      b.radios->addButton(radio, i);
+      b.radioLayout->addWidget(radio, i % std::max(rows, 1), i / std::max(rows, 1));
     }
   }
   const QSignalBlocker quiet(b.radios);

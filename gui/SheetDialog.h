@@ -18,7 +18,7 @@
 
 #include "sheets/Sheet.h"
 
-class QBoxLayout;
+class QGridLayout;
 
 namespace mz {
 
@@ -61,7 +61,7 @@ class SheetDialog final : public QDialog {
     QComboBox* units = nullptr;
     QLabel* unitText = nullptr;  // a real's unit when it has no choice of units
     QButtonGroup* radios = nullptr;
-    QBoxLayout* radioLayout = nullptr;
+    QGridLayout* radioLayout = nullptr;
     const void* shownChart = nullptr;  // the chart a chart field last drew
   };
 
