@@ -321,6 +321,7 @@ bool FanDataSheet::commit() {
 
 std::unique_ptr<AirflowElementSheet> makeFanElementSheet(AirflowSheetContext& context,
                                                          AirflowElement& element) {
+  if (!std::holds_alternative<FanData>(element.typeData)) return nullptr;
   return std::make_unique<FanElementSheet>(context, element);
 }
 

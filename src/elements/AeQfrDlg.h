@@ -17,13 +17,14 @@ class UnitConverter;
 // "area" (fan-off equivalent orifice area, at least 0.0001 m2), the fitted curve shown only
 // ("shutoff", "freeFlow" in the points' display units; "c0".."c3" as stored), "fanData"
 // ("Fan Data...", the nested FanDataSheet through host()) and "chart" (the points and the
-// cubic fitted to them). OK checks the name and refits the curve (deriveFan).
+// cubic fitted to them). OK checks the name and refits the curve (deriveFan). Nothing for an
+// element without fan data.
 std::unique_ptr<AirflowElementSheet> makeFanElementSheet(AirflowSheetContext& context,
                                                          AirflowElement& element);
 
 // The cubic spline elements (types 23 to 26): name, description, the opening size and the
 // spline point editor. OK checks the points and the curve through them, then the name; only the
-// points are stored.
+// points are stored. Nothing for another type.
 std::unique_ptr<AirflowElementSheet> makeSplineElementSheet(AirflowSheetContext& context,
                                                             AirflowElement& element);
 

@@ -528,6 +528,42 @@ TEST_F(SheetFixture, SplineChartDrawsThePointsAndTheHermiteCurveThroughThem) {
   EXPECT_TRUE(sheet->ok()) << testing::PrintToString(d.messages());
 }
 
+// A duct spline's sheet owns its name and description; the editor only adds its fields.
+class DuctSplineSheet : public Sheet {
+ public:
+  DuctSplineSheet(ErrorReporter& reporter, UnitConverter& units, SplineData& data)
+      : Sheet(reporter, "Duct", "dct"),
+        editor_(reporter, units, addPage("Element"), data, *splineAxes(39), {}) {}
+
+ protected:
+  bool commit() override { return editor_.accept(); }
+  void update() override { editor_.update(); }
+
+ private:
+  SplinePointEditor editor_;
+};
+
+TEST_F(SheetFixture, DuctSheetsReuseTheSplineEditorOverTheirOwnPoints) {
+  SplineData data;
+  data.x = {0.1f, 0.2f, 0.3f};
+  data.y = {10.0f, 5.0f, 20.0f};
+  DuctSplineSheet sheet(d.reporter, units, data);
+  // "P vs F": mass flow against pressure.
+  EXPECT_EQ(sheet.field("x")->label, "Mass Flow Rate:");
+  EXPECT_EQ(sheet.field("y")->label, "Pressure:");
+  EXPECT_TRUE(sheet.edit("x", "0.4"));
+  EXPECT_TRUE(sheet.edit("y", "30"));
+  EXPECT_TRUE(sheet.press("add"));
+  EXPECT_THAT(data.x, ElementsAre(0.1f, 0.2f, 0.3f, 0.4f));
+  // Falling from 10 to 5 Pa: the first segment fails the flow-curve check.
+  EXPECT_FALSE(sheet.ok());
+  EXPECT_THAT(d.messages(), ElementsAre(HasSubstr("\n  seg   0: y' <= 0")));
+  ASSERT_TRUE(sheet.choose("points", 1));
+  EXPECT_TRUE(sheet.edit("y", "15"));
+  EXPECT_TRUE(sheet.press("add"));
+  EXPECT_TRUE(sheet.ok()) << testing::PrintToString(d.messages());
+}
+
 // ---- the project file ----
 
 TEST_F(SheetFixture, ElementsMadeThroughTheSheetsAreWrittenReadAndWrittenAgainAlike) {
