@@ -1,0 +1,173 @@
+#include "engine/Simulation.h"
+
+#include <memory>
+
+#include "engine/AirflowSolver.h"
+#include "engine/Network.h"
+#include "engine/SimWriter.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/Formats.h"
+#include "model/Project.h"
+#include "prjfile/PrjFile.h"
+#include "sketchpad/Levelw.h"
+#include "sketchpad/SketchLayers.h"
+#include "sketchpad/SketchProject.h"
+
+namespace mz {
+
+std::vector<std::string> unsupportedFeatures(const Project& project) {
+  const RunControl& rc = project.settings.runControl;
+  std::vector<std::string> missing;
+  static constexpr const char* kAirflow[] = {
+      nullptr, "transient airflow (sim_af 1)", "duct balance (sim_af 2)",
+      "the building airflow test (sim_af 3)", "the building pressurization test (sim_af 4)"};
+  if (rc.sim_af < 0 || rc.sim_af > 4)
+    missing.push_back("the airflow method sim_af " + std::to_string(rc.sim_af));
+  else if (rc.sim_af > 0)
+    missing.push_back(kAirflow[rc.sim_af]);
+  if (rc.sim_mf != 0)
+    missing.push_back("contaminant simulation (sim_mf " + std::to_string(rc.sim_mf) + ")");
+  if (rc.sim_sts != 0) missing.push_back("the short time step method");
+  if (project.junctions.count() > 0 || project.ducts.count() > 0)
+    missing.push_back("duct networks");
+  if (project.controls.count() > 0) missing.push_back("control networks");
+  if (project.settings.wpc.wp != 0) missing.push_back("wind pressures from a WPC file");
+  bool oneD = false, cfd = false;
+  for (int n = 1; n <= project.zones.count(); ++n)
+    if (const Zone* z = project.zones.at(n)) {
+      oneD = oneD || z->isOneDimensional();
+      cfd = cfd || (z->flags & ZoneFlag::Cfd);
+    }
+  if (oneD) missing.push_back("one-dimensional zones");
+  if (cfd) missing.push_back("CFD zones");
+  return missing;
+}
+
+namespace {
+
+// The building check of a simulation, on a SketchPad of the file's grid.
+bool checkBuilding(EngineLog& log, ErrorReporter& reporter, Project& project,
+                   const ProjectFileInfo& info) {
+  if (project.levels.empty()) {
+    log.error("the project has no levels");
+    return false;
+  }
+  SketchPad pad(reporter);
+  if (!pad.allocateLayers(info.rows, info.cols)) {
+    log.error("the project's SketchPad grid could not be laid out");
+    return false;
+  }
+  Level* lowest = project.levels.lowest();
+  project.currentLevel = Levels::ref(lowest);
+  showLevel(pad, project.levels, *lowest);
+  ProblemList problems;
+  CheckContext context{project, pad, problems, nullptr};
+  const CheckResult result = mz::checkBuilding(context, CheckMode::Full);
+  for (const Problem& problem : problems.displayed())
+    log.error("building check: " + problemLine(project, problem));
+  if (result == CheckResult::Passed && problems.empty()) return true;
+  log.error("the building check found problems; the project is not simulated");
+  return false;
+}
+
+// The tables of the results file: zones in number order, then ambient; the paths in number
+// order.
+SimTables steadyTables(const Network& network) {
+  SimTables t;
+  for (const Node& node : network.nodes) {
+    t.nodeKinds.push_back(node.kind == NodeKind::Junction ? 1 : 0);
+    t.nodeNumbers.push_back(node.kind == NodeKind::Ambient ? 0 : node.number);
+  }
+  for (int n = 1; n <= network.pathCount; ++n) {
+    t.pathKinds.push_back(0);
+    t.pathNumbers.push_back(n);
+  }
+  return t;
+}
+
+// Every output time of a steady run holds the one solution.
+SimBlock steadyBlock(const Project& project, const Network& network,
+                     const AirflowSolution& solution) {
+  const RunControl& rc = project.settings.runControl;
+  SimBlock b;
+  b.dayType = rc.steady.day >= 1 && rc.steady.day <= 12 ? rc.steady.day : 1;
+  b.Ta = rc.steady.Ta;
+  b.Pb = rc.steady.Pb;
+  b.Ws = rc.steady.Ws;
+  b.Wd = rc.steady.Wd;
+  b.ambientC = project.contaminantDefaults;
+  for (const PathFlow& p : solution.paths)
+    b.paths.push_back({float(p.dP), float(p.flow0), float(p.flow1)});
+  for (const Node& node : network.nodes) {
+    if (node.kind == NodeKind::Ambient) continue;
+    b.nodes.push_back({float(node.T), float(node.P), float(node.rho)});
+    const Zone* zone = project.zones.at(node.number);
+    b.conc.push_back(zone ? zone->CC0 : std::vector<float>{});
+  }
+  return b;
+}
+
+std::string steadyTime(const RunControl& rc) {
+  return formatMonthDay(rc.date_st) + " " + formatTime(rc.time_st);
+}
+
+}  // namespace
+
+RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
+                          ErrorReporter& reporter, const RunHooks& hooks) {
+  auto progress = [&](int percent, std::string_view text) {
+    if (hooks.progress) hooks.progress(percent, text);
+  };
+  auto stopped = [&] { return hooks.stopRequested && hooks.stopRequested(); };
+  progress(0, "reading the project");
+  auto project = std::make_unique<Project>();
+  ProjectFileInfo info;
+  if (readProject(reporter, project, info, file) != 0) {
+    log.error("the project file " + file.string() + " could not be read");
+    return RunOutcome::Failed;
+  }
+  if (stopped()) return RunOutcome::Stopped;
+  if (!checkBuilding(log, reporter, *project, info)) return RunOutcome::Failed;
+  const std::vector<std::string> missing = unsupportedFeatures(*project);
+  for (const std::string& what : missing) log.error(what + " is not supported yet");
+  if (!missing.empty()) return RunOutcome::Failed;
+  if (stopped()) return RunOutcome::Stopped;
+
+  const RunControl& rc = project->settings.runControl;
+  progress(10, steadyTime(rc));
+  std::optional<Network> network = buildNetwork(log, reporter, *project);
+  if (!network) return RunOutcome::Failed;
+  AirflowSolver solver(*network);
+  AirflowSolution solution;
+  if (!solver.solve(log, AirflowSettings::of(rc), solution)) return RunOutcome::Failed;
+  log.note("steady airflow: " + std::to_string(solution.iterations) +
+           " iterations, largest imbalance " + formatG(solution.maxResidual) + " kg/s");
+  if (stopped()) return RunOutcome::Stopped;
+
+  const std::optional<SimLayout> layout = SimLayout::of(simHeaderOf(*project));
+  if (!layout) {
+    log.error("the run control's output step and period give no results (t_list " +
+              std::to_string(rc.t_list) + " s, days " + std::to_string(rc.date_0) + " to " +
+              std::to_string(rc.date_1) + ")");
+    return RunOutcome::Failed;
+  }
+  const SimBlock block = steadyBlock(*project, *network, solution);
+  std::filesystem::path target = file;
+  target.replace_extension(".sim");
+  SystemDisk disk;
+  const bool written = writeResults(reporter, disk, target, *layout, steadyTables(*network),
+                                    [&](int day, std::int32_t time) {
+                                      SimBlock b = block;
+                                      b.day = std::int16_t(day);
+                                      b.time = time;
+                                      return b;
+                                    });
+  if (!written) {
+    log.error("the results file " + target.string() + " could not be written");
+    return RunOutcome::Failed;
+  }
+  progress(100, steadyTime(rc));
+  return RunOutcome::Finished;
+}
+
+}  // namespace mz
