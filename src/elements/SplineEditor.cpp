@@ -51,7 +51,10 @@ class SplineElementSheet final : public AirflowElementSheet {
   }
 
  protected:
-  void update() override { editor_.update(); }
+  void update() override {
+    AirflowElementSheet::update();
+    editor_.update();
+  }
   // The points first: the name is checked only for a curve that can be kept.
   bool commit() override { return editor_.accept() && AirflowElementSheet::commit(); }
 
