@@ -1,0 +1,181 @@
+// The engine on a drawn project file: a steady run balances every zone and writes a results file
+// of exactly the estimated size; methods it does not build end the run with a message and no
+// results; the program's exit statuses and its progress lines.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "engine/Simulation.h"
+#include "prjfile/PrjFile.h"
+#include "results/Progress.h"
+#include "results/SimLayout.h"
+#include "support/TestSupport.h"
+
+namespace mz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A warm upper room over two rooms on a cold day, all joined by cracks.
+fs::path officeIn(const test::TempDir& dir, std::string_view replace = {},
+                  std::string_view with = {}) {
+  std::string text = test::readFile(fs::path(MULZON_TEST_DATA_DIR) / "prj" / "engine-office.prj");
+  if (!replace.empty()) {
+    const std::size_t at = text.find(replace);
+    EXPECT_NE(at, std::string::npos) << replace;
+    if (at != std::string::npos) text.replace(at, replace.size(), with);
+  }
+  const fs::path file = dir / "office.prj";
+  test::writeFile(file, text);
+  return file;
+}
+
+struct EngineRunOf {
+  test::Diagnostics diagnostics;
+  EngineLog log;
+  std::vector<std::string> progress;
+  RunOutcome outcome = RunOutcome::Failed;
+
+  explicit EngineRunOf(const fs::path& file, bool stop = false) {
+    RunHooks hooks;
+    hooks.progress = [this](int percent, std::string_view text) {
+      progress.push_back(progressLine(percent, text));
+    };
+    hooks.stopRequested = [stop] { return stop; };
+    outcome = runProjectFile(file, log, diagnostics.reporter, hooks);
+  }
+};
+
+float floatAt(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i)
+    v |= std::uint32_t(static_cast<unsigned char>(bytes[at + std::size_t(i)])) << (8 * i);
+  return std::bit_cast<float>(v);
+}
+
+TEST(EngineRun, SteadyRunBalancesEveryZoneAndWritesTheEstimatedFile) {
+  test::TempDir dir;
+  const fs::path file = officeIn(dir);
+  EngineRunOf run(file);
+  ASSERT_EQ(run.outcome, RunOutcome::Finished);
+  EXPECT_EQ(run.log.errorCount(), 0);
+  ASSERT_FALSE(run.progress.empty());
+  EXPECT_EQ(run.progress.front(), "PROGRESS 0 reading the project");
+  EXPECT_EQ(run.progress.back(), "PROGRESS 100 Jan01 00:00:00");
+
+  const std::string bytes = test::readFile(dir / "office.sim");
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(run.diagnostics.reporter, project, info, file), 0);
+  const std::optional<double> estimate = estimateResultsMegabytes(*project);
+  ASSERT_TRUE(estimate);
+  EXPECT_EQ(double(bytes.size()), *estimate * 1024 * 1024);
+
+  // The first block's path records: every zone's flows sum to zero, and the cracks carry flow.
+  const auto layout = SimLayout::of(simHeaderOf(*project));
+  ASSERT_TRUE(layout);
+  const std::size_t paths = std::size_t(layout->base() + layout->timeRecordSize());
+  std::array<double, 4> inflow{};  // by zone number
+  double moving = 0.0;
+  for (int n = 1; n <= project->paths.count(); ++n) {
+    const AirflowPath& p = *project->paths.at(n);
+    const float F = floatAt(bytes, paths + std::size_t(n - 1) * 16 + 8);
+    moving += std::fabs(F);
+    if (!p.from.isAmbient()) inflow[std::size_t(project->zones.numberOf(p.from))] -= F;
+    if (!p.to.isAmbient()) inflow[std::size_t(project->zones.numberOf(p.to))] += F;
+  }
+  EXPECT_GT(moving, 1e-3);
+  for (int z = 1; z <= 3; ++z) EXPECT_NEAR(inflow[std::size_t(z)], 0.0, 1e-6) << "zone " << z;
+}
+
+TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
+  struct Case {
+    const char* replace;
+    const char* with;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     0",
+       "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     1",
+       "transient airflow (sim_af 1) is not supported yet"},
+      {"!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     0",
+       "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     2",
+       "duct balance (sim_af 2) is not supported yet"},
+      {"!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n    0",
+       "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n    2",
+       "contaminant simulation (sim_mf 2) is not supported yet"},
+      {"!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     0",
+       "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     1",
+       "the short time step method is not supported yet"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    EngineRunOf run(officeIn(dir, c.replace, c.with));
+    EXPECT_EQ(run.outcome, RunOutcome::Failed) << c.message;
+    EXPECT_TRUE(run.log.mentions(c.message, Severity::Error)) << c.message;
+    EXPECT_FALSE(fs::exists(dir / "office.sim")) << c.message;
+  }
+}
+
+TEST(EngineRun, StopAndFailureLeaveNoResults) {
+  test::TempDir dir;
+  EngineRunOf stopped(officeIn(dir), true);
+  EXPECT_EQ(stopped.outcome, RunOutcome::Stopped);
+  EXPECT_FALSE(fs::exists(dir / "office.sim"));
+  // The example as first bundled: no weather at all.
+  test::TempDir cold;
+  EngineRunOf failed(
+      officeIn(cold, "273.150 101325.0  4.000 270.0", "  0.000      0.0  0.000   0.0"));
+  EXPECT_EQ(failed.outcome, RunOutcome::Failed);
+  EXPECT_TRUE(failed.log.mentions("ambient temperature of the steady weather is 0 K"));
+  EXPECT_FALSE(fs::exists(cold / "office.sim"));
+  EngineRunOf missing(cold / "none.prj");
+  EXPECT_EQ(missing.outcome, RunOutcome::Failed);
+}
+
+// Runs the program and returns its exit status and standard output.
+std::pair<int, std::string> runProgram(const std::string& arguments) {
+  const std::string command = std::string(MULZONX3_PROGRAM) + " " + arguments + " 2>/dev/null";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 256> buffer{};
+  while (std::fgets(buffer.data(), int(buffer.size()), pipe)) out += buffer.data();
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(EngineProgram, ExitStatusesAndProgressLines) {
+  test::TempDir dir;
+  const fs::path file = officeIn(dir);
+  const auto [finished, progress] = runProgram("'" + file.string() + "' -w < /dev/null");
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(progress.substr(0, 11), "PROGRESS 0 ");
+  EXPECT_NE(progress.find("PROGRESS 100 Jan01 00:00:00\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "office.sim"));
+  EXPECT_NE(test::readFile(dir / "office.log").find("NOTE: steady airflow:"), std::string::npos);
+  EXPECT_EQ(runProgram("'" + file.string() + "' -x").first, 2);  // bad usage
+  EXPECT_EQ(runProgram("'" + (dir / "none.prj").string() + "' -d < /dev/null").first, 2);
+}
+
+TEST(Progress, LinesRoundTripAndOtherLinesAreMessages) {
+  EXPECT_EQ(progressLine(42), "PROGRESS 42");
+  EXPECT_EQ(progressLine(120, "Jan02 01:00:00"), "PROGRESS 100 Jan02 01:00:00");
+  EXPECT_EQ(progressLine(-3), "PROGRESS 0");
+  const std::optional<Progress> p = parseProgressLine("PROGRESS 7 Feb01 12:00:00\r\n");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->percent, 7);
+  EXPECT_EQ(p->text, "Feb01 12:00:00");
+  for (const char* other : {"ERROR: no weather", "PROGRESS", "PROGRESS x", "PROGRESS 101",
+                            "PROGRESS 5x", "PROGRESSING 5", "PROGRESS -1"})
+    EXPECT_FALSE(parseProgressLine(other)) << other;
+}
+
+}  // namespace
+}  // namespace mz
