@@ -66,7 +66,7 @@ TEST(AfeSheets, ValuesOutsideTheBoundsAreRefusedWithAWarning) {
       {21, {}, "flow", "0", "Value must not be less than 0.0001 m^3/s"},
   };
   for (const BoundCase& c : cases) {
-    SCOPED_TRACE("type " + std::to_string(c.type) + " " + c.id + " " + c.text);
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.id << " " << c.text);
     Harness h;
     AirflowElement element = newAirflowElement(c.type, siDefaults());
     auto sheet = makeOneWaySheet(h.context, element);

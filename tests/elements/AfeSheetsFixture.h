@@ -77,7 +77,11 @@ inline double number(const Field& f) {
 
 inline const Field& fieldOf(const Sheet& sheet, std::string_view id) {
   const Field* f = sheet.field(id);
-  if (!f) throw std::runtime_error("no field " + std::string(id));
+  if (!f) {
+    std::string text = "no field ";
+    text.append(id);
+    throw std::runtime_error(text);
+  }
   return *f;
 }
 
@@ -90,7 +94,7 @@ struct Shown {
 
 inline void expectShown(const Sheet& sheet, const std::vector<Shown>& shown, const char* system) {
   for (const Shown& s : shown) {
-    SCOPED_TRACE(std::string(system) + " " + s.id);
+    SCOPED_TRACE(testing::Message() << system << " " << s.id);
     const Field& f = fieldOf(sheet, s.id);
     if (f.kind == FieldKind::Radio) {
       EXPECT_EQ(f.selected, static_cast<int>(s.value));

@@ -302,7 +302,7 @@ std::vector<TypeCase> typeCases() {
 TEST(AfeSheets, EveryTypeShowsItsDefaultsAndDerivesOnOk) {
   std::vector<bool> covered(22, false);
   for (const TypeCase& c : typeCases()) {
-    SCOPED_TRACE("type " + std::to_string(c.type));
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
     covered[static_cast<std::size_t>(c.type)] = true;
     Harness h;
     AirflowElement ip = newAirflowElement(c.type, ipDefaults());
@@ -400,7 +400,9 @@ TEST(AfeSheets, ElementsMadeThroughTheSheetsSurviveTheProjectFile) {
       AirflowElement element = newAirflowElement(group[k].type, siDefaults());
       auto sheet = makeOneWaySheet(context, element);
       for (const Act& a : group[k].acts) ASSERT_TRUE(perform(*sheet, a));
-      sheet->edit("name", "e" + std::to_string(k));
+      std::string name = "e";
+      name.append(std::to_string(k));
+      sheet->edit("name", name);
       ASSERT_TRUE(sheet->ok()) << testing::PrintToString(d.messages());
       project->airflowElements.addElement(element);
     }
