@@ -28,6 +28,8 @@ namespace {
 
 using SparseMatrix = Eigen::SparseMatrix<double>;
 
+constexpr double kSecantSpan = 1.0;  // Pa
+
 // One link's flow at a pressure difference: the net flow, its two parts and the conductance.
 struct Evaluated {
   double F = 0.0, flow0 = 0.0, flow1 = 0.0, g = 0.0;
@@ -114,12 +116,14 @@ struct AirflowSolver::Impl {
     const Node& a = net.nodes[std::size_t(link.from)];
     const Node& b = net.nodes[std::size_t(link.to)];
     if (linear) {
-      // The tangent at no pressure difference: laminar branches, a fan's line through free
-      // delivery, constant flows as prescribed.
+      // Each element as the line through its flows at -1, 0 and +1 Pa (the secant over +-1 Pa):
+      // constant flows as prescribed, a fan near its free delivery. The laminar tangent at 0
+      // would be a far poorer start: a thousand times too conductive for an orifice, it puts
+      // every pressure near zero and Newton then needs many steps to climb the square root.
       const Evaluated zero = evaluate(link, 0.0, false);
-      double g = zero.g;
-      if (link.kind == LinkKind::Door)
-        g = link.mult * link.s * link.door.laminar * std::min(a.rho, b.rho) / kAirViscosity;
+      const double g =
+          0.5 * (evaluate(link, kSecantSpan, false).F - evaluate(link, -kSecantSpan, false).F) /
+          kSecantSpan;
       const double F = zero.F + g * dP;
       return {F, F, 0.0, g};
     }
@@ -236,9 +240,9 @@ struct AirflowSolver::Impl {
         if (perm(i) == bad) unknown = int(i);
     }
     const int node = nodeOfUnknown(unknown);
-    log.error("the airflow system is singular at " +
-              (node >= 0 ? net.nodeLabel(node) : std::string("an unknown node")) +
-              ": its pressure is not fixed by any path whose flow depends on it");
+    log.error(concat({"the airflow system is singular at ",
+                      node >= 0 ? net.nodeLabel(node) : std::string("an unknown node"),
+                      ": its pressure is not fixed by any path whose flow depends on it"}));
     return false;
   }
 
@@ -249,7 +253,7 @@ struct AirflowSolver::Impl {
     for (const Node& node : net.nodes)
       if (node.unknown >= 0) x(node.unknown) = node.P;
     auto fail = [&](int link) {
-      log.error("the flow through " + net.linkLabel(link) + " is not a number");
+      log.error(concat({"the flow through ", net.linkLabel(link), " is not a number"}));
       return false;
     };
     if (n > 0 && settings.aflinit) {
@@ -259,12 +263,13 @@ struct AirflowSolver::Impl {
       if (!linearSolve(log, settings, dx)) return false;
       x += dx;
     }
-    double radius = std::numeric_limits<double>::infinity();
     Eigen::VectorXd previous = Eigen::VectorXd::Zero(n);
     Norms current;
     const int maxIterations = std::max(1, settings.afmaxi);
+    bool evaluated = false;  // R and A already hold the evaluation at x
     for (int it = 0;; ++it) {
-      if (int bad = evaluateAll(x, false, true); bad >= 0) return fail(bad);
+      if (!evaluated)
+        if (int bad = evaluateAll(x, false, true); bad >= 0) return fail(bad);
       current = norms();
       out.iterations = it;
       if (current.max < settings.afacnvg && current.relative < settings.afrcnvg) {
@@ -279,21 +284,27 @@ struct AirflowSolver::Impl {
         for (int i = 0; i < n; ++i)
           if (dx(i) * previous(i) < 0.0) dx(i) *= settings.afrelax;
       } else {
-        const double length = dx.cwiseAbs().maxCoeff();
-        if (length > radius) dx *= radius / length;
+        // Trust region per node: a correction that turns back on the last one may go at most
+        // half as far as that one went. Newton on a square-root law would otherwise swing a
+        // pressure across zero flow to the mirror point and back without end.
+        for (int i = 0; i < n; ++i)
+          if (dx(i) * previous(i) < 0.0 && std::fabs(dx(i)) > 0.5 * std::fabs(previous(i)))
+            dx(i) = -0.5 * previous(i);
       }
       // The step must lower the residual; otherwise it is shortened (halved, or by the
       // relaxation factor) until it does, a few dozen times at most.
       const double shrink = settings.afcalc == 0 ? std::clamp(settings.afrelax, 0.1, 0.9) : 0.5;
       double t = 1.0;
       Eigen::VectorXd trial = x + dx;
-      for (int tries = 0; tries < 40; ++tries) {
-        if (int bad = evaluateAll(trial, false, false); bad < 0 && norms().l2 < current.l2) break;
-        t *= shrink;
-        trial = x + t * dx;
+      evaluated = false;
+      for (int tries = 0; tries < 40 && !evaluated; ++tries) {
+        const int bad = evaluateAll(trial, false, true);
+        evaluated = bad < 0 && norms().l2 < current.l2;
+        if (!evaluated) {
+          t *= shrink;
+          trial = x + t * dx;
+        }
       }
-      const double length = t * dx.cwiseAbs().maxCoeff();
-      radius = t == 1.0 ? std::max(radius, 2.0 * length) : std::max(length, 1e-12);
       previous = t * dx;
       x = trial;
     }
@@ -305,10 +316,11 @@ struct AirflowSolver::Impl {
     out.paths = pathFlows();
     if (out.converged) return true;
     const std::string where =
-        out.worstNode >= 0 ? " at " + net.nodeLabel(out.worstNode) : std::string();
-    const std::string state = "the airflow did not converge in " + std::to_string(out.iterations) +
-                              " iterations: largest imbalance " + formatG(current.max) + " kg/s" +
-                              where + ", relative " + formatG(current.relative);
+        out.worstNode >= 0 ? concat({" at ", net.nodeLabel(out.worstNode)}) : std::string();
+    const std::string state =
+        concat({"the airflow did not converge in ", std::to_string(out.iterations),
+                " iterations: largest imbalance ", formatG(current.max), " kg/s", where,
+                ", relative ", formatG(current.relative)});
     // Far from the tolerances the answer is not one: a thousand times both.
     if (current.max > 1e3 * settings.afacnvg && current.relative > 1e3 * settings.afrcnvg) {
       log.error(state);

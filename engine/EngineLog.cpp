@@ -16,6 +16,12 @@ bool EngineLog::mentions(std::string_view part, Severity severity) const {
   return false;
 }
 
+std::string concat(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (std::string_view part : parts) joined += part;
+  return joined;
+}
+
 std::string formatG(double x) {
   return cformat("%g", x);
 }

@@ -4,6 +4,7 @@
 // read them back.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ class EngineLog {
   std::vector<EngineMessage> messages_;
   int errors_ = 0;
 };
+
+// The parts joined by appending (g++ 12 at -O3 mistakes a literal plus a string for an
+// overlapping copy).
+std::string concat(std::initializer_list<std::string_view> parts);
 
 // A number as messages show it ("%g").
 std::string formatG(double x);

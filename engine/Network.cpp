@@ -78,17 +78,19 @@ class Builder {
     net_.g = rc.rvals.size() > 1 && finitePositive(rc.rvals[1]) ? rc.rvals[1] : 9.8055;
     bool ok = true;
     if (!finitePositive(net_.ambientT)) {
-      log_.error("the ambient temperature of the steady weather is " + formatG(net_.ambientT) +
-                 " K; a simulation needs a positive absolute temperature");
+      log_.error(
+          concat({"the ambient temperature of the steady weather is ", formatG(net_.ambientT),
+                  " K; a simulation needs a positive absolute temperature"}));
       ok = false;
     }
     if (!finitePositive(net_.Pb)) {
-      log_.error("the barometric pressure of the steady weather is " + formatG(net_.Pb) +
-                 " Pa; a simulation needs a positive pressure");
+      log_.error(concat({"the barometric pressure of the steady weather is ", formatG(net_.Pb),
+                         " Pa; a simulation needs a positive pressure"}));
       ok = false;
     }
     if (!std::isfinite(net_.windSpeed) || net_.windSpeed < 0.0) {
-      log_.error("the wind speed of the steady weather is " + formatG(net_.windSpeed) + " m/s");
+      log_.error(
+          concat({"the wind speed of the steady weather is ", formatG(net_.windSpeed), " m/s"}));
       ok = false;
     }
     rhoAmbient_ = ok ? airDensity(net_.Pb, net_.ambientT) : 0.0;
@@ -113,8 +115,9 @@ class Builder {
       node.z = levelHeight(zone->level) + zone->relHt;
       node.T = zone->T0;
       if (!finitePositive(node.T)) {
-        log_.error("zone " + std::to_string(n) + " (" + zone->name + ") has the temperature " +
-                   formatG(node.T) + " K; a simulation needs a positive absolute temperature");
+        log_.error(
+            concat({"zone ", std::to_string(n), " (", zone->name, ") has the temperature ",
+                    formatG(node.T), " K; a simulation needs a positive absolute temperature"}));
         continue;
       }
       node.rho = airDensity(net_.Pb, node.T);
@@ -145,7 +148,7 @@ class Builder {
   // The element's flow model on `link`: false, after an error, when it gives none.
   bool setElement(Link& link, const AirflowElement& element, int pathNumber) {
     const std::string where =
-        "path " + std::to_string(pathNumber) + ": element " + inQuotes(element.name);
+        concat({"path ", std::to_string(pathNumber), ": element ", inQuotes(element.name)});
     if (const auto* d = std::get_if<DoorData>(&element.typeData)) {
       const double A = double(d->h) * d->w;
       DoorOpening door;
@@ -159,7 +162,7 @@ class Builder {
                                               FlowForm::DensityRoot);
       if (!finitePositive(door.C) || !finitePositive(door.n) || !finitePositive(door.h) ||
           !finitePositive(door.laminar)) {
-        log_.error(where + " has no positive opening size or flow coefficient");
+        log_.error(concat({where, " has no positive opening size or flow coefficient"}));
         return false;
       }
       link.kind = LinkKind::Door;
@@ -181,7 +184,7 @@ class Builder {
                                    FlowForm::DensityRoot);
       if (!finitePositive(two.half.C) || !finitePositive(two.half.n) ||
           !finitePositive(two.half.laminar) || !finitePositive(two.h)) {
-        log_.error(where + " has no positive opening size or flow coefficient");
+        log_.error(concat({where, " has no positive opening size or flow coefficient"}));
         return false;
       }
       link.kind = LinkKind::TwoOpening;
@@ -190,9 +193,9 @@ class Builder {
     }
     std::optional<ElementFlow> flow = ElementFlow::prepare(reporter_, element);
     if (!flow) {
-      log_.error(where +
-                 " gives no usable flow (a coefficient that is not positive, a fan curve "
-                 "that does not fall, or points that do not rise)");
+      log_.error(concat({where,
+                         " gives no usable flow (a coefficient that is not positive, a fan curve "
+                         "that does not fall, or points that do not rise)"}));
       return false;
     }
     link.kind = LinkKind::OneWay;
@@ -210,8 +213,8 @@ class Builder {
       const std::optional<double> p = windPressure(*profile, path.wPmod, path.wazm, rhoAmbient_,
                                                    net_.windSpeed, net_.windDirection);
       if (!p) {
-        log_.error("path " + std::to_string(path.number) + ": wind pressure profile " +
-                   inQuotes(profile->name) + " gives no pressure coefficient");
+        log_.error(concat({"path ", std::to_string(path.number), ": wind pressure profile ",
+                           inQuotes(profile->name), " gives no pressure coefficient"}));
         return;
       }
       Pw = *p;
@@ -234,9 +237,9 @@ class Builder {
       }
       link.from = nodeOf(path->from);
       link.to = nodeOf(path->to);
-      const std::string where = "path " + std::to_string(n);
+      const std::string where = concat({"path ", std::to_string(n)});
       if (link.from < 0 || link.to < 0 || link.from == link.to) {
-        log_.error(where + " does not join two different zones or a zone and ambient");
+        log_.error(concat({where, " does not join two different zones or a zone and ambient"}));
         link.from = link.to = net_.ambient;
         net_.links.push_back(link);
         continue;
@@ -252,16 +255,16 @@ class Builder {
         continue;
       }
       if (!std::isfinite(link.mult) || link.mult < 0.0) {
-        log_.error(where + " has the multiplier " + formatG(link.mult));
+        log_.error(concat({where, " has the multiplier ", formatG(link.mult)}));
       } else if (link.mult == 0.0) {
-        log_.warning(where + " has the multiplier 0 and carries no flow");
+        log_.warning(concat({where, " has the multiplier 0 and carries no flow"}));
         link.kind = LinkKind::NoFlow;
         net_.links.push_back(link);
         continue;
       }
       const AirflowElement* element = project_.airflowElements.find(path->element);
       if (!element) {
-        log_.error(where + " has no airflow element");
+        log_.error(concat({where, " has no airflow element"}));
         net_.links.push_back(link);
         continue;
       }
@@ -291,18 +294,19 @@ class Builder {
       net_.superParents.push_back({parentIndex, first, int(path.implicitPaths.size())});
       return;
     }
-    log_.note("path " + std::to_string(path.number) + ": super element " + inQuotes(element.name) +
-              " has no implicit paths; its sub-elements are evaluated on the path itself");
+    log_.note(
+        concat({"path ", std::to_string(path.number), ": super element ", inQuotes(element.name),
+                " has no implicit paths; its sub-elements are evaluated on the path itself"}));
     for (const SuperSubElement& sub : data->subElements) {
       const AirflowElement* part = project_.airflowElements.find(sub.element);
       Link link = parent;
       link.z = parent.z + sub.relHt;
       link.resultOf = parentIndex;
       if (!part || part->type == kSuperAirflowType) {
-        log_.error("path " + std::to_string(path.number) + ": super element " +
-                   inQuotes(element.name) +
-                   " has a sub-element that is missing or itself a super "
-                   "element");
+        log_.error(concat({"path ", std::to_string(path.number), ": super element ",
+                           inQuotes(element.name),
+                           " has a sub-element that is missing or itself a super "
+                           "element"}));
         continue;
       }
       if (setElement(link, *part, path.number)) deferred_.push_back(link);
@@ -319,8 +323,8 @@ class Builder {
         if (link.resultOf >= 0 || !path || !(path->flags & PathFlag::AhsPoint)) continue;
         if (path->ahs.id != ahs.id) continue;
         if (!std::isfinite(link.prescribed) || link.prescribed < 0.0) {
-          log_.error("path " + std::to_string(link.path) + ": the air handling system flow " +
-                     formatG(link.prescribed) + " kg/s is not a flow");
+          log_.error(concat({"path ", std::to_string(link.path), ": the air handling system flow ",
+                             formatG(link.prescribed), " kg/s is not a flow"}));
           continue;
         }
         (path->from == ahs.supplyZone ? supply : ret) += link.prescribed;
@@ -377,13 +381,13 @@ class Builder {
       if (net_.nodes[i].known() || grounded[std::size_t(root)]) continue;
       const std::string label = net_.nodeLabel(int(i));
       if (linkCount[i] == 0) {
-        log_.error(label + " has no flow path: its pressure is undetermined");
+        log_.error(concat({label, " has no flow path: its pressure is undetermined"}));
       } else if (std::fabs(imbalance[std::size_t(root)]) > std::max(double(tolerance), 0.0)) {
-        log_.error(label + " is connected only by constant-flow elements whose flows do not " +
-                   "balance (" + formatG(imbalance[std::size_t(root)]) +
-                   " kg/s): the airflow has no solution");
+        log_.error(concat(
+            {label, " is connected only by constant-flow elements whose flows do not ", "balance (",
+             formatG(imbalance[std::size_t(root)]), " kg/s): the airflow has no solution"}));
       } else {
-        log_.note(label + " is connected only by constant-flow elements");
+        log_.note(concat({label, " is connected only by constant-flow elements"}));
         net_.tiedNodes.push_back(int(i));
       }
     }

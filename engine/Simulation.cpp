@@ -22,11 +22,11 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
       nullptr, "transient airflow (sim_af 1)", "duct balance (sim_af 2)",
       "the building airflow test (sim_af 3)", "the building pressurization test (sim_af 4)"};
   if (rc.sim_af < 0 || rc.sim_af > 4)
-    missing.push_back("the airflow method sim_af " + std::to_string(rc.sim_af));
+    missing.push_back(concat({"the airflow method sim_af ", std::to_string(rc.sim_af)}));
   else if (rc.sim_af > 0)
     missing.push_back(kAirflow[rc.sim_af]);
   if (rc.sim_mf != 0)
-    missing.push_back("contaminant simulation (sim_mf " + std::to_string(rc.sim_mf) + ")");
+    missing.push_back(concat({"contaminant simulation (sim_mf ", std::to_string(rc.sim_mf), ")"}));
   if (rc.sim_sts != 0) missing.push_back("the short time step method");
   if (project.junctions.count() > 0 || project.ducts.count() > 0)
     missing.push_back("duct networks");
@@ -64,7 +64,7 @@ bool checkBuilding(EngineLog& log, ErrorReporter& reporter, Project& project,
   CheckContext context{project, pad, problems, nullptr};
   const CheckResult result = mz::checkBuilding(context, CheckMode::Full);
   for (const Problem& problem : problems.displayed())
-    log.error("building check: " + problemLine(project, problem));
+    log.error(concat({"building check: ", problemLine(project, problem)}));
   if (result == CheckResult::Passed && problems.empty()) return true;
   log.error("the building check found problems; the project is not simulated");
   return false;
@@ -123,13 +123,13 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   auto project = std::make_unique<Project>();
   ProjectFileInfo info;
   if (readProject(reporter, project, info, file) != 0) {
-    log.error("the project file " + file.string() + " could not be read");
+    log.error(concat({"the project file ", file.string(), " could not be read"}));
     return RunOutcome::Failed;
   }
   if (stopped()) return RunOutcome::Stopped;
   if (!checkBuilding(log, reporter, *project, info)) return RunOutcome::Failed;
   const std::vector<std::string> missing = unsupportedFeatures(*project);
-  for (const std::string& what : missing) log.error(what + " is not supported yet");
+  for (const std::string& what : missing) log.error(concat({what, " is not supported yet"}));
   if (!missing.empty()) return RunOutcome::Failed;
   if (stopped()) return RunOutcome::Stopped;
 
@@ -140,15 +140,15 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   AirflowSolver solver(*network);
   AirflowSolution solution;
   if (!solver.solve(log, AirflowSettings::of(rc), solution)) return RunOutcome::Failed;
-  log.note("steady airflow: " + std::to_string(solution.iterations) +
-           " iterations, largest imbalance " + formatG(solution.maxResidual) + " kg/s");
+  log.note(concat({"steady airflow: ", std::to_string(solution.iterations),
+                   " iterations, largest imbalance ", formatG(solution.maxResidual), " kg/s"}));
   if (stopped()) return RunOutcome::Stopped;
 
   const std::optional<SimLayout> layout = SimLayout::of(simHeaderOf(*project));
   if (!layout) {
-    log.error("the run control's output step and period give no results (t_list " +
-              std::to_string(rc.t_list) + " s, days " + std::to_string(rc.date_0) + " to " +
-              std::to_string(rc.date_1) + ")");
+    log.error(concat({"the run control's output step and period give no results (t_list ",
+                      std::to_string(rc.t_list), " s, days ", std::to_string(rc.date_0), " to ",
+                      std::to_string(rc.date_1), ")"}));
     return RunOutcome::Failed;
   }
   const SimBlock block = steadyBlock(*project, *network, solution);
@@ -163,7 +163,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
                                       return b;
                                     });
   if (!written) {
-    log.error("the results file " + target.string() + " could not be written");
+    log.error(concat({"the results file ", target.string(), " could not be written"}));
     return RunOutcome::Failed;
   }
   progress(100, steadyTime(rc));

@@ -32,7 +32,7 @@ double storedC(Building& b, Ref<AirflowElement> ref) {
 Ref<AirflowElement> massFan(Building& b, float flow) {
   ConstantFlowData d;
   d.flow = flow;
-  return b.element("F" + std::to_string(flow), kFanCmfType, d);
+  return b.element(concat({"F", std::to_string(flow)}), kFanCmfType, d);
 }
 
 TEST(SteadyAirflow, FanIntoZoneLeavesThroughOrifice) {

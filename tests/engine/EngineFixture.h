@@ -42,7 +42,7 @@ class Building {
     z.T0 = T;
     z.relHt = relHt;
     z.level = Levels::ref(level_);
-    z.name = "Z" + std::to_string(project_->zones.count() + 1);
+    z.name = concat({"Z", std::to_string(project_->zones.count() + 1)});
     return project_->addZone(z);
   }
 

@@ -154,14 +154,14 @@ std::pair<int, std::string> runProgram(const std::string& arguments) {
 TEST(EngineProgram, ExitStatusesAndProgressLines) {
   test::TempDir dir;
   const fs::path file = officeIn(dir);
-  const auto [finished, progress] = runProgram("'" + file.string() + "' -w < /dev/null");
+  const auto [finished, progress] = runProgram(concat({"'", file.string(), "' -w < /dev/null"}));
   EXPECT_EQ(finished, 0);
   EXPECT_EQ(progress.substr(0, 11), "PROGRESS 0 ");
   EXPECT_NE(progress.find("PROGRESS 100 Jan01 00:00:00\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "office.sim"));
   EXPECT_NE(test::readFile(dir / "office.log").find("NOTE: steady airflow:"), std::string::npos);
-  EXPECT_EQ(runProgram("'" + file.string() + "' -x").first, 2);  // bad usage
-  EXPECT_EQ(runProgram("'" + (dir / "none.prj").string() + "' -d < /dev/null").first, 2);
+  EXPECT_EQ(runProgram(concat({"'", file.string(), "' -x"})).first, 2);  // bad usage
+  EXPECT_EQ(runProgram(concat({"'", (dir / "none.prj").string(), "' -d < /dev/null"})).first, 2);
 }
 
 TEST(Progress, LinesRoundTripAndOtherLinesAreMessages) {
