@@ -274,5 +274,50 @@ TEST(SteadyAirflow, FanCurveMeetsOrificeAtTheOperatingPoint) {
   }
 }
 
+// A grid of warm zones of different temperatures on a cold day, open to ambient at two heights
+// around the border and fed by one fan: many paths carry flows near zero, where Newton on a
+// square-root law swings a pressure to its mirror point and back. Each nonlinear method and
+// each linear solver must still balance every zone within the default iteration limit.
+TEST(SteadyAirflow, GridConvergesWithEachMethodAndLinearSolver) {
+  const int n = 10;
+  for (int afcalc : {0, 1})
+    for (int slae : {0, 1}) {
+      Building b(273.15f);
+      b.runControl().afmaxi = 30;
+      b.runControl().afcalc = std::int16_t(afcalc);
+      b.runControl().slae = std::int16_t(slae);
+      b.runControl().aflcnvg = 1e-12f;
+      b.runControl().afacnvg = 1e-6f;  // the defaults
+      b.runControl().afrcnvg = 1e-5f;
+      for (int i = 0; i < n * n; ++i) b.zone(293.15f + float(i % 7));
+      const auto o1 = b.orifice("O1", 0.01f);
+      auto at = [&](int r, int c) { return r * n + c + 1; };
+      for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+          if (c + 1 < n) b.path(at(r, c), at(r, c + 1), o1, 1.0f);
+          if (r + 1 < n) b.path(at(r, c), at(r + 1, c), o1, 2.0f);
+          if (r == 0 || c == 0 || r == n - 1 || c == n - 1)
+            b.path(-1, at(r, c), o1, 0.5f + 2.0f * float((r + c) % 2));
+        }
+      b.path(-1, at(0, 0), massFan(b, 0.5f));
+      Steady s(b.project());
+      ASSERT_TRUE(s.solved) << s.said();
+      EXPECT_TRUE(s.solution.converged) << "afcalc " << afcalc << " slae " << slae;
+      // Every zone's balance from the path records themselves.
+      std::vector<double> net(std::size_t(n * n) + 1, 0.0);
+      double moving = 0.0;
+      for (int p = 1; p <= b.project().paths.count(); ++p) {
+        const AirflowPath& path = *b.project().paths.at(p);
+        const double F = s.path(p).flow0 + s.path(p).flow1;
+        moving += std::fabs(F);
+        if (!path.from.isAmbient()) net[std::size_t(b.project().zones.numberOf(path.from))] -= F;
+        if (!path.to.isAmbient()) net[std::size_t(b.project().zones.numberOf(path.to))] += F;
+      }
+      for (int z = 1; z <= n * n; ++z)
+        EXPECT_NEAR(net[std::size_t(z)], 0.0, 1e-6) << "zone " << z << " afcalc " << afcalc;
+      EXPECT_GT(moving, 1.0);
+    }
+}
+
 }  // namespace
 }  // namespace mz
