@@ -62,6 +62,7 @@ const AirflowElement* AirflowElementsData::createElement(SheetHost& host, ModelC
   AirflowSheetContext c = context();
   AirflowElement fresh = newAirflowElement(type, c.defaults);
   std::unique_ptr<Sheet> sheet = makeAirflowElementSheet(c, fresh);
+  if (!sheet) return nullptr;
   sheet->setHost(&host);
   if (!host.run(*sheet)) return nullptr;
   return &life_.project().airflowElements.addElement(fresh);
@@ -71,6 +72,8 @@ bool AirflowElementsData::editElement(SheetHost& host, AirflowElement& element) 
   AirflowSheetContext c = context();
   AirflowElement copy = element;
   std::unique_ptr<Sheet> sheet = makeAirflowElementSheet(c, copy);
+  // An element without the type data of its type (none is read so) has no sheet.
+  if (!sheet) return false;
   sheet->setHost(&host);
   if (!host.run(*sheet)) return false;
   const bool iconChanged = copy.icon != element.icon;

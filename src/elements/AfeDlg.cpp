@@ -1,6 +1,8 @@
 #include "elements/AfeDlg.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -47,6 +49,13 @@ bool storable(std::initializer_list<double> values) {
   return true;
 }
 
+// A value as a project file keeps it: single precision written with "%g" and read back.
+float asWritten(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(static_cast<float>(value)));
+  return std::strtof(text, nullptr);
+}
+
 }  // namespace
 
 void setOrificeArea(OrificeData& data, float area) {
@@ -71,10 +80,15 @@ void chooseLeakageKind(LeakageData& data, std::int16_t& type, std::int16_t kind)
 
 DeriveResult deriveOrifice(ErrorReporter& reporter, std::string_view name, OrificeData& data) {
   const double C = data.Cd * kSqrt2 * data.A;
-  const double laminar =
-      laminarCoefficient(C, data.n, data.A, data.D, data.Re, FlowForm::DensityRoot);
-  if (!storable({C, laminar, data.n, data.A, data.D})) return underivable(reporter, name);
+  // Reading a project recomputes the diameter and the laminar coefficient from the values as
+  // the file holds them ("%g"); deriving from the same values keeps a saved project the same
+  // when it is read and saved again.
+  const double D = orificeDiameter(asWritten(data.A));
+  const double laminar = laminarCoefficient(asWritten(C), asWritten(data.n), asWritten(data.A), D,
+                                            asWritten(data.Re), FlowForm::DensityRoot);
+  if (!storable({C, laminar, data.n, data.A, D})) return underivable(reporter, name);
   data.C = static_cast<float>(C);
+  data.D = static_cast<float>(D);
   data.laminar = static_cast<float>(laminar);
   return {};
 }

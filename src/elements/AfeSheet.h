@@ -126,6 +126,7 @@ class AirflowElementSheet : public Sheet {
 
 // The sheet of the element's type (0 to 27), working on a copy of `element`. OK writes the
 // copy back into `element`; the caller then inserts or replaces it in the project's list.
+// Nothing for an element whose type data are not those of its type.
 std::unique_ptr<Sheet> makeAirflowElementSheet(AirflowSheetContext& context,
                                                AirflowElement& element);
 

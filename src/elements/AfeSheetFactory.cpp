@@ -1,25 +1,27 @@
 // The sheet of each airflow element type.
 
+#include "elements/AeQfrDlg.h"
 #include "elements/AfeSheet.h"
 #include "elements/AfeSuperSheet.h"
+#include "elements/AfeTypeSheets.h"
 
 namespace mz {
 
-namespace {
-
-// Name and description over the type's stored data.
-class PlainElementSheet final : public AirflowElementSheet {
- public:
-  PlainElementSheet(AirflowSheetContext& context, AirflowElement& element)
-      : AirflowElementSheet(context, element, std::string(airflowModelName(element.type)), "afe") {}
-};
-
-}  // namespace
-
 std::unique_ptr<Sheet> makeAirflowElementSheet(AirflowSheetContext& context,
                                                AirflowElement& element) {
-  if (element.type == kSuperAirflowType) return makeSuperElementSheet(context, element);
-  return std::make_unique<PlainElementSheet>(context, element);
+  switch (element.type) {
+    case kFanType:
+      return makeFanElementSheet(context, element);
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+      return makeSplineElementSheet(context, element);
+    case kSuperAirflowType:
+      return makeSuperElementSheet(context, element);
+    default:
+      return makeOneWaySheet(context, element);
+  }
 }
 
 }  // namespace mz

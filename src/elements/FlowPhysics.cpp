@@ -17,6 +17,10 @@ LaminarTransition laminarTransition(double C, double n, double A, double D, doub
   return t;
 }
 
+double orificeDiameter(double A) {
+  return static_cast<float>(std::sqrt(1.27324 * A));
+}
+
 double laminarCoefficient(double C, double n, double A, double D, double Re, FlowForm form) {
   return laminarTransition(C, n, A, D, Re, form).laminar;
 }

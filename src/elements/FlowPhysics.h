@@ -29,6 +29,9 @@ LaminarTransition laminarTransition(double C, double n, double A, double D, doub
 // laminarTransition(...).laminar.
 double laminarCoefficient(double C, double n, double A, double D, double Re, FlowForm form);
 
+// The hydraulic diameter of a round orifice of area A, as reading a project recomputes it.
+double orificeDiameter(double A);
+
 // 1/sqrt(f) from the Colebrook equation by Newton steps from x0, for relative roughness r and
 // Reynolds number Re; nothing when a step is not finite or the steps do not settle within a
 // few dozen (a NaN input, or a start from which the logarithm's argument turns negative).

@@ -137,7 +137,7 @@ void readAirflowData(ReadState& st, AirflowElement& e) {
   }
   std::visit([&](auto& data) { readModel(st, data); }, e.typeData);
   if (auto* o = std::get_if<OrificeData>(&e.typeData)) {
-    o->D = static_cast<float>(std::sqrt(1.27324 * o->A));
+    o->D = static_cast<float>(orificeDiameter(o->A));
     o->laminar = static_cast<float>(
         laminarCoefficient(o->C, o->n, o->A, o->D, o->Re, FlowForm::DensityRoot));
     checkDerived(in, e.number, o->A > 0.0f, {o->D, o->laminar});

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "app/ScriptRun.h"
@@ -188,6 +189,104 @@ TEST_F(DataFixture, ElementsMadeThroughTheSheetsSaveReadAndSaveAgainByteForByte)
   EXPECT_THAT(text, HasSubstr(" plr_crack c\na crack\n"));
   // The super element names the schedulable sub-element's element and its elevation unit.
   EXPECT_THAT(text, HasSubstr("sup_afe s\n\n  2 1 0\n  1 1.25 0\n  2 0 1\n"));
+}
+
+// The chooser's group and entry of each type, and what its sheet needs beyond the defaults to
+// be accepted.
+struct TypeScript {
+  std::int16_t type;
+  const char* choice;
+  const char* fields;
+};
+
+constexpr const char* kFanPoints =
+    // dP = 200 - 50 F - 20 F^2 - 10 F^3: falling, without turning points.
+    "press fanData\n"
+    "set flow 0\nset pressure 200\npress insert\n"
+    "set flow 0.5\nset pressure 168.75\npress insert\n"
+    "set flow 1\nset pressure 120\npress insert\n"
+    "set flow 1.5\nset pressure 46.25\npress insert\nok\n";
+constexpr const char* kSplinePoints =
+    "set x 0\nset y 0\npress add\nset x 1\nset y 1\npress add\n"
+    "set x 2\nset y 3\npress add\nset x 3\nset y 4\npress add\n";
+
+const TypeScript kTypeScripts[] = {
+    {0, "group0 0", "set A 0.02\n"},
+    {1, "group0 1", "set item 10\n"},
+    {2, "group0 2", "set length 5\n"},
+    {3, "group0 3", "set area 3\n"},
+    {4, "group0 4", ""},
+    {5, "group0 5", ""},
+    {6, "group0 6", ""},
+    {7, "group0 7", ""},
+    {8, "group0 8", ""},
+    {9, "group0 9", ""},
+    {10, "group0 10", ""},
+    {11, "group0 11", ""},
+    {12, "group3 0", ""},
+    {13, "group3 1", ""},
+    {14, "group1 0", "set a 1\nset b 2\n"},
+    {15, "group1 1", "set a 1\nset b 2\n"},
+    {16, "group1 2", ""},
+    {17, "group1 3", ""},
+    {18, "group2 0", ""},
+    {19, "group2 1", ""},
+    {20, "group4 0", ""},
+    {21, "group4 1", ""},
+    {22, "group4 2", kFanPoints},
+    {23, "group5 0", kSplinePoints},
+    {24, "group5 1", kSplinePoints},
+    {25, "group5 2", kSplinePoints},
+    {26, "group5 3", kSplinePoints},
+    {27, "group6 0", "choose available t00\npress add\nchoose available t01\npress add\n"},
+};
+
+TEST_F(DataFixture, AnElementOfEveryTypeMadeByScriptSavesAndReadsBackByteForByte) {
+  std::string script = "command 4018\n";
+  for (const TypeScript& t : kTypeScripts) {
+    char name[8];
+    std::snprintf(name, sizeof name, "t%02d", t.type);
+    script.append("press new\nchoose ").append(t.choice).append("\nok\nset name ");
+    script.append(name).append("\n").append(t.fields).append("ok\n");
+  }
+  script += "ok\n";
+  ASSERT_TRUE(play(script)) << failure << "\n" << messages.str();
+  ASSERT_EQ(life.project().airflowElements.size(), std::size(kTypeScripts)) << messages.str();
+  for (const TypeScript& t : kTypeScripts) {
+    char name[8];
+    std::snprintf(name, sizeof name, "t%02d", t.type);
+    const AirflowElement* e = element(name);
+    ASSERT_NE(e, nullptr) << name;
+    EXPECT_EQ(e->type, t.type) << name;
+  }
+  const auto first = dir / "first.prj";
+  const auto second = dir / "second.prj";
+  ASSERT_TRUE(life.saveProjectTo(first.string()));
+  ASSERT_TRUE(life.openProjectFile(first.string()));
+  ASSERT_EQ(life.project().airflowElements.size(), std::size(kTypeScripts));
+  ASSERT_TRUE(life.saveProjectTo(second.string()));
+  EXPECT_EQ(test::readFile(first), test::readFile(second));
+}
+
+TEST_F(DataFixture, AnEditedOpeningSizeGoesToEveryPathIconOfTheElementOnEveryLevel) {
+  open("office.prj");
+  ASSERT_TRUE(play("command 4018\nchoose elements crack\npress edit\nchoose icon 1\nok\nok\n"))
+      << failure;
+  EXPECT_EQ(element("crack")->icon, 25);
+  life.storeCurrentLevel();
+  int paths = 0;
+  const Project& project = life.project();
+  for (std::size_t l = 0; l < project.levels.size(); ++l)
+    for (const LevelItem& item : project.levels[l].items) {
+      const AirflowPath* path =
+          item.code >= 23 && item.code <= 31 ? project.paths.at(item.number) : nullptr;
+      if (!path) continue;
+      ++paths;
+      EXPECT_EQ(item.code, 25);
+      EXPECT_EQ(path->icn, 25);
+    }
+  EXPECT_EQ(paths, 5);
+  EXPECT_TRUE(project.marks.modified);
 }
 
 TEST_F(DataFixture, TheDataCommandNeedsNormalModeAndASheetHost) {
