@@ -139,6 +139,11 @@ struct AirflowSolver::Impl {
         const double k = link.mult * link.s;
         return {k * v.net(), k * v.positive, k * v.negative, k * v.dFdP};
       }
+      case LinkKind::Duct: {
+        const FlowValue v = darcyFlow(link.duct, dP, dP >= 0.0 ? a.rho : b.rho);
+        const double k = link.mult * link.s;
+        return {k * v.F, k * v.F, 0.0, k * v.dFdP};
+      }
       case LinkKind::Prescribed:
         return {link.prescribed, link.prescribed, 0.0, 0.0};
       case LinkKind::NoFlow:
@@ -334,12 +339,11 @@ struct AirflowSolver::Impl {
     Eigen::VectorXd x(net.unknownCount);
     for (const Node& node : net.nodes)
       if (node.unknown >= 0) x(node.unknown) = node.P;
-    std::vector<PathFlow> flows(std::size_t(net.pathCount));
-    for (std::size_t k = 0; k < net.links.size(); ++k) {
-      const Link& link = net.links[k];
+    std::vector<PathFlow> flows(net.records.size());
+    for (const Link& link : net.links) {
       const double dP = linkDifference(link, x);
       const Evaluated e = evaluate(link, dP, false);
-      const std::size_t owner = link.resultOf >= 0 ? std::size_t(link.resultOf) : k;
+      const std::size_t owner = std::size_t(link.record);
       if (owner >= flows.size()) continue;
       if (link.resultOf < 0) flows[owner].dP = dP;
       flows[owner].flow0 += e.flow0;

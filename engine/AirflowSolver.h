@@ -42,7 +42,7 @@ struct AirflowSolution {
   double maxResidual = 0.0;       // kg/s
   double relativeResidual = 0.0;  // sum |R| / sum of through-flows
   int worstNode = -1;
-  std::vector<PathFlow> paths;  // one per project path, in number order
+  std::vector<PathFlow> paths;  // one per result record: paths, segments, terminals, leaks
 };
 
 class AirflowSolver {

@@ -1,5 +1,6 @@
 #include "engine/Network.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -24,8 +25,10 @@ std::string Network::nodeLabel(int node) const {
 
 std::string Network::linkLabel(int link) const {
   const Link& l = links[std::size_t(link)];
-  std::string label = "path ";
-  label += std::to_string(l.path);
+  static constexpr const char* kWords[] = {"path ", "duct ", "terminal ", "leak of junction "};
+  const Record& r = records[std::size_t(l.record)];
+  std::string label = kWords[r.kind >= 0 && r.kind < 4 ? r.kind : 0];
+  label += std::to_string(r.number);
   if (l.resultOf >= 0) label += " (a sub-element)";
   return label;
 }
@@ -59,8 +62,11 @@ class Builder {
   std::optional<Network> build() {
     if (!ambient()) return std::nullopt;
     zones();
+    junctions();
+    outdoors();
     paths();
     airHandlers();
+    ductNetwork();
     if (log_.errorCount() > 0) return std::nullopt;
     updateOffsets(net_);
     connectivity();
@@ -130,6 +136,33 @@ class Builder {
       zoneNode_[std::size_t(n)] = int(net_.nodes.size());
       net_.nodes.push_back(node);
     }
+  }
+
+  void junctions() {
+    const int count = project_.junctions.count();
+    junctionNode_.assign(std::size_t(count) + 1, -1);
+    for (int n = 1; n <= count; ++n) {
+      const Junction* j = project_.junctions.at(n);
+      if (!j) continue;
+      Node node;
+      node.kind = NodeKind::Junction;
+      node.terminal = j->isTerminal();
+      node.number = n;
+      node.z = levelHeight(j->level) + j->relHt;
+      node.T = j->T0;
+      if (!finitePositive(node.T)) {
+        log_.error(concat({"junction ", std::to_string(n), " has the temperature ", formatG(node.T),
+                           " K; a simulation needs a positive absolute temperature"}));
+        continue;
+      }
+      node.rho = airDensity(net_.Pb, node.T);
+      node.unknown = net_.unknownCount++;
+      junctionNode_[std::size_t(n)] = int(net_.nodes.size());
+      net_.nodes.push_back(node);
+    }
+  }
+
+  void outdoors() {
     Node outdoor;
     outdoor.kind = NodeKind::Ambient;
     outdoor.T = net_.ambientT;
@@ -228,6 +261,8 @@ class Builder {
     for (int n = 1; n <= count; ++n) {
       Link link;
       link.path = n;
+      link.record = n - 1;
+      net_.records.push_back({0, n});
       link.from = link.to = net_.ambient;
       const AirflowPath* path = project_.paths.at(n);
       if (!path) {
@@ -400,12 +435,198 @@ class Builder {
     return link.mult * link.s * constantFlow(*rate, 0.0, rho).F;
   }
 
+  int junctionNodeOf(Ref<Junction> ref) const {
+    const int number = project_.junctions.numberOf(ref);
+    if (number <= 0 || std::size_t(number) >= junctionNode_.size()) return -1;
+    return junctionNode_[std::size_t(number)];
+  }
+
+  // The duct network: segments between junctions, each terminal's path into its zone, and the
+  // leak of every junction at a segment's end into the zone around it.
+  void ductNetwork() {
+    const int count = project_.ducts.count();
+    std::vector<double> leakage(junctionNode_.size(), 0.0);  // m3/(s Pa^0.65) per junction
+    std::vector<bool> atEnd(junctionNode_.size(), false);
+    for (int n = 1; n <= count; ++n) {
+      const DuctSegment* seg = project_.ducts.at(n);
+      Link link;
+      link.path = n;
+      link.record = int(net_.records.size());
+      net_.records.push_back({1, n});
+      const std::string where = concat({"duct ", std::to_string(n)});
+      link.from = seg ? junctionNodeOf(seg->from) : -1;
+      link.to = seg ? junctionNodeOf(seg->to) : -1;
+      if (link.from < 0 || link.to < 0 || link.from == link.to) {
+        log_.error(concat({where, " does not join two different junctions"}));
+        continue;
+      }
+      const Node& a = net_.nodes[std::size_t(link.from)];
+      const Node& b = net_.nodes[std::size_t(link.to)];
+      link.z = 0.5 * (a.z + b.z);
+      atEnd[std::size_t(a.number)] = atEnd[std::size_t(b.number)] = true;
+      const DuctElement* element = project_.ductElements.find(seg->element);
+      if (!element) {
+        log_.error(concat({where, " has no duct element"}));
+        continue;
+      }
+      const DuctShape& shape = element->typeData.shape;
+      if (shape.leakageRate > 0.0f && shape.leakagePressure > 0.0f) {
+        // Leakage per segment, L/s per m2 of duct surface at the rated pressure, split
+        // half-and-half to the two ends.
+        const double CL = shape.leakageRate * 0.001 * (double(seg->len) * shape.P) /
+                          std::pow(double(shape.leakagePressure), 0.65);
+        leakage[std::size_t(a.number)] += 0.5 * CL;
+        leakage[std::size_t(b.number)] += 0.5 * CL;
+      }
+      if (setDuctElement(link, *element, *seg, where)) net_.links.push_back(link);
+    }
+    for (std::size_t n = 1; n < junctionNode_.size(); ++n) {
+      const Junction* j = project_.junctions.at(int(n));
+      if (!j || !j->isTerminal() || junctionNode_[n] < 0) continue;
+      terminal(*j, junctionNode_[n]);
+    }
+    for (std::size_t n = 1; n < junctionNode_.size(); ++n) {
+      if (!atEnd[n] || junctionNode_[n] < 0) continue;
+      Link link;
+      link.path = int(n);
+      link.record = int(net_.records.size());
+      net_.records.push_back({3, int(n)});
+      link.from = junctionNode_[n];
+      const Junction* j = project_.junctions.at(int(n));
+      link.to = j && j->zone ? nodeOf(j->zone) : -1;
+      link.z = net_.nodes[std::size_t(link.from)].z;
+      if (link.to < 0 || !(leakage[n] > 0.0)) {
+        // A plain junction names no zone around it: its leak stays a record without flow.
+        link.kind = LinkKind::NoFlow;
+        link.to = net_.ambient;
+      } else {
+        // Q = CJ |dP|^0.65, straight below 0.01 Pa so the slope stays finite at no flow.
+        const double CJ = leakage[n];
+        const double laminar = kAirViscosity * CJ * std::pow(0.01, 0.65) / 0.01;
+        link.kind = LinkKind::OneWay;
+        link.element = ElementFlow(PowerLawCoefficients{CJ, 0.65, laminar, FlowForm::Volume});
+      }
+      net_.links.push_back(link);
+    }
+  }
+
+  // The flow model of a duct element on a segment: Darcy-Weisbach with Colebrook, or the model
+  // it shares with the airflow elements.
+  bool setDuctElement(Link& link, const DuctElement& element, const DuctSegment& seg,
+                      const std::string& where) {
+    const DuctShape& shape = element.typeData.shape;
+    if (const auto* d = std::get_if<DarcyColebrookData>(&element.typeData.model)) {
+      DarcyColebrook duct;
+      duct.L = seg.len;
+      duct.sumK = seg.sllc;
+      duct.D = shape.D;
+      duct.A = shape.A;
+      if (!finitePositive(duct.D) || !finitePositive(duct.A) || !std::isfinite(duct.L) ||
+          duct.L < 0.0 || !std::isfinite(duct.sumK) || duct.sumK < 0.0) {
+        log_.error(concat({where, ": element ", inQuotes(element.name),
+                           " has no positive size, or the segment no length"}));
+        return false;
+      }
+      if (duct.L == 0.0 && duct.sumK == 0.0) {
+        log_.note(concat({where, " has no length and no loss: it is taken with a loss of 0.001"}));
+        duct.sumK = 1e-3;
+      }
+      duct.r = std::max(0.0, double(d->eps)) / duct.D;
+      duct.laminar = darcyLaminarCoefficient(duct);
+      link.kind = LinkKind::Duct;
+      link.duct = duct;
+      return true;
+    }
+    // The other duct models are the airflow models of the same name.
+    static constexpr std::int16_t kAirflowTypeOf[] = {-1, 0,  6,  5,  22, 20, 21,
+                                                      12, 13, 23, 24, 25, 26};
+    const int index = element.type - kFirstDuctType;
+    AirflowElement same;
+    same.name = element.name;
+    same.type = index > 0 && index <= 12 ? kAirflowTypeOf[index] : -1;
+    std::visit(
+        [&](const auto& m) {
+          using T = std::decay_t<decltype(m)>;
+          if constexpr (std::is_same_v<T, DuctOrificeData>) {
+            OrificeData o;
+            o.laminar = m.laminar;
+            o.C = m.C;
+            o.n = m.n;
+            o.A = m.A;
+            o.D = m.D;
+            o.Cd = m.Cd;
+            same.typeData = o;
+          } else if constexpr (!std::is_same_v<T, std::monostate> &&
+                               !std::is_same_v<T, DarcyColebrookData>) {
+            same.typeData = m;
+          }
+        },
+        element.typeData.model);
+    std::optional<ElementFlow> flow = ElementFlow::prepare(reporter_, same);
+    if (!flow) {
+      log_.error(concat({where, ": element ", inQuotes(element.name),
+                         " gives no usable flow (a coefficient that is not positive, a fan curve "
+                         "that does not fall, or points that do not rise)"}));
+      return false;
+    }
+    link.kind = LinkKind::OneWay;
+    link.constant = std::holds_alternative<ConstantFlowRate>(flow->model());
+    link.element = std::move(flow);
+    return true;
+  }
+
+  // A terminal's path from its junction into its zone: dP = (Kt + Kb) F |F| / (2 rho Ad^2),
+  // the loss on the duct's velocity, with the laminar line below Reynolds number 30.
+  void terminal(const Junction& j, int node) {
+    Link link;
+    link.path = j.number;
+    link.record = int(net_.records.size());
+    net_.records.push_back({2, j.number});
+    link.from = node;
+    link.to = j.zone ? nodeOf(j.zone) : -1;
+    const std::string where = concat({"terminal ", std::to_string(j.number)});
+    if (link.to < 0) {
+      log_.error(concat({where, " opens into no zone"}));
+      return;
+    }
+    link.z = net_.nodes[std::size_t(node)].z;
+    const TerminalData& t = j.terminal;
+    double K = double(t.lossCoefficient) + t.balanceCoefficient;
+    if (!(K >= 1e-3)) {
+      log_.note(
+          concat({where, " has the loss coefficient ", formatG(K), "; it is taken as 0.001"}));
+      K = 1e-3;
+    }
+    const double Ad = t.ductArea > 0.0f ? double(t.ductArea) : double(kDefaultTerminalDuctArea);
+    const double C = Ad * std::sqrt(2.0 / K);
+    const double laminar =
+        laminarCoefficient(C, 0.5, Ad, std::sqrt(Ad), 30.0, FlowForm::DensityRoot);
+    link.kind = LinkKind::OneWay;
+    link.element = ElementFlow(PowerLawCoefficients{C, 0.5, laminar, FlowForm::DensityRoot});
+    if (link.to == net_.ambient) {
+      double Pw = t.wPset;
+      if (const WindProfile* profile = project_.windProfiles.find(t.windProfile)) {
+        const std::optional<double> p = windPressure(*profile, t.wPmod, t.wazm, rhoAmbient_,
+                                                     net_.windSpeed, net_.windDirection);
+        if (!p) {
+          log_.error(concat({where, ": wind pressure profile ", inQuotes(profile->name),
+                             " gives no pressure coefficient"}));
+          return;
+        }
+        Pw = *p;
+      }
+      link.wind = -Pw;
+    }
+    net_.links.push_back(link);
+  }
+
   EngineLog& log_;
   ErrorReporter& reporter_;
   const Project& project_;
   Network net_;
   double rhoAmbient_ = 0.0;
   std::vector<int> zoneNode_;
+  std::vector<int> junctionNode_;
   std::vector<Link> deferred_;
 };
 

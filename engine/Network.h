@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "elements/flow/ElementFlow.h"
+#include "engine/DuctFlow.h"
 #include "engine/EngineLog.h"
 #include "engine/TwoWayFlow.h"
 
@@ -22,7 +23,8 @@ enum class NodeKind : std::uint8_t { Zone, Junction, Ambient };
 
 struct Node {
   NodeKind kind = NodeKind::Zone;
-  std::int32_t number = 0;  // zone number; 0 for ambient
+  bool terminal = false;    // a junction that opens into a zone or to ambient
+  std::int32_t number = 0;  // zone or junction number; 0 for ambient
   std::string name;
   double z = 0.0;    // reference height, m
   double T = 0.0;    // K
@@ -38,6 +40,7 @@ enum class LinkKind : std::uint8_t {
   OneWay,      // an element with one flow for each pressure difference
   Door,        // "dor_door": one opening, flow both ways
   TwoOpening,  // "dor_pl2": two orifices at their own heights
+  Duct,        // a duct segment by Darcy-Weisbach and Colebrook
   Prescribed,  // a fixed flow set when the network is built (AHS parts)
   NoFlow,      // a super element's parent: its implicit paths carry the flow
 };
@@ -54,28 +57,38 @@ struct Link {
   // Filled by the network from heights and densities: dP = P_from - P_to + offset.
   double offset = 0.0;
   std::optional<ElementFlow> element;  // OneWay
+  DarcyColebrook duct;                 // Duct
   DoorOpening door;                    // Door
   TwoOpenings twoOpenings;             // TwoOpening
   double prescribed = 0.0;             // Prescribed, kg/s
   // True when the flow does not depend on the pressure difference (constant flows, AHS parts).
   bool constant = false;
-  // Another link that adds its flow to this one's result (a super element's sub-elements
-  // evaluated on the parent path); -1 for none.
+  // The result record the link's flow goes to.
+  int record = 0;
+  // A link of a super element's sub-element evaluated on the parent path: it adds its flow to
+  // the parent's record (the link of that path, -1 for none), and the record's pressure
+  // difference stays the parent's.
   int resultOf = -1;
 };
 
 struct Network {
-  std::vector<Node> nodes;  // zones in number order, then ambient last
-  std::vector<Link> links;  // paths in number order, then sub-element links
+  std::vector<Node> nodes;  // zones, then junctions, in number order; ambient last
+  std::vector<Link> links;  // paths in number order, then sub-element links and duct parts
   int pathCount = 0;        // links[0 .. pathCount) are the project's paths 1 .. pathCount
+  // The result records in the results file's order: flow paths (kind 0), duct segments (1),
+  // terminal paths (2, numbered by their junction) and junction leaks (3, likewise).
+  struct Record {
+    std::int32_t kind = 0, number = 0;
+  };
+  std::vector<Record> records;
   int ambient = -1;
   int unknownCount = 0;
   double g = 9.8055;
   double Pb = 101325.0;
   double ambientT = 293.15;
   double windSpeed = 0.0, windDirection = 0.0;
-  // Links of paths whose results are the sum of the following implicit paths: (parent, first,
-  // count) as link indices.
+  // Paths whose results are the sum of the following implicit paths: (parent, first, count) as
+  // record indices.
   struct SuperParent {
     int parent = 0, first = 0, count = 0;
   };

@@ -28,8 +28,8 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
   if (rc.sim_mf != 0)
     missing.push_back(concat({"contaminant simulation (sim_mf ", std::to_string(rc.sim_mf), ")"}));
   if (rc.sim_sts != 0) missing.push_back("the short time step method");
-  if (project.junctions.count() > 0 || project.ducts.count() > 0)
-    missing.push_back("duct networks");
+  if (rc.sim_vjt != 0 && project.junctions.count() > 0)
+    missing.push_back("variable junction temperatures (sim_vjt 1)");
   if (project.controls.count() > 0) missing.push_back("control networks");
   if (project.settings.wpc.wp != 0) missing.push_back("wind pressures from a WPC file");
   bool oneD = false, cfd = false;
@@ -70,17 +70,17 @@ bool checkBuilding(EngineLog& log, ErrorReporter& reporter, Project& project,
   return false;
 }
 
-// The tables of the results file: zones in number order, then ambient; the paths in number
-// order.
+// The tables of the results file: zones, then junctions (terminals kind 2), then ambient; the
+// records of paths, segments, terminals and leaks.
 SimTables steadyTables(const Network& network) {
   SimTables t;
   for (const Node& node : network.nodes) {
-    t.nodeKinds.push_back(node.kind == NodeKind::Junction ? 1 : 0);
+    t.nodeKinds.push_back(node.kind != NodeKind::Junction ? 0 : node.terminal ? 2 : 1);
     t.nodeNumbers.push_back(node.kind == NodeKind::Ambient ? 0 : node.number);
   }
-  for (int n = 1; n <= network.pathCount; ++n) {
-    t.pathKinds.push_back(0);
-    t.pathNumbers.push_back(n);
+  for (const Network::Record& r : network.records) {
+    t.pathKinds.push_back(r.kind);
+    t.pathNumbers.push_back(r.number);
   }
   return t;
 }
@@ -101,8 +101,13 @@ SimBlock steadyBlock(const Project& project, const Network& network,
   for (const Node& node : network.nodes) {
     if (node.kind == NodeKind::Ambient) continue;
     b.nodes.push_back({float(node.T), float(node.P), float(node.rho)});
-    const Zone* zone = project.zones.at(node.number);
-    b.conc.push_back(zone ? zone->CC0 : std::vector<float>{});
+    if (node.kind == NodeKind::Zone) {
+      const Zone* zone = project.zones.at(node.number);
+      b.conc.push_back(zone ? zone->CC0 : std::vector<float>{});
+    } else {
+      const Junction* junction = project.junctions.at(node.number);
+      b.conc.push_back(junction ? junction->CC0 : std::vector<float>{});
+    }
   }
   return b;
 }

@@ -68,6 +68,38 @@ class Building {
     return number < 0 ? Ref<Zone>::ambient() : project_->zones.ref(number);
   }
 
+  // A junction, or a terminal opening into `zone` (-1: ambient) with loss coefficient K.
+  int junction(float T, float relHt, std::int16_t kind = JunctionKind::Junction, int zone = 0,
+               float K = 0.0f, float area = 0.0f) {
+    Junction j;
+    j.t = kind;
+    j.T0 = T;
+    j.relHt = relHt;
+    j.level = Levels::ref(level_);
+    if (kind != JunctionKind::Junction) j.zone = zoneRef(zone);
+    j.terminal.lossCoefficient = K;
+    j.terminal.ductArea = area;
+    return project_->addJunction(j);
+  }
+
+  Ref<DuctElement> ductElement(const std::string& name, std::int16_t type, DuctData data) {
+    DuctElement e;
+    e.name = name;
+    e.type = type;
+    e.typeData = std::move(data);
+    return ElementList<DuctElement>::ref(&project_->ductElements.addElement(e));
+  }
+
+  int duct(int from, int to, Ref<DuctElement> element, float len, float sumK) {
+    DuctSegment d;
+    d.from = project_->junctions.ref(from);
+    d.to = project_->junctions.ref(to);
+    d.element = element;
+    d.len = len;
+    d.sllc = sumK;
+    return project_->addDuct(d);
+  }
+
   // from/to: zone numbers, -1 for ambient.
   AirflowPath& path(int from, int to, Ref<AirflowElement> element, float relHt = 1.5f,
                     float mult = 1.0f) {
