@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "EngineFixture.h"
 #include "engine/Hydrostatics.h"
@@ -271,6 +272,53 @@ TEST(SteadyAirflow, FanCurveMeetsOrificeAtTheOperatingPoint) {
       expectRelative(s.path(1).flow0, 0.1288903, "fan flow (reference case)");
     else
       expectRelative(s.path(1).flow0, 0.1383277, "fan flow, cold (reference case)");
+  }
+}
+
+// A simple air handling system supplies S and returns R from one room that leaks through an
+// orifice: outdoor air is max(minimum, S - R) (at most S), the rest of the supply recirculates
+// and the rest of the return is exhausted; the room's surplus S - R leaves through the orifice.
+TEST(SteadyAirflow, SimpleAirHandlingSystemBalancesItsZones) {
+  struct Case {
+    float supply, ret, minimum;
+    double outdoor, recirculated, exhaust;
+  };
+  const Case cases[] = {
+      {0.3f, 0.2f, 0.05f, 0.1, 0.2, 0.0},
+      {0.3f, 0.2f, 0.15f, 0.15, 0.15, 0.05},
+      {0.3f, 0.2f, 0.5f, 0.3, 0.0, 0.2},
+  };
+  for (const Case& c : cases) {
+    Building b;
+    const int room = b.zone(293.15f);
+    const auto o1 = b.orifice("O1", 0.01f);
+    b.path(room, -1, o1);
+    test::Diagnostics d;
+    b.project().settings.defaults.T = 293.15f;
+    SimpleAhs& ahs = b.project().createAhs(d.reporter, "ahs");
+    b.project().paths.find(ahs.recirculationPath)->Fahs = c.minimum;
+    const int supplyZone = b.project().zones.numberOf(ahs.supplyZone);
+    const int returnZone = b.project().zones.numberOf(ahs.returnZone);
+    for (auto [from, to, flow] :
+         {std::tuple{supplyZone, room, c.supply}, std::tuple{room, returnZone, c.ret}}) {
+      AirflowPath& p = b.path(from, to, Ref<AirflowElement>{});
+      p.flags = PathFlag::AhsPoint;
+      p.ahs = ElementList<SimpleAhs>::ref(&ahs);
+      p.Fahs = flow;
+    }
+    Steady s(b.project());
+    ASSERT_TRUE(s.solved) << s.said();
+    auto flowOf = [&](Ref<AirflowPath> ref) {
+      return s.path(b.project().paths.numberOf(ref)).flow0;
+    };
+    EXPECT_NEAR(flowOf(ahs.outdoorAirPath), c.outdoor, 1e-7) << c.minimum;
+    EXPECT_NEAR(flowOf(ahs.recirculationPath), c.recirculated, 1e-7) << c.minimum;
+    EXPECT_NEAR(flowOf(ahs.exhaustPath), c.exhaust, 1e-7) << c.minimum;
+    const double surplus = double(c.supply) - double(c.ret);
+    expectRelative(s.path(1).flow0, surplus, "room leak");
+    expectRelative(s.P(room),
+                   std::pow(surplus / (storedC(b, o1) * std::sqrt(densityAt(293.15f))), 2),
+                   "room pressure");
   }
 }
 
