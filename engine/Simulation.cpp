@@ -139,6 +139,10 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   if (stopped()) return RunOutcome::Stopped;
 
   const RunControl& rc = project->settings.runControl;
+  if (rc.Tadj != 0)
+    log.note(
+        "\"Adjust temperatures in flow elements\" has no effect: the air's viscosity is "
+        "the constant the element coefficients were derived with");
   progress(10, steadyTime(rc));
   std::optional<Network> network = buildNetwork(log, reporter, *project);
   if (!network) return RunOutcome::Failed;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -70,7 +71,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   };
   hooks.stopRequested = [] { return stopRequested.load(); };
-  const mz::RunOutcome outcome = mz::runProjectFile(project, messages, reporter, hooks);
+  mz::RunOutcome outcome = mz::RunOutcome::Failed;
+  try {
+    outcome = mz::runProjectFile(project, messages, reporter, hooks);
+  } catch (const std::exception& e) {
+    // Out of memory, or a file system failure: a failed run with its reason, never a crash.
+    messages.error(mz::concat({"the run ended on an internal failure: ", e.what()}));
+  }
   if (outcome == mz::RunOutcome::Stopped) messages.note("stopped by the user");
   return static_cast<int>(outcome);
 }
