@@ -275,6 +275,75 @@ TEST(SteadyAirflow, FanCurveMeetsOrificeAtTheOperatingPoint) {
   }
 }
 
+// The fan against loads from nearly shut to wide open, and drawn past its free delivery by an
+// exhaust that takes more than it can give: Newton keeps to the one operating point, on the
+// cubic or on its tangent beyond free delivery (the zone then below ambient).
+TEST(SteadyAirflow, FanFindsItsOperatingPointFromShutOffToBeyondFreeDelivery) {
+  const double rho = densityAt(293.15f);
+  const double c[] = {300.0, -500.0, -2000.0, -5000.0};
+  auto p = [&](double x) { return c[0] + x * (c[1] + x * (c[2] + x * c[3])); };
+  auto slope = [&](double x) { return c[1] + x * (2 * c[2] + 3 * x * c[3]); };
+  double Ffd = 0.2381327;
+  for (int i = 0; i < 50; ++i) Ffd -= p(Ffd) / slope(Ffd);
+  auto fanData = [] {
+    FanData fan;
+    fan.c = {300.0f, -500.0f, -2000.0f, -5000.0f};
+    fan.freeFlow = 0.2381327f;
+    fan.shutoff = 300.0f;
+    fan.Ao = 0.01f;
+    fan.C = float(0.6 * std::sqrt(2.0) * 0.01);
+    fan.laminar = 1e-5f;
+    return fan;
+  };
+  for (float area : {0.0005f, 0.003f, 0.5f}) {
+    Building b;
+    const int z = b.zone(293.15f);
+    const auto o = b.orifice("O", area);
+    b.path(-1, z, b.element("fan", kFanType, fanData()));
+    b.path(z, -1, o);
+    Steady s(b.project());
+    ASSERT_TRUE(s.solved) << s.said();
+    const double C = storedC(b, o);
+    auto rise = [&](double F) { return rho / 1.2041 * p(F * 1.2041 / rho); };
+    double lo = 0.0, hi = Ffd * rho / 1.2041;
+    for (int i = 0; i < 200; ++i)
+      (rise(0.5 * (lo + hi)) - std::pow(0.5 * (lo + hi) / (C * std::sqrt(rho)), 2) > 0.0 ? lo
+                                                                                         : hi) =
+          0.5 * (lo + hi);
+    expectRelative(s.path(1).flow0, 0.5 * (lo + hi), "fan flow against an orifice");
+  }
+  Building b;
+  const int z = b.zone(293.15f);
+  b.path(-1, z, b.element("fan", kFanType, fanData()));
+  b.path(z, -1, massFan(b, 0.3f));
+  Steady s(b.project());
+  ASSERT_TRUE(s.solved) << s.said();
+  const double x = double(0.3f) * 1.2041 / rho;  // beyond free delivery
+  const double Pz = rho / 1.2041 * slope(Ffd) * (x - Ffd);
+  expectRelative(s.path(1).flow0, double(0.3f), "fan flow past free delivery");
+  expectRelative(s.P(z), Pz, "zone pressure on the tangent");
+}
+
+// A zone held at a constant pressure P0 above the outdoor air at its height drives air out of
+// its neighbour's orifice.
+TEST(SteadyAirflow, ConstantPressureZoneDrivesItsNeighbour) {
+  Building b;
+  const int held = b.zone(293.15f, false);
+  b.project().zones.at(held)->P0 = 20.0f;
+  const int z = b.zone(293.15f);
+  const auto o1 = b.orifice("O1", 0.01f), o2 = b.orifice("O2", 0.02f);
+  b.path(held, z, o1);
+  b.path(z, -1, o2);
+  Steady s(b.project());
+  ASSERT_TRUE(s.solved) << s.said();
+  // Series orifices between 20 Pa and ambient: F^2 (1/C1^2 + 1/C2^2) = 20 rho.
+  const double rho = densityAt(293.15f), C1 = storedC(b, o1), C2 = storedC(b, o2);
+  const double F = std::sqrt(20.0 * rho / (1 / (C1 * C1) + 1 / (C2 * C2)));
+  expectRelative(s.path(1).flow0, F, "flow from the held zone");
+  expectRelative(s.P(z), std::pow(F / (C2 * std::sqrt(rho)), 2), "the neighbour's pressure");
+  EXPECT_DOUBLE_EQ(s.P(held), 20.0);
+}
+
 // A simple air handling system supplies S and returns R from one room that leaks through an
 // orifice: outdoor air is max(minimum, S - R) (at most S), the rest of the supply recirculates
 // and the rest of the return is exhausted; the room's surplus S - R leaves through the orifice.
