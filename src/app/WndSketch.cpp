@@ -1,6 +1,7 @@
 // The SketchPad group of the dispatcher: drawing tools, icon placement, deletion at the
 // cursor, and the keys and mouse of the SketchPad window.
 
+#include "app/ItemSheets.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
 #include "sketchpad/SketchPlace.h"
@@ -292,9 +293,15 @@ void MainCommands::doubleClick(CellPos cell) {
   if (!pad.editable(cell.row, cell.column)) return;
   pad.setCursor(cell.row, cell.column);
   showCursorCell();
-  // Zones open (or, on an area without one, get) their zone; the data dialogs of the other
-  // items are bound as they come.
-  if (normal() && view_.tool == DrawTool::None) openZoneAtCursor(pad, life_.host());
+  // Icons open the sheet of their record; zones open (or, on an area without one, get) their
+  // zone.
+  if (normal() && view_.tool == DrawTool::None) {
+    if (opensItemSheet(pad.current().sketch.at(cell.row, cell.column))) {
+      if (sheetHost_) ItemSheets(session_, life_, *sheetHost_).openAtCursor();
+    } else {
+      openZoneAtCursor(pad, life_.host());
+    }
+  }
   window_.repaint();
 }
 

@@ -1,5 +1,7 @@
 #include "model/Paths.h"
 
+#include <cmath>
+
 namespace mz {
 
 std::uint8_t reverseDirection(std::uint8_t dir) {
@@ -13,7 +15,9 @@ void setPathLimits(AirflowPath& path, std::uint16_t limitFlag) {
       static_cast<std::uint16_t>(limitFlag & (PathFlag::PressureLimits | PathFlag::FlowLimits));
 }
 
-float wallAzimuth(std::uint8_t dir, float north) {
+namespace {
+
+float wallAzimuthUnwrapped(std::uint8_t dir, float north) {
   switch (dir) {
     case kDirUp:
       return 180.0f - north;
@@ -26,6 +30,24 @@ float wallAzimuth(std::uint8_t dir, float north) {
     default:
       return 0.0f;
   }
+}
+
+}  // namespace
+
+float wallAzimuth(std::uint8_t dir, float north) {
+  // A negative azimuth reads as "not set" and the azimuth field refuses it, so the angle is
+  // brought into 0 <= a < 360; adding +0 turns a -0 into 0.
+  float a = std::fmod(wallAzimuthUnwrapped(dir, north), 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  if (a >= 360.0f) a -= 360.0f;
+  return a + 0.0f;
+}
+
+PathPlacement keepOrientation(std::uint8_t dir, const PathPlacement& placement) {
+  if (dir < 1 || dir > 6 || placement.dir < 1 || placement.dir > 6) return placement;
+  const bool axisMatches = (dir - 1) % 3 == (placement.dir - 1) % 3;
+  if (!axisMatches || dir == placement.dir) return placement;
+  return {dir, placement.to, placement.from};
 }
 
 void applyVariableWind(AirflowPath& path, float north, float windModifier) {

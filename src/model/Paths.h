@@ -76,7 +76,8 @@ inline constexpr const char* kDeletePointQuestion = "Delete this supply/return?"
 // Limits: setting one kind clears the other.
 void setPathLimits(AirflowPath& path, std::uint16_t limitFlag);
 
-// The azimuth of the wall a path of direction `dir` sits in, with north at `north` degrees.
+// The azimuth of the wall a path of direction `dir` sits in, with north at `north` degrees;
+// always in 0 <= azimuth < 360.
 float wallAzimuth(std::uint8_t dir, float north);
 // Switching a path's wind pressure to "Variable": a wazm below 0 takes the wall's azimuth.
 void applyVariableWind(AirflowPath& path, float north, float windModifier);
@@ -99,6 +100,10 @@ struct PathPlacement {
   std::int32_t to = 0;
 };
 PathPlacement placePath(const PathSurroundings& around);
+// The placement of a path that already has direction `dir`: the drawing's zones, in the
+// path's own orientation when the drawing gives the same axis (a fan chosen to blow the other
+// way keeps doing so); the drawing's placement as it is otherwise.
+PathPlacement keepOrientation(std::uint8_t dir, const PathPlacement& placement);
 
 inline constexpr std::uint8_t kPathIconNoElement = 23;
 // The icon code of a path whose element is `element`: the element's icon, or for fans the code

@@ -117,7 +117,7 @@ void rederiveLinks(CheckContext& context) {
         else if (code == icon::kReturn)
           path->from = zone >= 1 ? project.zones.ref(zone) : Ref<Zone>{};
         else
-          placeFromDrawing(project, *path, pathPlacementAt(pad, r, c));
+          placeFromDrawing(project, *path, keepOrientation(path->dir, pathPlacementAt(pad, r, c)));
         for (Ref<AirflowPath> ref : path->implicitPaths)
           if (AirflowPath* implicit = project.paths.find(ref)) implicit->level = here;
         if (path->level != here) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/Jctns.h"
 #include "model/Paths.h"
 #include "model/Zones.h"
@@ -60,9 +62,49 @@ TEST_P(WallAzimuthTest, FollowsTheDirectionAndNorth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, WallAzimuthTest,
-                         ::testing::Values(AzimuthCase{1, -20.0f}, AzimuthCase{2, 70.0f},
-                                           AzimuthCase{3, 0.0f}, AzimuthCase{4, -200.0f},
-                                           AzimuthCase{5, -110.0f}, AzimuthCase{6, 0.0f}));
+                         ::testing::Values(AzimuthCase{1, 340.0f}, AzimuthCase{2, 70.0f},
+                                           AzimuthCase{3, 0.0f}, AzimuthCase{4, 160.0f},
+                                           AzimuthCase{5, 250.0f}, AzimuthCase{6, 0.0f}));
+
+TEST(WallAzimuth, StaysWithinAFullTurnWithoutNegativeZero) {
+  struct Case {
+    std::uint8_t dir;
+    float north;
+    float expected;
+  };
+  const Case cases[] = {{4, 0.0f, 0.0f},     {4, 360.0f, 0.0f},    {1, 180.0f, 0.0f},
+                        {2, -450.0f, 0.0f},  {5, 90.0f, 0.0f},     {1, -200.0f, 20.0f},
+                        {2, 720.0f, 270.0f}, {4, 0.001f, 359.999f}};
+  for (const Case& c : cases) {
+    const float a = wallAzimuth(c.dir, c.north);
+    EXPECT_NEAR(a, c.expected, 1e-3) << int(c.dir) << " " << c.north;
+    EXPECT_GE(a, 0.0f);
+    EXPECT_LT(a, 360.0f);
+    EXPECT_FALSE(std::signbit(a)) << int(c.dir) << " " << c.north;
+  }
+}
+
+TEST(KeepOrientation, APathKeepsItsSenseAlongTheDrawnAxisAndTakesTheDrawingsZones) {
+  struct Case {
+    std::uint8_t dir;
+    PathPlacement drawn;
+    PathPlacement expected;
+  };
+  const Case cases[] = {
+      {4, {1, 3, 2}, {4, 2, 3}},    // a reversed fan in a dividing wall stays reversed
+      {1, {1, 3, 2}, {1, 3, 2}},    // same sense: unchanged
+      {2, {5, -1, 4}, {2, 4, -1}},  // blowing out through an outer wall stays outward
+      {6, {3, 2, 5}, {6, 5, 2}},    // floor paths likewise
+      {2, {1, 3, 2}, {1, 3, 2}},    // the wall turned: the drawing decides
+      {0, {5, -1, 4}, {5, -1, 4}},  // no direction yet: the table of the drawing
+  };
+  for (const Case& c : cases) {
+    const PathPlacement p = keepOrientation(c.dir, c.drawn);
+    EXPECT_EQ(p.dir, c.expected.dir) << int(c.dir);
+    EXPECT_EQ(p.from, c.expected.from) << int(c.dir);
+    EXPECT_EQ(p.to, c.expected.to) << int(c.dir);
+  }
+}
 
 TEST(VariableWind, TakesTheWallAzimuthOnlyWhenUnset) {
   AirflowPath path;

@@ -1,0 +1,52 @@
+#pragma once
+// The double click (or Enter without a drawing tool) on a SketchPad icon: the one dispatch from
+// an icon code to the sheet of the record behind it. An icon numbered 0 opens its sheet on a
+// new record with the defaults of its kind; OK adds the record and writes its number into the
+// cell, Cancel adds nothing and leaves the icon undefined. An icon whose record cannot be got
+// is reported and opens nothing.
+
+#include <memory>
+
+#include "app/DataDialogs.h"
+#include "model/Paths.h"
+
+namespace mz {
+
+struct Session;
+class ProjectLife;
+class SheetHost;
+class ErrorReporter;
+class Project;
+
+// The registry of data dialogs with every dialog that this program has bound. The dialogs work
+// on the project of `life` as it is when they are used.
+DataDialogs boundDataDialogs(Session& session, ProjectLife& life);
+
+// Stores an edited path at `number` (0: a new path, added): the use counts of its element,
+// schedule and wind profile move from the old record's to the new one's, a filter deleted in
+// the sheet is freed, its icon follows its element, and a super element's implicit paths are
+// made again. Returns the stored path.
+AirflowPath& storeEditedPath(Project& project, int number, const AirflowPath* old,
+                             const AirflowPath& edited, bool filterDeleted);
+
+class ItemSheets {
+ public:
+  ItemSheets(Session& session, ProjectLife& life, SheetHost& host);
+
+  // Opens the sheet of the icon at the cursor of the current level. False when the cell holds
+  // no icon of these kinds (zones are opened by the zone rules) or nothing was stored.
+  bool openAtCursor();
+
+ private:
+  bool openPath(int row, int column);
+
+  Session& session_;
+  ProjectLife& life_;
+  SheetHost& host_;
+  DataDialogs dialogs_;
+};
+
+// Whether the icon code opens a sheet through ItemSheets.
+bool opensItemSheet(std::uint8_t code);
+
+}  // namespace mz

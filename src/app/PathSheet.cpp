@@ -1,0 +1,589 @@
+#include "app/PathSheet.h"
+
+#include <variant>
+#include <vector>
+
+#include "app/DataDialogs.h"
+#include "elements/Units.h"
+#include "model/ElementTypes.h"
+#include "model/Project.h"
+#include "sheets/PickLists.h"
+#include "sheets/ValueFields.h"
+
+namespace mz {
+
+namespace {
+
+constexpr std::int16_t kLeakPerLengthType = 2;  // "plr_leak2"
+constexpr std::int16_t kLeakPerAreaType = 3;    // "plr_leak3"
+constexpr int kFractionFamily = 1;              // schedules of a path are fractions
+
+bool isOpening(std::int16_t type) {
+  return type == kDoorType || type == kTwoOpeningType;
+}
+
+const char* kNoElementText =
+    "A Name must be selected. You can do one of the following:\n1) Select from the Name "
+    "drop-down list,\n2) Create a new element by clicking the 'New Element' button, or\n3) "
+    "CANCEL";
+const char* kNoProfileText =
+    "The variable wind pressure option requires that a wind pressure profile be "
+    "selected.\nYou can do one of the following:\n1) Select from the Name drop-down list,\n2) "
+    "Create a new profile by clicking the 'New Profile' button,\n3) Select constant wind "
+    "pressure, or\n4) CANCEL";
+
+template <class T>
+std::vector<std::string_view> namesOf(const ElementList<T>& list) {
+  std::vector<std::string_view> names;
+  for (const T& e : list.all()) names.push_back(e.name);
+  return names;
+}
+
+template <class T>
+std::string_view nameOf(const ElementList<T>& list, Ref<T> ref) {
+  const T* e = list.find(ref);
+  return e ? std::string_view(e->name) : std::string_view();
+}
+
+// A real field over a value without unit: the unit selector is left empty.
+void bindPlain(Field& field, UnitConverter& units, float& stored, int& unit, FieldBounds bounds) {
+  bindReal(field, units, stored, UnitType::Dimensionless, unit, bounds);
+  auto show = field.show;
+  field.show = [show](Field& f) {
+    show(f);
+    f.units.clear();
+    f.unitLabel.clear();
+  };
+}
+
+void setReadOnly(Field& field, std::string text) {
+  field.text = std::move(text);
+  field.enabled = true;
+}
+
+}  // namespace
+
+std::string airflowElementSummary(const AirflowElement& element) {
+  std::string text(typeKeyword(kFlowElementKeywords, element.type));
+  std::visit(
+      [&text](const auto& data) {
+        if constexpr (requires {
+                        data.C;
+                        data.n;
+                      }) {
+          text.append(": C = ").append(showReal(data.C, 4));
+          text.append(", n = ").append(showReal(data.n, 3));
+        }
+      },
+      element.typeData);
+  if (const SuperAirflowData* super = element.superData())
+    text.append(": ").append(std::to_string(super->subElements.size())).append(" sub-elements");
+  return text;
+}
+
+PathSheet::PathSheet(PathSheetContext context, AirflowPath& path)
+    : Sheet(context.units.reporter(), "Airflow Path Properties", "path_properties"),
+      context_(context),
+      target_(path),
+      work_(path),
+      multUnit_(context.defaultUnitSystem != 0 ? 1 : 0) {
+  if (!hasAmbientSide() || !(work_.flags & PathFlag::WindPressure))
+    wind_ = Wind::None;
+  else
+    wind_ = work_.windProfile ? Wind::Variable : Wind::Constant;
+  buildElementPage();
+  buildFilterPage();
+  buildPathPage();
+  buildWindPage();
+  buildCfdPage();
+}
+
+void PathSheet::addNumber(Page& page, std::string id) {
+  Field& f = addField(page, std::move(id), "Path Number:", FieldKind::ReadOnly);
+  f.show = [this](Field& field) {
+    setReadOnly(field, context_.number > 0 ? std::to_string(context_.number) : "new");
+  };
+}
+
+const AirflowElement* PathSheet::element() const {
+  return context_.project.airflowElements.find(work_.element);
+}
+
+// ---- "Flow Element" ----
+
+void PathSheet::buildElementPage() {
+  using namespace path_sheet;
+  Page& page = addPage("Flow Element");
+  addNumber(page, "number0");
+  Field& chooser = addField(page, std::string(kElement), "Name:", FieldKind::Choice);
+  chooser.show = [this](Field& f) {
+    const std::vector<std::string_view> names = namesOf(context_.project.airflowElements);
+    const std::string_view current = nameOf(context_.project.airflowElements, work_.element);
+    fillNameChoice(f, names, current.empty() ? kRequiredEntry : current, false);
+  };
+  chooser.onChoose = [this](Field& f, int index) {
+    f.selected = index;
+    const std::string_view name = chosenName(f);
+    const AirflowElement* e = context_.project.airflowElements.findElement(name);
+    if (!e) return false;
+    work_.element = ElementList<AirflowElement>::ref(e);
+    elementChosen(false);
+    return true;
+  };
+  addField(page, std::string(kElementDescription), "Description:", FieldKind::ReadOnly);
+  addField(page, std::string(kSummary), "Model:", FieldKind::ReadOnly);
+  Field& edit = addField(page, std::string(kEditElement), "", FieldKind::Button);
+  edit.text = "Edit Element";
+  edit.onPress = [this](Field&) {
+    if (!host() || !context_.dialogs.editAirflowElement) return false;
+    if (!context_.dialogs.editAirflowElement(*host(), work_.element)) return false;
+    elementChosen(false);
+    showAll();
+    return true;
+  };
+  Field& made = addField(page, std::string(kNewElement), "", FieldKind::Button);
+  made.text = "New Element";
+  made.onPress = [this](Field&) {
+    if (!host() || !context_.dialogs.newAirflowElement) return false;
+    bool any = false;
+    for (const AirflowElement& e : context_.project.airflowElements.all())
+      any = any || e.type != kSuperAirflowType;
+    const bool onWall = work_.dir != kDirFromBelow && work_.dir != kDirToBelow;
+    const Ref<AirflowElement> ref = context_.dialogs.newAirflowElement(*host(), {onWall, any});
+    if (!ref) return false;
+    work_.element = ref;
+    elementChosen(true);
+    showAll();
+    return true;
+  };
+  Field& library = addField(page, "elementLibrary", "", FieldKind::Button);
+  library.text = "Library...";
+  library.onPress = [this](Field&) {
+    return host() && context_.dialogs.library && context_.dialogs.library(*host(), "airflow");
+  };
+}
+
+void PathSheet::elementChosen(bool madeHere) {
+  const AirflowElement* e = element();
+  if (!e) return;
+  if (madeHere && isOpening(e->type)) {
+    work_.relHt = 0.0f;
+  } else if (context_.number == 0) {
+    if (isOpening(e->type))
+      work_.relHt = 0.0f;
+    else if (work_.dir != kDirFromBelow && work_.dir != kDirToBelow)
+      work_.relHt = context_.levelHeight / 2.0f;
+  }
+  bindMultiplier();
+}
+
+// ---- "Filter and Schedule" ----
+
+void PathSheet::buildFilterPage() {
+  using namespace path_sheet;
+  Page& page = addPage("Filter and Schedule");
+  addNumber(page, "number1");
+  Field& name = addField(page, std::string(kFilterName), "Filter:", FieldKind::ReadOnly);
+  name.show = [this](Field& f) {
+    const Filter* filter = context_.project.filters.find(work_.filter);
+    const FilterElement* e =
+        filter ? context_.project.filterElements.find(filter->element) : nullptr;
+    setReadOnly(f, e ? e->name : std::string("<none>"));
+  };
+  Field& description = addField(page, "filterDescription", "Description:", FieldKind::ReadOnly);
+  description.show = [this](Field& f) {
+    const Filter* filter = context_.project.filters.find(work_.filter);
+    const FilterElement* e =
+        filter ? context_.project.filterElements.find(filter->element) : nullptr;
+    setReadOnly(f, e ? e->description : std::string());
+  };
+  Field& make = addField(page, std::string(kNewFilter), "", FieldKind::Button);
+  make.onPress = [this](Field&) {
+    Filter* filter = context_.project.filters.find(work_.filter);
+    if (!host()) return false;
+    if (filter) return context_.dialogs.editFilter && context_.dialogs.editFilter(*host(), *filter);
+    if (!context_.dialogs.newFilter) return false;
+    Filter fresh;
+    if (!context_.dialogs.newFilter(*host(), fresh)) return false;
+    const int n = context_.project.addFilter(fresh);
+    work_.filter = context_.project.filters.ref(n);
+    showAll();
+    return true;
+  };
+  Field& remove = addField(page, std::string(kDeleteFilter), "", FieldKind::Button);
+  remove.text = "Delete Filter";
+  remove.onPress = [this](Field&) {
+    if (!work_.filter) return false;
+    // The record is freed by the caller on OK, so that Cancel leaves the path's filter intact.
+    filterDeleted_ = filterDeleted_ || work_.filter == target_.filter;
+    if (work_.filter != target_.filter)
+      if (const Filter* made = context_.project.filters.find(work_.filter))
+        context_.project.freeFilter(made->number);
+    work_.filter = {};
+    showAll();
+    return true;
+  };
+
+  Field& schedule = addField(page, std::string(kSchedule), "Schedule:", FieldKind::Choice);
+  Field& scheduleDescription =
+      addField(page, "scheduleDescription", "Description:", FieldKind::ReadOnly);
+  Field& editSchedule = addField(page, "editSchedule", "", FieldKind::Button);
+  editSchedule.text = "Edit Schedule";
+  schedule.show = [this, &scheduleDescription](Field& f) {
+    std::vector<NamedEntry> weeks;
+    for (const WeekSchedule& w : context_.project.weekSchedules.all())
+      weeks.push_back({w.name, w.description, w.utyp});
+    fillSchedulePicker(f, weeks, kFractionFamily,
+                       nameOf(context_.project.weekSchedules, work_.schedule),
+                       &scheduleDescription);
+    f.enabled = true;
+  };
+  schedule.onChoose = [this](Field& f, int index) {
+    f.selected = index;
+    const WeekSchedule* w = context_.project.weekSchedules.findElement(chosenName(f));
+    work_.schedule = w ? ElementList<WeekSchedule>::ref(w) : Ref<WeekSchedule>{};
+    showAll();
+    return true;
+  };
+  editSchedule.onPress = [this](Field&) {
+    return host() && context_.dialogs.editWeekSchedule && work_.schedule &&
+           context_.dialogs.editWeekSchedule(*host(), work_.schedule);
+  };
+  Field& newSchedule = addField(page, "newSchedule", "", FieldKind::Button);
+  newSchedule.text = "New Schedule";
+  newSchedule.onPress = [this](Field&) {
+    if (!host() || !context_.dialogs.newWeekSchedule) return false;
+    const Ref<WeekSchedule> made = context_.dialogs.newWeekSchedule(*host(), kFractionFamily);
+    if (!made) return false;
+    work_.schedule = made;
+    showAll();
+    return true;
+  };
+  Field& library = addField(page, "scheduleLibrary", "", FieldKind::Button);
+  library.text = "Library...";
+  library.onPress = [this](Field&) {
+    return host() && context_.dialogs.library && context_.dialogs.library(*host(), "schedule");
+  };
+}
+
+// ---- "Flow Path" ----
+
+std::string PathSheet::zoneText(Ref<Zone> zone) const {
+  if (zone.isAmbient()) return "Ambt";
+  const Zone* z = context_.project.zones.find(zone);
+  return z && !z->name.empty() ? z->name : std::string("?");
+}
+
+bool PathSheet::hasAmbientSide() const {
+  return work_.from.isAmbient() || work_.to.isAmbient();
+}
+
+void PathSheet::buildPathPage() {
+  using namespace path_sheet;
+  Page& page = addPage("Flow Path");
+  addNumber(page, "number2");
+  Field& relHt = addField(page, std::string(kRelHt), "Relative Elevation:", FieldKind::Real);
+  bindReal(relHt, context_.units, work_.relHt, UnitType::Length, work_.units[0]);
+  addField(page, std::string(kMult), "Multiplier:", FieldKind::Real);
+  bindMultiplier();
+
+  Field& direction =
+      addField(page, std::string(kDirection), "Positive Flow Direction", FieldKind::Radio);
+  direction.show = [this](Field& f) {
+    std::string forward = "From zone ";
+    forward.append(zoneText(work_.from)).append(" to zone ").append(zoneText(work_.to));
+    std::string backward = "From zone ";
+    backward.append(zoneText(work_.to)).append(" to zone ").append(zoneText(work_.from));
+    const bool first = work_.dir >= 1 && work_.dir <= 3;
+    f.choices = first ? std::vector<std::string>{forward, backward}
+                      : std::vector<std::string>{backward, forward};
+    f.selected = first ? 0 : 1;
+  };
+  direction.onChoose = [this](Field& f, int index) {
+    const bool first = work_.dir >= 1 && work_.dir <= 3;
+    if ((index == 0) == first) return true;
+    // The other sense along the same cell: the drawing's two zones swap places.
+    work_.dir = reverseDirection(work_.dir);
+    std::swap(work_.from, work_.to);
+    if (f.show) f.show(f);
+    return true;
+  };
+
+  Field& limits = addField(page, std::string(kLimits), "Limits", FieldKind::Radio);
+  limits.choices = {"None", "Pressure", "Flow"};
+  limits.show = [this](Field& f) {
+    f.selected = (work_.flags & PathFlag::PressureLimits) ? 1
+                 : (work_.flags & PathFlag::FlowLimits)   ? 2
+                                                          : 0;
+  };
+  limits.onChoose = [this](Field& f, int index) {
+    static constexpr std::uint16_t kFlags[] = {0, PathFlag::PressureLimits, PathFlag::FlowLimits};
+    if (index < 0 || index > 2) return false;
+    const bool changed = f.selected != index;
+    setPathLimits(work_, kFlags[index]);
+    if (changed && index == 0) work_.Xmin = work_.Xmax = 0.0f;
+    f.selected = index;
+    bindLimits();
+    for (std::string_view id : {kMinimum, kMaximum})
+      if (Field* limit = findField(id); limit && limit->show) limit->show(*limit);
+    return true;
+  };
+  addField(page, std::string(kMinimum), "Minimum:", FieldKind::Real);
+  addField(page, std::string(kMaximum), "Maximum:", FieldKind::Real);
+  bindLimits();
+
+  Field& x = addField(page, std::string(kX), "X:", FieldKind::Real);
+  bindReal(x, context_.units, work_.X, UnitType::Length, work_.units[0]);
+  Field& y = addField(page, std::string(kY), "Y:", FieldKind::Real);
+  bindReal(y, context_.units, work_.Y, UnitType::Length, work_.units[0]);
+  Field& note = addField(page, "locationNote", "", FieldKind::ReadOnly);
+  note.text =
+      "These values are only required if using an external wind pressure and contaminant file "
+      "(WPC) or the path connects to a 1D convection/diffusion zone.";
+}
+
+void PathSheet::bindMultiplier() {
+  Field* mult = findField(path_sheet::kMult);
+  if (!mult) return;
+  const AirflowElement* e = element();
+  const std::int16_t type = e ? e->type : -1;
+  if (type == kLeakPerLengthType || type == kLeakPerAreaType) {
+    mult->label = type == kLeakPerLengthType ? "Total length:" : "Total area:";
+    bindReal(*mult, context_.units, work_.mult,
+             type == kLeakPerLengthType ? UnitType::Length : UnitType::Area, multUnit_, {0.0});
+  } else {
+    mult->label = "Multiplier:";
+    bindPlain(*mult, context_.units, work_.mult, plainUnit_, {0.0});
+  }
+  mult->show(*mult);
+}
+
+void PathSheet::bindLimits() {
+  const bool flow = work_.flags & PathFlag::FlowLimits;
+  const UnitType type = flow ? UnitType::MassFlowRate : UnitType::PressureDifference;
+  std::int16_t& unit = flow ? work_.units[3] : work_.units[2];
+  bindReal(*findField(path_sheet::kMinimum), context_.units, work_.Xmin, type, unit);
+  bindReal(*findField(path_sheet::kMaximum), context_.units, work_.Xmax, type, unit);
+}
+
+// ---- "Wind Pressure" ----
+
+bool PathSheet::windLocked() const {
+  return context_.project.settings.wpc.wp != 0;
+}
+
+void PathSheet::buildWindPage() {
+  using namespace path_sheet;
+  Page& page = addPage("Wind Pressure");
+  addNumber(page, "number3");
+  Field& option =
+      addField(page, std::string(kWindOption), "Wind Pressure Option", FieldKind::Radio);
+  option.choices = {"None", "Constant", "Variable"};
+  option.show = [this](Field& f) { f.selected = static_cast<int>(wind_); };
+  option.onChoose = [this](Field& f, int index) {
+    if (index < 0 || index > 2 || !hasAmbientSide()) return false;
+    if (!chooseWind(static_cast<Wind>(index))) return false;
+    f.selected = index;
+    showAll();
+    return true;
+  };
+  Field& pressure = addField(page, std::string(kWindPressure), "Wind Pressure:", FieldKind::Real);
+  bindReal(pressure, context_.units, work_.wPset, UnitType::PressureDifference, work_.units[2]);
+
+  Field& profile = addField(page, std::string(kProfile), "Profile:", FieldKind::Choice);
+  Field& profileDescription =
+      addField(page, "profileDescription", "Profile Description:", FieldKind::ReadOnly);
+  profile.show = [this, &profileDescription](Field& f) {
+    const std::vector<std::string_view> names = namesOf(context_.project.windProfiles);
+    fillNameChoice(f, names, nameOf(context_.project.windProfiles, work_.windProfile), true);
+    const WindProfile* p = context_.project.windProfiles.find(work_.windProfile);
+    profileDescription.text = p ? p->description : std::string();
+  };
+  profile.onChoose = [this](Field& f, int index) {
+    f.selected = index;
+    const WindProfile* p = context_.project.windProfiles.findElement(chosenName(f));
+    work_.windProfile = p ? ElementList<WindProfile>::ref(p) : Ref<WindProfile>{};
+    showAll();
+    return true;
+  };
+  Field& editProfile = addField(page, "editProfile", "", FieldKind::Button);
+  editProfile.text = "Edit Profile";
+  editProfile.onPress = [this](Field&) {
+    return host() && context_.dialogs.editWindProfile && work_.windProfile &&
+           context_.dialogs.editWindProfile(*host(), work_.windProfile);
+  };
+  Field& newProfile = addField(page, "newProfile", "", FieldKind::Button);
+  newProfile.text = "New Profile";
+  newProfile.onPress = [this](Field&) {
+    if (!host() || !context_.dialogs.newWindProfile) return false;
+    const Ref<WindProfile> made = context_.dialogs.newWindProfile(*host());
+    if (!made) return false;
+    work_.windProfile = made;
+    showAll();
+    return true;
+  };
+  Field& library = addField(page, "profileLibrary", "", FieldKind::Button);
+  library.text = "Library...";
+  library.onPress = [this](Field&) {
+    return host() && context_.dialogs.library && context_.dialogs.library(*host(), "wind");
+  };
+  Field& modifier = addField(page, std::string(kModifier), "Wind Speed Modifier:", FieldKind::Real);
+  bindPlain(modifier, context_.units, work_.wPmod, modifierUnit_, {});
+  Field& azimuth = addField(page, std::string(kAzimuth), "Wall Azimuth Angle:", FieldKind::Real);
+  bindPlain(azimuth, context_.units, work_.wazm, azimuthUnit_, {0.0, 360.0});
+}
+
+bool PathSheet::chooseWind(Wind option) {
+  switch (option) {
+    case Wind::None:
+      work_.flags &= static_cast<std::uint16_t>(~PathFlag::WindPressure);
+      work_.windProfile = {};
+      work_.wPmod = 0.0f;
+      break;
+    case Wind::Constant:
+      work_.flags |= PathFlag::WindPressure;
+      work_.windProfile = {};
+      break;
+    case Wind::Variable: {
+      const ProjectDefaults& d = context_.project.settings.defaults;
+      applyVariableWind(work_, d.N, d.windModifier);
+      break;
+    }
+  }
+  wind_ = option;
+  return true;
+}
+
+// ---- "CFD" ----
+
+void PathSheet::buildCfdPage() {
+  using namespace path_sheet;
+  Page& page = addPage("CFD");
+  addNumber(page, "number4");
+  Field& id = addField(page, std::string(kCfdId), "CFD Path ID:", FieldKind::Text);
+  id.show = [this](Field& f) { f.text = work_.cfdId; };
+  id.onEdit = [this](Field& f, std::string_view text) {
+    if (text.size() >= kNameSize) {
+      f.text = work_.cfdId;
+      return false;
+    }
+    work_.cfdId = std::string(text);
+    f.text = work_.cfdId;
+    return true;
+  };
+  Field& boundary = addField(page, "cfdBoundary", "Boundary Condition", FieldKind::Radio);
+  boundary.choices = {"Mass Flow Rate", "Pressure"};
+  boundary.show = [this](Field& f) { f.selected = work_.cfdValues[0] == 0 ? 0 : 1; };
+  boundary.onChoose = [this](Field& f, int index) {
+    if (index < 0 || index > 1) return false;
+    work_.cfdValues[0] = static_cast<std::int16_t>(index);
+    f.selected = index;
+    return true;
+  };
+  Field& pressure = addField(page, "cfdPressure", "Pressure Condition", FieldKind::Radio);
+  pressure.choices = {"Linear", "Stagnation and Static Pressure"};
+  pressure.show = [this](Field& f) { f.selected = work_.cfdValues[1] == 2 ? 1 : 0; };
+  pressure.onChoose = [this](Field& f, int index) {
+    if (index < 0 || index > 1) return false;
+    work_.cfdValues[1] = static_cast<std::int16_t>(index + 1);
+    f.selected = index;
+    return true;
+  };
+}
+
+// ---- rules ----
+
+bool PathSheet::checkPage(std::size_t page) {
+  ErrorReporter& r = reporter();
+  switch (page) {
+    case 0:
+      if (!element()) {
+        r.showMessage(1, {kNoElementText});
+        return false;
+      }
+      return true;
+    case 3:
+      if (wind_ == Wind::Variable && !context_.project.windProfiles.find(work_.windProfile) &&
+          !windLocked()) {
+        r.showMessage(1, {kNoProfileText});
+        return false;
+      }
+      return true;
+    case 4: {
+      if (work_.cfdId.empty()) return true;
+      if (!checkName(r, work_.cfdId)) return false;
+      const ComponentTable<AirflowPath>& paths = context_.project.paths;
+      for (int n = 1; n <= paths.count(); ++n) {
+        const AirflowPath* other = paths.at(n);
+        if (other && n != context_.number && other->cfdId == work_.cfdId) {
+          r.showMessage(1, {"The CFD Path ID given is already used by another path."});
+          return false;
+        }
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool PathSheet::commit() {
+  // OK from any page holds every page's rules, not only the one on show.
+  for (std::size_t page = 0; page < pageCount(); ++page)
+    if (!checkPage(page)) return false;
+  target_ = work_;
+  context_.project.marks.modified = true;
+  return true;
+}
+
+void PathSheet::update() {
+  using namespace path_sheet;
+  const AirflowElement* e = element();
+  Field& description = *findField(kElementDescription);
+  description.text = e ? e->description : std::string();
+  findField(kSummary)->text = e ? airflowElementSummary(*e) : std::string();
+  const DataDialogs& d = context_.dialogs;
+  enableDialogButton(*findField(kEditElement), d.editAirflowElement, e != nullptr);
+  enableDialogButton(*findField(kNewElement), d.newAirflowElement);
+  enableDialogButton(*findField("elementLibrary"), d.library);
+
+  const bool hasFilter = context_.project.filters.find(work_.filter) != nullptr;
+  Field& filterButton = *findField(kNewFilter);
+  filterButton.text = hasFilter ? "Edit Filter" : "New Filter";
+  enableDialogButton(filterButton, hasFilter ? d.editFilter : d.newFilter);
+  findField(kDeleteFilter)->enabled = hasFilter;
+  enableDialogButton(*findField("editSchedule"), d.editWeekSchedule,
+                     static_cast<bool>(work_.schedule));
+  enableDialogButton(*findField("newSchedule"), d.newWeekSchedule);
+  enableDialogButton(*findField("scheduleLibrary"), d.library);
+
+  Field& mult = *findField(kMult);
+  const bool leakage = e && (e->type == kLeakPerLengthType || e->type == kLeakPerAreaType);
+  if (!leakage) mult.units.clear();
+
+  const bool limited = work_.flags & (PathFlag::PressureLimits | PathFlag::FlowLimits);
+  for (std::string_view id : {kMinimum, kMaximum}) {
+    Field& limit = *findField(id);
+    limit.enabled = limited;
+    if (!limited) limit.text.clear();
+  }
+
+  // The wind page: everything off while the WPC file gives the pressures; a path without an
+  // ambient side can only show "None".
+  const bool locked = windLocked();
+  const bool ambient = hasAmbientSide();
+  Field& option = *findField(kWindOption);
+  option.enabled = !locked && ambient;
+  const bool constant = wind_ == Wind::Constant && option.enabled;
+  const bool variable = wind_ == Wind::Variable && option.enabled;
+  findField(kWindPressure)->enabled = constant;
+  for (std::string_view id :
+       {kProfile, std::string_view("profileDescription"), kModifier, kAzimuth})
+    findField(id)->enabled = variable;
+  enableDialogButton(*findField("editProfile"), d.editWindProfile,
+                     variable && static_cast<bool>(work_.windProfile));
+  enableDialogButton(*findField("newProfile"), d.newWindProfile, variable);
+  enableDialogButton(*findField("profileLibrary"), d.library, variable);
+}
+
+}  // namespace mz

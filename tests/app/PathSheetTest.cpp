@@ -1,0 +1,415 @@
+// "Airflow Path Properties" opened from the SketchPad: a new path from its cell, the element
+// rules, limits, wind and CFD refusals, Cancel leaving every record and use count as it was, and
+// a reversed fan keeping its direction through a save.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+
+#include "app/Commands.h"
+#include "app/ItemSheets.h"
+#include "app/PathSheet.h"
+#include "app/Session.h"
+#include "app/WndProc.h"
+#include "elements/AfeSheet.h"
+#include "elements/Units.h"
+#include "sketchpad/SketchSymbols.h"
+#include "support/TestSupport.h"
+
+namespace mz {
+namespace {
+
+namespace ps = path_sheet;
+
+// Plays the user's part in each sheet that opens, one step per sheet; a sheet without a step
+// is cancelled.
+struct StepHost final : SheetHost {
+  std::deque<std::function<bool(Sheet&)>> steps;
+  int runs = 0;
+  bool run(Sheet& sheet) override {
+    ++runs;
+    sheet.showAll();
+    if (steps.empty()) {
+      sheet.cancel();
+      return false;
+    }
+    auto step = std::move(steps.front());
+    steps.pop_front();
+    return step(sheet);
+  }
+};
+
+struct PathFixture : ::testing::Test {
+  test::TempDir dir;
+  ScriptedUi ui;
+  Session session{ui};
+  ProjectLife life{session};
+  WindowPort window;
+  MainCommands commands{session, life, window};
+  StepHost host;
+
+  // One room (3,3)-(9,11) with its zone "Room", ambient around it, and three elements.
+  void SetUp() override {
+    session.startDirectory = dir.path();
+    commands.setViewport(66 * 8, 58 * 8);
+    commands.setSheetHost(&host);
+    life.host().newZoneDialogFn = [this]() -> std::optional<int> {
+      Zone z = project().newZone();
+      z.name = "Room";
+      return project().addZone(z);
+    };
+    pad().setCursor(3, 3);
+    commands.dispatchCommand(cmd::kDrawBoxes);
+    commands.key(SketchKey::Enter, false, false);
+    for (int i = 0; i < 3; ++i) commands.key(SketchKey::Down, false, false);
+    for (int i = 0; i < 4; ++i) commands.key(SketchKey::Right, false, false);
+    commands.key(SketchKey::Enter, false, false);
+    commands.dispatchCommand(cmd::kDrawBoxes);
+    commands.doubleClick({6, 6});
+    pad().setCursor(20, 20);
+    commands.dispatchCommand(cmd::kIconAmbient);
+    for (auto [type, name] : {std::pair<std::int16_t, const char*>{0, "orf"},
+                              {kDoorType, "door"},
+                              {2, "crack2"},
+                              {kFanCmfType, "fan"}}) {
+      AirflowElement e = newAirflowElement(type, {});
+      e.name = name;
+      project().airflowElements.addElement(e);
+    }
+    WindProfile profile;
+    profile.name = "wp";
+    project().windProfiles.addElement(profile);
+    ASSERT_EQ(project().zones.count(), 1);
+  }
+  Project& project() { return life.project(); }
+  SketchPad& pad() { return life.pad(); }
+  const AirflowElement& element(std::string_view name) {
+    return *project().airflowElements.findElement(name);
+  }
+  // A path icon on the top wall at (3, 5): ambient above, the room below.
+  void placePathIcon(CellPos at = {3, 5}) {
+    pad().setCursor(at.row, at.column);
+    commands.dispatchCommand(cmd::kIconFlowPath);
+    ASSERT_EQ(pad().current().sketch.at(at.row, at.column), icon::kPath);
+  }
+  void open(CellPos at, std::function<bool(Sheet&)> step) {
+    host.steps.push_back(std::move(step));
+    commands.doubleClick(at);
+  }
+  // The notices shown, without the reporter's framing blanks and line end.
+  std::vector<std::string> messages() const {
+    std::vector<std::string> texts;
+    for (const UiEvent& e : ui.eventsOf(UiEvent::Kind::Message)) {
+      std::string text = e.text;
+      while (!text.empty() && (text.front() == ' ')) text.erase(text.begin());
+      while (!text.empty() && (text.back() == '\n')) text.pop_back();
+      texts.push_back(text);
+    }
+    return texts;
+  }
+  // A new path with element `name` on the top wall: its number.
+  int newPath(std::string_view name) {
+    placePathIcon();
+    open({3, 5}, [name](Sheet& s) {
+      const Field& f = *s.field(ps::kElement);
+      for (std::size_t i = 0; i < f.choices.size(); ++i)
+        if (f.choices[i] == name) s.choose(ps::kElement, static_cast<int>(i));
+      return s.ok();
+    });
+    return pad().current().paths.at(3, 5);
+  }
+};
+
+int indexOf(const Field& f, std::string_view entry) {
+  for (std::size_t i = 0; i < f.choices.size(); ++i)
+    if (f.choices[i] == entry) return static_cast<int>(i);
+  return -1;
+}
+
+bool chooseText(Sheet& s, std::string_view id, std::string_view entry) {
+  return s.choose(id, indexOf(*s.field(id), entry));
+}
+
+TEST_F(PathFixture, ANewPathTakesItsCellsZonesAndItsElementsIconAndElevation) {
+  struct Case {
+    const char* element;
+    float relHt;
+    std::uint8_t icon;
+  };
+  const Case cases[] = {{"orf", 1.5f, 23}, {"door", 0.0f, 24}, {"fan", 1.5f, 31}};
+  int expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    const int number = newPath(c.element);
+    ASSERT_EQ(number, ++expected);
+    const AirflowPath& path = *project().paths.at(number);
+    EXPECT_EQ(path.dir, kDirDown);  // ambient above: ambient is the first zone
+    EXPECT_TRUE(path.from.isAmbient());
+    EXPECT_EQ(path.to, project().zones.ref(1));
+    EXPECT_FLOAT_EQ(path.relHt, c.relHt);
+    EXPECT_EQ(path.icn, c.icon);
+    EXPECT_EQ(pad().current().sketch.at(3, 5), c.icon);
+    EXPECT_EQ(element(c.element).useCount, 1);
+    // The next case places its icon on the same cell again.
+    pad().current().sketch.at(3, 5) = 0;
+    pad().current().paths.at(3, 5) = 0;
+  }
+}
+
+TEST_F(PathFixture, CancelAddsNothingAndLeavesTheIconUndefined) {
+  placePathIcon();
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_TRUE(chooseText(s, ps::kElement, "orf"));
+    s.cancel();
+    return false;
+  });
+  EXPECT_EQ(project().paths.count(), 0);
+  EXPECT_EQ(pad().current().paths.at(3, 5), 0);
+  EXPECT_EQ(pad().current().sketch.at(3, 5), icon::kPath);
+  EXPECT_EQ(element("orf").useCount, 0);
+}
+
+TEST_F(PathFixture, WithoutAnElementNeitherThePageNorOkCanBeLeft) {
+  placePathIcon();
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_EQ(s.field(ps::kElement)->choices.front(), " <required>");
+    EXPECT_FALSE(s.goToPage(2));
+    EXPECT_EQ(s.currentPage(), 0u);
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.state(), SheetState::Open);
+    s.cancel();
+    return false;
+  });
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(messages().front().starts_with("A Name must be selected."));
+  EXPECT_EQ(project().paths.count(), 0);
+}
+
+TEST_F(PathFixture, EditingMovesUseCountsOnOkOnlyAndCancelKeepsTheRecord) {
+  const int number = newPath("orf");
+  const AirflowPath before = *project().paths.at(number);
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_TRUE(chooseText(s, ps::kElement, "door"));
+    EXPECT_TRUE(s.goToPage(2));
+    EXPECT_TRUE(s.edit(ps::kMult, "3"));
+    EXPECT_TRUE(s.choose(ps::kLimits, 1));
+    s.cancel();
+    return false;
+  });
+  const AirflowPath& after = *project().paths.at(number);
+  EXPECT_EQ(after.element, before.element);
+  EXPECT_FLOAT_EQ(after.mult, 1.0f);
+  EXPECT_EQ(after.flags, before.flags);
+  EXPECT_EQ(element("orf").useCount, 1);
+  EXPECT_EQ(element("door").useCount, 0);
+
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_TRUE(chooseText(s, ps::kElement, "door"));
+    return s.ok();
+  });
+  EXPECT_EQ(element("orf").useCount, 0);
+  EXPECT_EQ(element("door").useCount, 1);
+  EXPECT_EQ(pad().current().sketch.at(3, 5), element("door").icon);
+  // An existing path keeps its elevation when its element changes.
+  EXPECT_FLOAT_EQ(project().paths.at(number)->relHt, 1.5f);
+}
+
+TEST_F(PathFixture, TheMultiplierFollowsTheLeakageElementInTheDefaultUnitSystem) {
+  struct Case {
+    std::int16_t unitSystem;
+    const char* element;
+    const char* label;
+    std::vector<std::string> firstUnits;
+  };
+  const Case cases[] = {{0, "crack2", "Total length:", {"m", "ft"}},
+                        {1, "crack2", "Total length:", {"ft", "m"}},
+                        {0, "orf", "Multiplier:", {}}};
+  placePathIcon();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    session.config.defaultUnitSystem = c.unitSystem;
+    open({3, 5}, [&c](Sheet& s) {
+      EXPECT_TRUE(chooseText(s, ps::kElement, c.element));
+      const Field& mult = *s.field(ps::kMult);
+      EXPECT_EQ(mult.label, c.label);
+      if (c.firstUnits.empty()) {
+        EXPECT_TRUE(mult.units.empty());
+      } else {
+        EXPECT_GE(mult.units.size(), 2u);
+        if (mult.unit >= 0 && static_cast<std::size_t>(mult.unit) < mult.units.size()) {
+          EXPECT_EQ(mult.units[static_cast<std::size_t>(mult.unit)], c.firstUnits[0]);
+        }
+      }
+      s.cancel();
+      return false;
+    });
+  }
+}
+
+TEST_F(PathFixture, LimitsPressureThenNoneClearTheFlagAndEmptyTheFields) {
+  const int number = newPath("orf");
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_TRUE(s.goToPage(2));
+    EXPECT_TRUE(s.choose(ps::kLimits, 1));
+    EXPECT_TRUE(s.field(ps::kMinimum)->enabled);
+    EXPECT_EQ(s.field(ps::kMinimum)->units.front(), "Pa");
+    EXPECT_TRUE(s.edit(ps::kMinimum, "-5"));
+    EXPECT_TRUE(s.choose(ps::kLimits, 2));
+    EXPECT_EQ(s.field(ps::kMinimum)->units.front(), "kg/s");
+    EXPECT_TRUE(s.choose(ps::kLimits, 0));
+    EXPECT_FALSE(s.field(ps::kMinimum)->enabled);
+    EXPECT_EQ(s.field(ps::kMinimum)->text, "");
+    EXPECT_EQ(s.field(ps::kMaximum)->text, "");
+    return s.ok();
+  });
+  const AirflowPath& p = *project().paths.at(number);
+  EXPECT_EQ(p.flags & (PathFlag::PressureLimits | PathFlag::FlowLimits), 0);
+}
+
+TEST_F(PathFixture, VariableWindNeedsAProfileAndConstantClearsIt) {
+  project().settings.defaults.N = 30.0f;
+  const int number = newPath("orf");
+  open({3, 5}, [this](Sheet& s) {
+    EXPECT_TRUE(s.goToPage(3));
+    EXPECT_FALSE(s.field(ps::kProfile)->enabled);
+    EXPECT_TRUE(s.choose(ps::kWindOption, 2));
+    EXPECT_TRUE(s.field(ps::kProfile)->enabled);
+    EXPECT_FALSE(s.field(ps::kWindPressure)->enabled);
+    EXPECT_FALSE(s.ok());  // no profile yet
+    EXPECT_TRUE(chooseText(s, ps::kProfile, "wp"));
+    EXPECT_TRUE(s.choose(ps::kWindOption, 1));  // constant: the profile goes
+    EXPECT_TRUE(s.field(ps::kWindPressure)->enabled);
+    EXPECT_TRUE(s.edit(ps::kWindPressure, "12"));
+    EXPECT_EQ(ui.eventsOf(UiEvent::Kind::Message).size(), 1u);
+    return s.ok();
+  });
+  const AirflowPath& p = *project().paths.at(number);
+  EXPECT_TRUE(p.flags & PathFlag::WindPressure);
+  EXPECT_FALSE(p.windProfile);
+  EXPECT_FLOAT_EQ(p.wPset, 12.0f);
+  // Variable: the modifier of the project and the wall's azimuth within a full turn (dir 4,
+  // north 30 degrees: -30 is 330).
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_TRUE(s.goToPage(3));
+    EXPECT_TRUE(s.choose(ps::kWindOption, 2));
+    EXPECT_TRUE(chooseText(s, ps::kProfile, "wp"));
+    return s.ok();
+  });
+  EXPECT_FLOAT_EQ(project().paths.at(number)->wazm, 330.0f);
+  EXPECT_FLOAT_EQ(project().paths.at(number)->wPmod, 0.36f);
+  EXPECT_EQ(project().windProfiles.findElement("wp")->useCount, 1);
+  EXPECT_TRUE(messages().front().starts_with("The variable wind pressure option requires"));
+}
+
+TEST_F(PathFixture, WindIsOffWithoutAnAmbientSideOrWhileTheWpcFileGivesIt) {
+  newPath("orf");
+  project().settings.wpc.wp = 1;
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_FALSE(s.field(ps::kWindOption)->enabled);
+    EXPECT_FALSE(s.field(ps::kWindPressure)->enabled);
+    EXPECT_FALSE(s.field(ps::kAzimuth)->enabled);
+    s.cancel();
+    return false;
+  });
+  project().settings.wpc.wp = 0;
+  // A path between two zones opens on "None" whatever its flag says, and cannot leave it.
+  UnitConverter units(session.reporter);
+  DataDialogs dialogs;
+  AirflowPath inner = project().newPath({kDirFromBelow, 1, 1});
+  inner.flags = PathFlag::WindPressure;
+  PathSheet sheet({project(), units, dialogs}, inner);
+  sheet.showAll();
+  EXPECT_EQ(sheet.field(ps::kWindOption)->selected, 0);
+  EXPECT_FALSE(sheet.field(ps::kWindOption)->enabled);
+  EXPECT_FALSE(sheet.choose(ps::kWindOption, 1));
+}
+
+TEST_F(PathFixture, ACfdIdOfAnotherPathIsRefused) {
+  const int first = newPath("orf");
+  project().paths.at(first)->cfdId = "inlet";
+  placePathIcon({3, 7});
+  open({3, 7}, [](Sheet& s) {
+    EXPECT_TRUE(chooseText(s, ps::kElement, "orf"));
+    EXPECT_TRUE(s.goToPage(4));
+    EXPECT_TRUE(s.edit(ps::kCfdId, "inlet"));
+    EXPECT_FALSE(s.goToPage(0));
+    EXPECT_TRUE(s.edit(ps::kCfdId, "outlet"));
+    return s.ok();
+  });
+  EXPECT_EQ(messages().back(), "The CFD Path ID given is already used by another path.");
+  EXPECT_EQ(project().paths.at(2)->cfdId, "outlet");
+}
+
+TEST_F(PathFixture, AnIconWhoseRecordIsMissingIsReportedAndOpensNothing) {
+  placePathIcon();
+  pad().current().paths.at(3, 5) = 7;
+  commands.doubleClick({3, 5});
+  EXPECT_EQ(host.runs, 0);
+  EXPECT_EQ(session.reporter.errorCount(), 1);
+  EXPECT_EQ(project().paths.count(), 0);
+}
+
+TEST_F(PathFixture, AReversedFanKeepsItsDirectionThroughASaveAndReopening) {
+  const int number = newPath("fan");
+  EXPECT_EQ(pad().current().sketch.at(3, 5), icon::kFanDown);
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_TRUE(s.goToPage(2));
+    const Field& direction = *s.field(ps::kDirection);
+    EXPECT_EQ(direction.selected, 1);
+    EXPECT_EQ(direction.choices[1], "From zone Ambt to zone Room");
+    EXPECT_EQ(direction.choices[0], "From zone Room to zone Ambt");
+    EXPECT_TRUE(s.choose(ps::kDirection, 0));
+    return s.ok();
+  });
+  const AirflowPath& p = *project().paths.at(number);
+  EXPECT_EQ(p.dir, kDirUp);
+  EXPECT_EQ(p.from, project().zones.ref(1));
+  EXPECT_TRUE(p.to.isAmbient());
+  EXPECT_EQ(pad().current().sketch.at(3, 5), icon::kFanUp);
+  const std::string file = (dir / "fan.prj").string();
+  ui.answerFile(file);
+  commands.dispatchCommand(cmd::kSaveProjectAs);
+  ASSERT_FALSE(project().marks.modified);
+  ASSERT_TRUE(life.openProjectFile(file));
+  const AirflowPath& read = *project().paths.at(1);
+  EXPECT_EQ(read.dir, kDirUp);
+  EXPECT_EQ(read.from, project().zones.ref(1));
+  EXPECT_TRUE(read.to.isAmbient());
+}
+
+TEST_F(PathFixture, DeleteFilterIsStagedUntilOk) {
+  FilterElement fe;
+  fe.name = "f1";
+  project().filterElements.addElement(fe);
+  const int number = newPath("orf");
+  Filter filter;
+  filter.element = ElementList<FilterElement>::ref(project().filterElements.findElement("f1"));
+  filter.subElements.resize(1);
+  const int f = project().addFilter(filter);
+  project().paths.at(number)->filter = project().filters.ref(f);
+  project().filterElements.findElement("f1")->useCount = 1;
+  auto deleteFilter = [](bool confirm) {
+    return [confirm](Sheet& s) {
+      EXPECT_TRUE(s.goToPage(1));
+      EXPECT_EQ(s.field(ps::kFilterName)->text, "f1");
+      EXPECT_TRUE(s.press(ps::kDeleteFilter));
+      EXPECT_EQ(s.field(ps::kFilterName)->text, "<none>");
+      EXPECT_FALSE(s.field(ps::kDeleteFilter)->enabled);
+      if (confirm) return s.ok();
+      s.cancel();
+      return false;
+    };
+  };
+  open({3, 5}, deleteFilter(false));
+  ASSERT_NE(project().filters.at(f), nullptr);
+  EXPECT_EQ(project().paths.at(number)->filter, project().filters.ref(f));
+  open({3, 5}, deleteFilter(true));
+  EXPECT_EQ(project().filters.at(f), nullptr);
+  EXPECT_FALSE(project().paths.at(number)->filter);
+  EXPECT_EQ(project().filterElements.findElement("f1")->useCount, 0);
+}
+
+}  // namespace
+}  // namespace mz
