@@ -145,6 +145,7 @@ PixelBuffer renderView(const SketchPad& pad, const RenderScene& scene, CellPos o
   const int s = glyphFont(scene.cellSize).size;
   PixelBuffer buffer(std::max(0, columns) * s, std::max(0, rows) * s, scene.palette.background);
   renderCells(pad, scene, origin, {origin.row, origin.column, rows, columns}, buffer);
+  if (scene.results) drawPathResults(*scene.results, s, origin, buffer);
   return buffer;
 }
 

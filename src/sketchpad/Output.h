@@ -3,9 +3,11 @@
 // for the main view, the Sketch Navigator and the bitmap export alike.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "sketchpad/ResultBars.h"
 #include "sketchpad/SketchLayers.h"
 
 namespace mz {
@@ -38,6 +40,8 @@ struct RenderScene {
   std::vector<std::int16_t> junctionColours;
   std::optional<CellPos> highlight;
   std::optional<CellPos> cursor;
+  // The shown time step's result bars in results mode; drawn over the cells.
+  std::shared_ptr<const ResultBars> results;
 };
 
 struct PixelBuffer {
