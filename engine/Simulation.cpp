@@ -134,7 +134,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   if (stopped()) return RunOutcome::Stopped;
   if (!checkBuilding(log, reporter, *project, info)) return RunOutcome::Failed;
   const std::vector<std::string> missing = unsupportedFeatures(*project);
-  for (const std::string& what : missing) log.error(concat({what, " is not supported yet"}));
+  for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;
   if (stopped()) return RunOutcome::Stopped;
 

@@ -104,16 +104,16 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
   const Case cases[] = {
       {"!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     0",
        "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     1",
-       "transient airflow (sim_af 1) is not supported yet"},
+       "not supported yet: transient airflow (sim_af 1)"},
       {"!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     0",
        "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     2",
-       "duct balance (sim_af 2) is not supported yet"},
+       "not supported yet: duct balance (sim_af 2)"},
       {"!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n    0",
        "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n    2",
-       "contaminant simulation (sim_mf 2) is not supported yet"},
+       "not supported yet: contaminant simulation (sim_mf 2)"},
       {"!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     0",
        "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     1",
-       "the short time step method is not supported yet"},
+       "not supported yet: the short time step method"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -122,6 +122,20 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
     EXPECT_TRUE(run.log.mentions(c.message, Severity::Error)) << c.message;
     EXPECT_FALSE(fs::exists(dir / "office.sim")) << c.message;
   }
+}
+
+// A drawing whose zones are not closed: the building check's problems, each with its level and
+// cell, and no results.
+TEST(EngineRun, BuildingCheckProblemsEndTheRun) {
+  test::TempDir dir;
+  const fs::path file = dir / "small.prj";
+  test::writeFile(file, test::readFile(fs::path(MULZON_TEST_DATA_DIR) / "prj" / "small.prj"));
+  EngineRunOf run(file);
+  EXPECT_EQ(run.outcome, RunOutcome::Failed);
+  EXPECT_TRUE(run.log.mentions("building check: level 2 row 3 col 2: Zone definition error",
+                               Severity::Error));
+  EXPECT_TRUE(run.log.mentions("the building check found problems", Severity::Error));
+  EXPECT_FALSE(fs::exists(dir / "small.sim"));
 }
 
 TEST(EngineRun, StopAndFailureLeaveNoResults) {
