@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/Hydrostatics.h"
+#include "engine/Schedules.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
 
@@ -120,6 +121,8 @@ class Builder {
       node.name = zone->name;
       node.z = levelHeight(zone->level) + zone->relHt;
       node.T = zone->T0;
+      if (zone->schedule)
+        node.T = factorOf(zone->schedule, concat({"zone ", std::to_string(n)}), false);
       if (!finitePositive(node.T)) {
         log_.error(
             concat({"zone ", std::to_string(n), " (", zone->name, ") has the temperature ",
@@ -150,6 +153,8 @@ class Builder {
       node.number = n;
       node.z = levelHeight(j->level) + j->relHt;
       node.T = j->T0;
+      if (j->schedule)
+        node.T = factorOf(j->schedule, concat({"junction ", std::to_string(n)}), false);
       if (!finitePositive(node.T)) {
         log_.error(concat({"junction ", std::to_string(n), " has the temperature ", formatG(node.T),
                            " K; a simulation needs a positive absolute temperature"}));
@@ -257,7 +262,6 @@ class Builder {
 
   void paths() {
     const int count = project_.paths.count();
-    bool scheduled = false;
     for (int n = 1; n <= count; ++n) {
       Link link;
       link.path = n;
@@ -281,11 +285,11 @@ class Builder {
       }
       link.z = levelHeight(path->level) + path->relHt;
       link.mult = path->mult;
-      scheduled = scheduled || path->schedule;
+      link.s = factorOf(path->schedule, where);
       if (path->flags & PathFlag::AhsAny) {
         link.kind = LinkKind::Prescribed;
         link.constant = true;
-        if (path->flags & PathFlag::AhsPoint) link.prescribed = path->Fahs;
+        if (path->flags & PathFlag::AhsPoint) link.prescribed = path->Fahs * link.s;
         net_.links.push_back(link);
         continue;
       }
@@ -312,8 +316,6 @@ class Builder {
       net_.links.push_back(link);
     }
     net_.pathCount = int(net_.links.size());
-    if (scheduled)
-      log_.note("a steady run uses every path at its full flow: path schedules apply over time");
   }
 
   // A super element's parent path carries no flow of its own: its implicit paths do. A path
@@ -336,6 +338,7 @@ class Builder {
       const AirflowElement* part = project_.airflowElements.find(sub.element);
       Link link = parent;
       link.z = parent.z + sub.relHt;
+      if (!sub.schedulable) link.s = 1.0;  // the path's schedule acts on one sub-element only
       link.resultOf = parentIndex;
       if (!part || part->type == kSuperAirflowType) {
         log_.error(concat({"path ", std::to_string(path.number), ": super element ",
@@ -370,7 +373,8 @@ class Builder {
       };
       Link* recirculation = linkOf(ahs.recirculationPath);
       const AirflowPath* recPath = project_.paths.find(ahs.recirculationPath);
-      const double minimum = recPath ? std::max(0.0, double(recPath->Fahs)) : 0.0;
+      const double minimum =
+          recPath && recirculation ? std::max(0.0, recPath->Fahs * recirculation->s) : 0.0;
       // The mass balance of the two system zones: outdoor air at least its minimum, never more
       // than the supply; the rest of the supply recirculates and the rest of the return leaves.
       const double outdoor = std::min(supply, std::max(minimum, supply - ret));
@@ -435,6 +439,21 @@ class Builder {
     return link.mult * link.s * constantFlow(*rate, 0.0, rho).F;
   }
 
+  // A schedule's value at the steady day type and time: 1 without a schedule; a factor is held
+  // at 0 or above.
+  double factorOf(Ref<WeekSchedule> schedule, const std::string& where, bool factor = true) {
+    if (!schedule) return 1.0;
+    const RunControl& rc = project_.settings.runControl;
+    const int dayType = rc.steady.day >= 1 && rc.steady.day <= 12 ? rc.steady.day : 1;
+    const std::optional<double> v = scheduleValue(project_, schedule, dayType, rc.time_st);
+    if (!v || !std::isfinite(*v)) {
+      log_.error(
+          concat({where, ": its schedule has no value for day type ", std::to_string(dayType)}));
+      return 1.0;
+    }
+    return factor ? std::max(0.0, *v) : *v;
+  }
+
   int junctionNodeOf(Ref<Junction> ref) const {
     const int number = project_.junctions.numberOf(ref);
     if (number <= 0 || std::size_t(number) >= junctionNode_.size()) return -1;
@@ -478,6 +497,7 @@ class Builder {
         leakage[std::size_t(a.number)] += 0.5 * CL;
         leakage[std::size_t(b.number)] += 0.5 * CL;
       }
+      if (element->type != kFirstDuctType) link.s = factorOf(seg->schedule, where);
       if (setDuctElement(link, *element, *seg, where)) net_.links.push_back(link);
     }
     for (std::size_t n = 1; n < junctionNode_.size(); ++n) {

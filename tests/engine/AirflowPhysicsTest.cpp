@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <tuple>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Hydrostatics.h"
@@ -342,6 +343,53 @@ TEST(SteadyAirflow, ConstantPressureZoneDrivesItsNeighbour) {
   expectRelative(s.path(1).flow0, F, "flow from the held zone");
   expectRelative(s.P(z), std::pow(F / (C2 * std::sqrt(rho)), 2), "the neighbour's pressure");
   EXPECT_DOUBLE_EQ(s.P(held), 20.0);
+}
+
+// A steady run reads schedules at its steady day type and time: a fan's design flow scaled by
+// a trapezoidal schedule halfway up its ramp, and a zone's temperature from its schedule.
+TEST(SteadyAirflow, SchedulesAreReadAtTheSteadyTime) {
+  Building b(273.15f);
+  b.runControl().time_st = 14400;
+  b.runControl().steady.day = 3;
+  auto week = [&](const std::string& name, std::vector<std::int32_t> times,
+                  std::vector<float> values, std::int16_t shape) {
+    DaySchedule day;
+    day.name = name;
+    day.shap = shape;
+    day.times = std::move(times);
+    day.values = std::move(values);
+    const auto dayRef = ElementList<DaySchedule>::ref(&b.project().daySchedules.addElement(day));
+    WeekSchedule w;
+    w.name = name;
+    w.days.fill(dayRef);
+    return ElementList<WeekSchedule>::ref(&b.project().weekSchedules.addElement(w));
+  };
+  const int z = b.zone(200.0f);  // the schedule's temperature holds instead
+  b.project().zones.at(z)->schedule =
+      week("warm", {0, 7200, 86400}, {280.0f, 273.15f, 273.15f}, 0);  // a step at 02:00
+  const auto o1 = b.orifice("O1", 0.01f);
+  b.path(-1, z, massFan(b, 0.1f)).schedule = week("ramp", {0, 28800, 86400}, {0, 1, 1}, 1);
+  b.path(z, -1, o1);
+  Steady s(b.project());
+  ASSERT_TRUE(s.solved) << s.said();
+  const double F = 0.5 * double(0.1f);
+  expectRelative(s.path(1).flow0, F, "fan at half its flow");
+  expectRelative(s.P(z), std::pow(F / (storedC(b, o1) * std::sqrt(densityAt(273.15f))), 2),
+                 "zone pressure");
+  expectRelative(s.network->nodes[0].T, 273.15f, "zone temperature from its schedule");
+
+  // A week schedule without the day type's day schedule ends the run, naming the path.
+  Building broken;
+  const int z2 = broken.zone(293.15f);
+  WeekSchedule empty;
+  empty.name = "empty";
+  broken.path(-1, z2, broken.orifice("O1", 0.01f)).schedule =
+      ElementList<WeekSchedule>::ref(&broken.project().weekSchedules.addElement(empty));
+  Steady failed(broken.project());
+  EXPECT_FALSE(failed.solved);
+  EXPECT_TRUE(
+      failed.log.mentions("path 1: its schedule has no value for day type 1", Severity::Error))
+      << failed.said();
 }
 
 // A simple air handling system supplies S and returns R from one room that leaks through an
