@@ -4,6 +4,7 @@
 #include "app/PathSheet.h"
 #include "app/Prjinout.h"
 #include "app/Session.h"
+#include "app/ZoneSheet.h"
 #include "elements/Units.h"
 #include "model/Project.h"
 #include "sketchpad/SketchPlace.h"
@@ -71,6 +72,34 @@ bool ItemSheets::openAtCursor() {
   const std::uint8_t code = life_.pad().current().sketch.at(at.row, at.column);
   if (isPathIcon(code)) return openPath(at.row, at.column);
   return false;
+}
+
+std::optional<int> ItemSheets::newZone() {
+  Project& project = life_.project();
+  Zone zone = project.newZone();
+  UnitConverter units(session_.reporter);
+  ZoneSheet sheet({project, units, dialogs_, 0}, zone);
+  sheet.setHost(&host_);
+  if (!host_.run(sheet)) return std::nullopt;
+  project.weekSchedules.use(zone.schedule);
+  project.reactions.use(zone.reaction);
+  return project.addZone(zone);
+}
+
+bool ItemSheets::editZone(int number) {
+  Project& project = life_.project();
+  Zone record;
+  if (!project.getZone(session_.reporter, number, record)) return false;
+  Zone edited = record;
+  UnitConverter units(session_.reporter);
+  ZoneSheet sheet({project, units, dialogs_, number}, edited);
+  sheet.setHost(&host_);
+  if (!host_.run(sheet)) return false;
+  moveUse(project.weekSchedules, record.schedule, edited.schedule);
+  moveUse(project.reactions, record.reaction, edited.reaction);
+  project.putZone(edited, number);
+  life_.host().markModified();
+  return true;
 }
 
 bool ItemSheets::openPath(int row, int column) {

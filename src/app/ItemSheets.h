@@ -6,6 +6,7 @@
 // is reported and opens nothing.
 
 #include <memory>
+#include <optional>
 
 #include "app/DataDialogs.h"
 #include "model/Paths.h"
@@ -36,6 +37,10 @@ class ItemSheets {
   // Opens the sheet of the icon at the cursor of the current level. False when the cell holds
   // no icon of these kinds (zones are opened by the zone rules) or nothing was stored.
   bool openAtCursor();
+  // "Zone Properties" on a new zone of the current level: its number after OK.
+  std::optional<int> newZone();
+  // "Zone Properties" on zone `number`; whether it ended with OK.
+  bool editZone(int number);
 
  private:
   bool openPath(int row, int column);

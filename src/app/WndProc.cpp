@@ -4,6 +4,8 @@
 
 #include "app/WndProc.h"
 
+#include "app/ItemSheets.h"
+
 #include <algorithm>
 
 #include "app/Session.h"
@@ -15,11 +17,21 @@ MainCommands::MainCommands(Session& session, ProjectLife& life, WindowPort& wind
     : session_(session), life_(life), window_(window) {
   life_.setWindow(this);
   life_.setProblemsView(this);
+  // The zone sheets run through the sheet host the window has when they open.
+  life_.host().zoneDialogFn = [this](int zone) {
+    if (sheetHost_) ItemSheets(session_, life_, *sheetHost_).editZone(zone);
+  };
+  life_.host().newZoneDialogFn = [this]() -> std::optional<int> {
+    if (!sheetHost_) return std::nullopt;
+    return ItemSheets(session_, life_, *sheetHost_).newZone();
+  };
 }
 
 MainCommands::~MainCommands() {
   life_.setWindow(nullptr);
   life_.setProblemsView(nullptr);
+  life_.host().zoneDialogFn = nullptr;
+  life_.host().newZoneDialogFn = nullptr;
 }
 
 int MainCommands::cellSize() const {

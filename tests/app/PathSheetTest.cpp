@@ -4,133 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <deque>
-#include <functional>
-
-#include "app/Commands.h"
-#include "app/ItemSheets.h"
+#include "ItemSheetFixture.h"
 #include "app/PathSheet.h"
-#include "app/Session.h"
-#include "app/WndProc.h"
-#include "elements/AfeSheet.h"
 #include "elements/Units.h"
-#include "sketchpad/SketchSymbols.h"
-#include "support/TestSupport.h"
 
 namespace mz {
 namespace {
 
 namespace ps = path_sheet;
-
-// Plays the user's part in each sheet that opens, one step per sheet; a sheet without a step
-// is cancelled.
-struct StepHost final : SheetHost {
-  std::deque<std::function<bool(Sheet&)>> steps;
-  int runs = 0;
-  bool run(Sheet& sheet) override {
-    ++runs;
-    sheet.showAll();
-    if (steps.empty()) {
-      sheet.cancel();
-      return false;
-    }
-    auto step = std::move(steps.front());
-    steps.pop_front();
-    return step(sheet);
-  }
-};
-
-struct PathFixture : ::testing::Test {
-  test::TempDir dir;
-  ScriptedUi ui;
-  Session session{ui};
-  ProjectLife life{session};
-  WindowPort window;
-  MainCommands commands{session, life, window};
-  StepHost host;
-
-  // One room (3,3)-(9,11) with its zone "Room", ambient around it, and three elements.
-  void SetUp() override {
-    session.startDirectory = dir.path();
-    commands.setViewport(66 * 8, 58 * 8);
-    commands.setSheetHost(&host);
-    life.host().newZoneDialogFn = [this]() -> std::optional<int> {
-      Zone z = project().newZone();
-      z.name = "Room";
-      return project().addZone(z);
-    };
-    pad().setCursor(3, 3);
-    commands.dispatchCommand(cmd::kDrawBoxes);
-    commands.key(SketchKey::Enter, false, false);
-    for (int i = 0; i < 3; ++i) commands.key(SketchKey::Down, false, false);
-    for (int i = 0; i < 4; ++i) commands.key(SketchKey::Right, false, false);
-    commands.key(SketchKey::Enter, false, false);
-    commands.dispatchCommand(cmd::kDrawBoxes);
-    commands.doubleClick({6, 6});
-    pad().setCursor(20, 20);
-    commands.dispatchCommand(cmd::kIconAmbient);
-    for (auto [type, name] : {std::pair<std::int16_t, const char*>{0, "orf"},
-                              {kDoorType, "door"},
-                              {2, "crack2"},
-                              {kFanCmfType, "fan"}}) {
-      AirflowElement e = newAirflowElement(type, {});
-      e.name = name;
-      project().airflowElements.addElement(e);
-    }
-    WindProfile profile;
-    profile.name = "wp";
-    project().windProfiles.addElement(profile);
-    ASSERT_EQ(project().zones.count(), 1);
-  }
-  Project& project() { return life.project(); }
-  SketchPad& pad() { return life.pad(); }
-  const AirflowElement& element(std::string_view name) {
-    return *project().airflowElements.findElement(name);
-  }
-  // A path icon on the top wall at (3, 5): ambient above, the room below.
-  void placePathIcon(CellPos at = {3, 5}) {
-    pad().setCursor(at.row, at.column);
-    commands.dispatchCommand(cmd::kIconFlowPath);
-    ASSERT_EQ(pad().current().sketch.at(at.row, at.column), icon::kPath);
-  }
-  void open(CellPos at, std::function<bool(Sheet&)> step) {
-    host.steps.push_back(std::move(step));
-    commands.doubleClick(at);
-  }
-  // The notices shown, without the reporter's framing blanks and line end.
-  std::vector<std::string> messages() const {
-    std::vector<std::string> texts;
-    for (const UiEvent& e : ui.eventsOf(UiEvent::Kind::Message)) {
-      std::string text = e.text;
-      while (!text.empty() && (text.front() == ' ')) text.erase(text.begin());
-      while (!text.empty() && (text.back() == '\n')) text.pop_back();
-      texts.push_back(text);
-    }
-    return texts;
-  }
-  // A new path with element `name` on the top wall: its number.
-  int newPath(std::string_view name) {
-    placePathIcon();
-    open({3, 5}, [name](Sheet& s) {
-      const Field& f = *s.field(ps::kElement);
-      for (std::size_t i = 0; i < f.choices.size(); ++i)
-        if (f.choices[i] == name) s.choose(ps::kElement, static_cast<int>(i));
-      return s.ok();
-    });
-    return pad().current().paths.at(3, 5);
-  }
-};
-
-int indexOf(const Field& f, std::string_view entry) {
-  for (std::size_t i = 0; i < f.choices.size(); ++i)
-    if (f.choices[i] == entry) return static_cast<int>(i);
-  return -1;
-}
-
-bool chooseText(Sheet& s, std::string_view id, std::string_view entry) {
-  return s.choose(id, indexOf(*s.field(id), entry));
-}
+using PathFixture = test::ItemSheetFixture;
+using test::chooseText;
 
 TEST_F(PathFixture, ANewPathTakesItsCellsZonesAndItsElementsIconAndElevation) {
   struct Case {
@@ -345,8 +228,9 @@ TEST_F(PathFixture, ACfdIdOfAnotherPathIsRefused) {
 TEST_F(PathFixture, AnIconWhoseRecordIsMissingIsReportedAndOpensNothing) {
   placePathIcon();
   pad().current().paths.at(3, 5) = 7;
+  const int runs = host.runs;
   commands.doubleClick({3, 5});
-  EXPECT_EQ(host.runs, 0);
+  EXPECT_EQ(host.runs, runs);
   EXPECT_EQ(session.reporter.errorCount(), 1);
   EXPECT_EQ(project().paths.count(), 0);
 }
