@@ -1,13 +1,16 @@
 #include "app/ItemSheets.h"
 
+#include "app/AhsSheet.h"
 #include "app/DataAirflow.h"
 #include "app/PathSheet.h"
 #include "app/Prjinout.h"
 #include "app/Session.h"
 #include "app/ZoneSheet.h"
 #include "elements/Units.h"
+#include "foundation/Formats.h"
 #include "model/Project.h"
 #include "sketchpad/SketchPlace.h"
+#include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
 
 namespace mz {
@@ -61,7 +64,7 @@ AirflowPath& storeEditedPath(Project& project, int number, const AirflowPath* ol
 }
 
 bool opensItemSheet(std::uint8_t code) {
-  return isPathIcon(code);
+  return isPathIcon(code) || code == icon::kAhs || code == icon::kSupply || code == icon::kReturn;
 }
 
 ItemSheets::ItemSheets(Session& session, ProjectLife& life, SheetHost& host)
@@ -71,7 +74,166 @@ bool ItemSheets::openAtCursor() {
   const CellPos at = life_.pad().cursor();
   const std::uint8_t code = life_.pad().current().sketch.at(at.row, at.column);
   if (isPathIcon(code)) return openPath(at.row, at.column);
+  if (code == icon::kAhs) return openAhs(at.row, at.column);
+  if (code == icon::kSupply || code == icon::kReturn)
+    return openPoint(at.row, at.column, code == icon::kSupply);
   return false;
+}
+
+namespace {
+
+// Copies of the records behind a system, or the defaults of a new one.
+AhsRecords ahsRecordsOf(Project& project, const SimpleAhs* system) {
+  AhsRecords r;
+  if (!system) {
+    r.supply = r.ret = project.newZone();
+    r.recirculation.units[3] = project.settings.defaults.uf;
+    return r;
+  }
+  r.head = *system;
+  if (const Zone* z = project.zones.find(system->supplyZone)) r.supply = *z;
+  if (const Zone* z = project.zones.find(system->returnZone)) r.ret = *z;
+  if (const AirflowPath* p = project.paths.find(system->recirculationPath)) r.recirculation = *p;
+  if (const AirflowPath* p = project.paths.find(system->outdoorAirPath)) r.outdoorAir = *p;
+  return r;
+}
+
+void freeFilter(Project& project, Ref<Filter> ref) {
+  if (const Filter* filter = project.filters.find(ref)) {
+    if (FilterElement* e = project.filterElements.find(filter->element); e && e->useCount > 0)
+      --e->useCount;
+    project.freeFilter(filter->number);
+  }
+}
+
+}  // namespace
+
+void ItemSheets::reshowLevel() {
+  Project& project = life_.project();
+  Level* current = project.current();
+  if (!current || !life_.pad().allocated()) return;
+  const CellPos cursor = life_.pad().cursor();
+  showLevel(life_.pad(), project.levels, *current);
+  life_.pad().setCursor(cursor.row, cursor.column);
+}
+
+int ItemSheets::storeAhs(SimpleAhs* system, const AhsRecords& records) {
+  Project& project = life_.project();
+  ErrorReporter& reporter = session_.reporter;
+  // Renumbering moves the AHS icons in the item lists: the layers are stored first and shown
+  // again afterwards.
+  life_.storeCurrentLevel();
+  if (!system) system = &project.createAhs(reporter, records.head.name);
+  const AhsRecords before = ahsRecordsOf(project, system);
+  if (records.outdoorFilterDeleted) freeFilter(project, before.outdoorAir.filter);
+  if (records.recirculationFilterDeleted) freeFilter(project, before.recirculation.filter);
+  auto storeZone = [&project](Ref<Zone> ref, const Zone& edited) {
+    Zone* zone = project.zones.find(ref);
+    if (!zone) return;
+    moveUse(project.reactions, zone->reaction, edited.reaction);
+    zone->Vol = edited.Vol;
+    zone->CC0 = edited.CC0;
+    zone->reaction = edited.reaction;
+    zone->units[0] = edited.units[0];
+  };
+  storeZone(system->supplyZone, records.supply);
+  storeZone(system->returnZone, records.ret);
+  if (AirflowPath* rec = project.paths.find(system->recirculationPath)) {
+    moveUse(project.weekSchedules, rec->schedule, records.recirculation.schedule);
+    rec->Fahs = records.recirculation.Fahs;
+    rec->schedule = records.recirculation.schedule;
+    rec->filter = records.recirculation.filter;
+    rec->units[3] = records.recirculation.units[3];
+  }
+  if (AirflowPath* oa = project.paths.find(system->outdoorAirPath)) {
+    oa->X = records.outdoorAir.X;
+    oa->Y = records.outdoorAir.Y;
+    oa->relHt = records.outdoorAir.relHt;
+    oa->filter = records.outdoorAir.filter;
+    oa->units[0] = records.outdoorAir.units[0];
+  }
+  system->description = records.head.description;
+  if (system->name != records.head.name)
+    system = &project.nameAhs(reporter, *system, records.head.name);
+  const int number = system->number;
+  project.marks.modified = true;
+  reshowLevel();
+  return number;
+}
+
+bool ItemSheets::editAhs(Ref<SimpleAhs> ref) {
+  Project& project = life_.project();
+  SimpleAhs* system = project.ahs.find(ref);
+  if (!system) return false;
+  AhsRecords records = ahsRecordsOf(project, system);
+  UnitConverter units(session_.reporter);
+  AhsSheet sheet({project, units, dialogs_}, records);
+  sheet.setHost(&host_);
+  if (!host_.run(sheet)) return false;
+  storeAhs(system, records);
+  return true;
+}
+
+bool ItemSheets::openAhs(int row, int column) {
+  Project& project = life_.project();
+  const std::int32_t number = life_.pad().current().paths.at(row, column);
+  SimpleAhs* system = nullptr;
+  if (number > 0) {
+    system = project.ahsByNumber(number);
+    if (!system) {
+      session_.reporter.report(Severity::Error, {"Could not get AHS ", formatInt(number)});
+      return false;
+    }
+  }
+  AhsRecords records = ahsRecordsOf(project, system);
+  UnitConverter units(session_.reporter);
+  AhsSheet sheet({project, units, dialogs_}, records);
+  sheet.setHost(&host_);
+  if (!host_.run(sheet)) return false;
+  const int stored = storeAhs(system, records);
+  life_.pad().current().paths.at(row, column) = stored;
+  life_.host().markModified();
+  return true;
+}
+
+bool ItemSheets::openPoint(int row, int column, bool supply) {
+  Project& project = life_.project();
+  SketchPad& pad = life_.pad();
+  const std::int32_t number = pad.current().paths.at(row, column);
+  AirflowPath record;
+  if (number > 0) {
+    if (!project.getPath(session_.reporter, number, record)) return false;
+  } else {
+    record = project.newPath({kDirFromBelow, 0, 0});
+    record.flags = PathFlag::AhsPoint;
+    record.relHt = 0.0f;
+    record.icn = supply ? icon::kSupply : icon::kReturn;
+  }
+  UnitConverter units(session_.reporter);
+  PointSheetContext context{project, units, dialogs_, supply,
+                            [this](SheetHost&, Ref<SimpleAhs> ref) { return editAhs(ref); }};
+  AirflowPath edited = record;
+  PointSheet sheet(context, edited);
+  sheet.setHost(&host_);
+  if (!host_.run(sheet)) return false;
+  // The point joins the zone it is drawn in with the chosen system's supply or return zone.
+  const SimpleAhs* system = project.ahs.find(edited.ahs);
+  const std::int32_t here = pad.current().zones.at(row, column);
+  const Ref<Zone> zone = here >= 1 ? project.zones.ref(here) : Ref<Zone>{};
+  if (supply) {
+    edited.from = system ? system->supplyZone : Ref<Zone>{};
+    edited.to = zone;
+  } else {
+    edited.from = zone;
+    edited.to = system ? system->returnZone : Ref<Zone>{};
+  }
+  moveUse(project.weekSchedules, record.schedule, edited.schedule);
+  if (sheet.filterDeleted() && record.filter != edited.filter) freeFilter(project, record.filter);
+  const int stored =
+      number > 0 ? (project.putPath(edited, number), number) : project.addPath(edited);
+  pad.current().paths.at(row, column) = stored;
+  life_.host().markModified();
+  return true;
 }
 
 std::optional<int> ItemSheets::newZone() {

@@ -10,6 +10,7 @@
 
 #include "app/DataDialogs.h"
 #include "model/Paths.h"
+#include "model/System.h"
 
 namespace mz {
 
@@ -18,6 +19,7 @@ class ProjectLife;
 class SheetHost;
 class ErrorReporter;
 class Project;
+struct AhsRecords;
 
 // The registry of data dialogs with every dialog that this program has bound. The dialogs work
 // on the project of `life` as it is when they are used.
@@ -37,6 +39,8 @@ class ItemSheets {
   // Opens the sheet of the icon at the cursor of the current level. False when the cell holds
   // no icon of these kinds (zones are opened by the zone rules) or nothing was stored.
   bool openAtCursor();
+  // The AHS sheet of a system; whether it ended with OK.
+  bool editAhs(Ref<SimpleAhs> system);
   // "Zone Properties" on a new zone of the current level: its number after OK.
   std::optional<int> newZone();
   // "Zone Properties" on zone `number`; whether it ended with OK.
@@ -44,6 +48,13 @@ class ItemSheets {
 
  private:
   bool openPath(int row, int column);
+  bool openAhs(int row, int column);
+  bool openPoint(int row, int column, bool supply);
+  // Stores the AHS sheet's copies: a new system is created first (`system` empty); the AHS
+  // icons of every level follow a renumbering. Returns the system's number.
+  int storeAhs(SimpleAhs* system, const AhsRecords& records);
+  // The layers of the current level again from its item list, the cursor kept.
+  void reshowLevel();
 
   Session& session_;
   ProjectLife& life_;

@@ -1,6 +1,7 @@
 #include "model/System.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "model/Project.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::uint8_t kSupplyIcon = 128;
 constexpr std::uint8_t kReturnIcon = 129;
+constexpr std::uint8_t kAhsIcon = 130;
 
 std::string ahsZoneName(std::string_view system, const char* suffix, const char* working) {
   return system.empty() ? std::string(working) : std::string(system) + suffix;
@@ -85,7 +87,20 @@ void Project::deleteAhs(ErrorReporter& reporter, SimpleAhs& system) {
 }
 
 int Project::renumberAhs(ErrorReporter& reporter, int expected) {
+  // AHS icons name their system by number, and numbers follow name order: a new or renamed
+  // system moves the others, so every level's AHS icons are moved with them.
+  std::unordered_map<RecordId, std::int32_t> before;
+  for (const SimpleAhs& system : ahs.all()) before[system.id] = system.number;
   int count = ahs.numberElements();
+  std::unordered_map<std::int32_t, std::int32_t> moved;
+  for (const SimpleAhs& system : ahs.all())
+    if (std::int32_t old = before[system.id]; old > 0 && old != system.number)
+      moved[old] = system.number;
+  if (!moved.empty())
+    for (std::size_t l = 0; l < levels.size(); ++l)
+      for (LevelItem& item : levels[l].items)
+        if (item.code == kAhsIcon)
+          if (auto it = moved.find(item.number); it != moved.end()) item.number = it->second;
   if (count != expected) reporter.report(Severity::Error, {"AHS numbering"});
   while (count >= ahsCapacity_) ahsCapacity_ += kAhsGrowth;
   return count;

@@ -85,6 +85,27 @@ TEST_F(SimpleAhsTest, SystemsAreNumberedInNameOrder) {
   EXPECT_EQ(project.ahsByNumber(2)->name, "b");
 }
 
+TEST_F(SimpleAhsTest, AhsIconsOnEveryLevelFollowTheirSystemWhenNamesRenumberThem) {
+  Level& upper = project.addLevel(project.current());
+  auto icons = [this]() {
+    std::vector<std::string> names;
+    for (std::size_t l = 0; l < project.levels.size(); ++l)
+      for (const LevelItem& item : project.levels[l].items)
+        if (item.code == 130) names.push_back(project.ahsByNumber(item.number)->name);
+    return names;
+  };
+  // Each icon takes the number its system has when it is made, as the sheet writes it.
+  upper.items.push_back({5, 5, 130, project.createAhs(d.reporter, "m").number});
+  project.levels[0].items.push_back({6, 6, 130, project.createAhs(d.reporter, "c").number});
+  EXPECT_EQ(icons(), (std::vector<std::string>{"c", "m"}));
+  SimpleAhs& fresh = project.createAhs(d.reporter, "");
+  upper.items.push_back({7, 7, 130, fresh.number});
+  EXPECT_EQ(icons(), (std::vector<std::string>{"c", "m", ""}));
+  project.nameAhs(d.reporter, fresh, "z");
+  project.nameAhs(d.reporter, *project.ahs.findElement("m"), "a");
+  EXPECT_EQ(icons(), (std::vector<std::string>{"c", "a", "z"}));
+}
+
 TEST_F(SimpleAhsTest, DeletingFreesZonesPathsPointsAndTheirIconsOnEveryLevel) {
   SimpleAhs& keep = project.createAhs(d.reporter, "keep");
   SimpleAhs& gone = project.createAhs(d.reporter, "gone");

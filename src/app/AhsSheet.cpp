@@ -1,0 +1,405 @@
+#include "app/AhsSheet.h"
+
+#include <vector>
+
+#include "app/DataDialogs.h"
+#include "app/ZoneSheet.h"
+#include "elements/Units.h"
+#include "model/Project.h"
+#include "sheets/PickLists.h"
+#include "sheets/ValueFields.h"
+
+namespace mz {
+
+namespace {
+
+constexpr int kFractionFamily = 1;
+
+template <class T>
+std::string_view nameOf(const ElementList<T>& list, Ref<T> ref) {
+  const T* e = list.find(ref);
+  return e ? std::string_view(e->name) : std::string_view();
+}
+
+std::vector<NamedEntry> weekEntries(const Project& project) {
+  std::vector<NamedEntry> weeks;
+  for (const WeekSchedule& w : project.weekSchedules.all())
+    weeks.push_back({w.name, w.description, w.utyp});
+  return weeks;
+}
+
+const FilterElement* filterElementOf(const Project& project, Ref<Filter> filter) {
+  const Filter* f = project.filters.find(filter);
+  return f ? project.filterElements.find(f->element) : nullptr;
+}
+
+std::string withPrefix(std::string_view prefix, std::string_view id) {
+  std::string text(prefix);
+  text.append(id);
+  return text;
+}
+
+}  // namespace
+
+// ---- the AHS sheet ----
+
+AhsSheet::AhsSheet(AhsSheetContext context, AhsRecords& records)
+    : Sheet(context.units.reporter(), "Simple Air Handling System Properties", "ahs_properties"),
+      context_(context),
+      target_(records),
+      work_(records) {
+  const std::size_t n = context_.project.contaminants.size();
+  work_.supply.CC0.resize(n, 0.0f);
+  work_.ret.CC0.resize(n, 0.0f);
+  buildAhsPage();
+  buildZonePage("Supply System", "supply.", work_.supply);
+  buildZonePage("Return System", "return.", work_.ret);
+  buildFilterPage();
+}
+
+void AhsSheet::buildAhsPage() {
+  Page& page = addPage("AHS");
+  Field& name = addField(page, "name", "System Name:", FieldKind::Text);
+  name.show = [this](Field& f) { f.text = work_.head.name; };
+  name.onEdit = [this](Field& f, std::string_view text) {
+    work_.head.name = std::string(text);
+    f.text = work_.head.name;
+    return true;
+  };
+  Field& description = addField(page, "description", "Description:", FieldKind::Text);
+  description.show = [this](Field& f) { f.text = work_.head.description; };
+  description.onEdit = [this](Field& f, std::string_view text) {
+    if (text.size() > kDescriptionLength) {
+      f.text = work_.head.description;
+      return false;
+    }
+    work_.head.description = std::string(text);
+    f.text = work_.head.description;
+    return true;
+  };
+  AirflowPath& rec = work_.recirculation;
+  Field& flow = addField(page, "minimumOA", "Minimum OA Flow:", FieldKind::Real);
+  bindReal(flow, context_.units, rec.Fahs, UnitType::MassFlowRate, rec.units[3], {0.0});
+  Field& schedule = addField(page, "schedule", "Outdoor Air Schedule", FieldKind::Choice);
+  schedule.show = [this](Field& f) {
+    const std::vector<NamedEntry> weeks = weekEntries(context_.project);
+    fillSchedulePicker(f, weeks, kFractionFamily,
+                       nameOf(context_.project.weekSchedules, work_.recirculation.schedule));
+  };
+  schedule.onChoose = [this](Field& f, int index) {
+    f.selected = index;
+    const WeekSchedule* w = context_.project.weekSchedules.findElement(chosenName(f));
+    work_.recirculation.schedule = w ? ElementList<WeekSchedule>::ref(w) : Ref<WeekSchedule>{};
+    return true;
+  };
+  for (auto [id, text] : {std::pair<const char*, const char*>{"editSchedule", "Edit Schedule"},
+                          {"newSchedule", "New Schedule"},
+                          {"scheduleLibrary", "Library..."}}) {
+    Field& button = addField(page, id, "", FieldKind::Button);
+    button.text = text;
+  }
+  findField("editSchedule")->onPress = [this](Field&) {
+    return host() && context_.dialogs.editWeekSchedule && work_.recirculation.schedule &&
+           context_.dialogs.editWeekSchedule(*host(), work_.recirculation.schedule);
+  };
+  findField("newSchedule")->onPress = [this](Field&) {
+    if (!host() || !context_.dialogs.newWeekSchedule) return false;
+    const Ref<WeekSchedule> made = context_.dialogs.newWeekSchedule(*host(), kFractionFamily);
+    if (made) work_.recirculation.schedule = made;
+    showAll();
+    return static_cast<bool>(made);
+  };
+  AirflowPath& oa = work_.outdoorAir;
+  for (auto [id, label, value] :
+       {std::tuple<const char*, const char*, float*>{"intakeX", "X:", &oa.X},
+        {"intakeY", "Y:", &oa.Y},
+        {"intakeZ", "Z:", &oa.relHt}}) {
+    Field& f = addField(page, id, label, FieldKind::Real);
+    bindReal(f, context_.units, *value, UnitType::Length, oa.units[0]);
+  }
+  Field& note = addField(page, "intakeNote", "Outdoor Air Intake Location", FieldKind::ReadOnly);
+  note.text = "Required only when using a WPC file.";
+}
+
+void AhsSheet::buildZonePage(std::string title, std::string prefix, Zone& zone) {
+  const int side = prefix == "supply." ? 0 : 1;
+  Page& page = addPage(std::move(title));
+  Field& volume = addField(page, withPrefix(prefix, "volume"), "System Volume:", FieldKind::Real);
+  bindReal(volume, context_.units, zone.Vol, UnitType::Volume, zone.units[0], {0.0});
+  Field& list =
+      addField(page, withPrefix(prefix, "contaminants"), "Contaminants:", FieldKind::List);
+  const std::string concentrationId = withPrefix(prefix, "concentration");
+  Field& concentration = addField(
+      page, concentrationId, "Initial Concentration of selected contaminant:", FieldKind::Real);
+  // The field follows the selected contaminant: its family and its value in the zone.
+  auto bind = [this, side, &zone, &concentration]() {
+    if (context_.project.nctm() == 0) return;
+    const std::size_t i = static_cast<std::size_t>(selected_[side]);
+    const Species* s = context_.project.species.find(context_.project.contaminants[i]);
+    if (!s) return;
+    const SpeciesUnitProperties props{s->molwt, s->mdiam, s->edens, s->decay};
+    context_.units.setCurrentSpecies(props);
+    bindReal(concentration, context_.units, zone.CC0[i], concentrationFamily(props),
+             concentrationUnit_[side], {0.0});
+    auto edit = concentration.onEdit;
+    concentration.onEdit = [this, edit, &zone](Field& f, std::string_view text) {
+      if (!edit(f, text)) return false;
+      // A warning only: the sum may pass through other values while the user types them.
+      if (nonTraceSum(context_.project, zone.CC0).fails)
+        reporter().showMessage(1, {"Concentrations of non-trace contaminants should sum to 1"});
+      return true;
+    };
+    concentration.show(concentration);
+  };
+  bind();
+  list.show = [this, side](Field& f) {
+    std::vector<ContaminantEntry> entries;
+    for (Ref<Species> ref : context_.project.contaminants)
+      if (const Species* s = context_.project.species.find(ref))
+        entries.push_back({s->name, s->t != 1});
+    fillContaminantList(f, entries);
+    if (!entries.empty()) f.selected = selected_[side];
+  };
+  list.onChoose = [this, side, bind](Field& f, int index) {
+    if (index < 0 || index >= context_.project.nctm()) return false;
+    selected_[side] = index;
+    f.selected = index;
+    bind();
+    return true;
+  };
+  Field& sum = addField(page, withPrefix(prefix, "sum"),
+                        "Sum of non-trace initial concentrations:", FieldKind::ReadOnly);
+  sum.unitLabel = "kg/kg";
+  sum.show = [this, &zone](Field& f) {
+    f.text = showReal(nonTraceSum(context_.project, zone.CC0).sum, 6);
+  };
+  Field& reaction =
+      addField(page, withPrefix(prefix, "reaction"), "Kinetic Reaction", FieldKind::Choice);
+  reaction.show = [this, &zone](Field& f) {
+    std::vector<std::string_view> names;
+    for (const KineticReaction& k : context_.project.reactions.all()) names.push_back(k.name);
+    fillNameChoice(f, names, nameOf(context_.project.reactions, zone.reaction), true);
+  };
+  reaction.onChoose = [this, &zone](Field& f, int index) {
+    f.selected = index;
+    const KineticReaction* k = context_.project.reactions.findElement(chosenName(f));
+    zone.reaction = k ? ElementList<KineticReaction>::ref(k) : Ref<KineticReaction>{};
+    return true;
+  };
+  for (auto [id, text] : {std::pair<const char*, const char*>{"editReaction", "Edit Reaction"},
+                          {"newReaction", "New Reaction"},
+                          {"reactionLibrary", "Library..."}}) {
+    Field& button = addField(page, withPrefix(prefix, id), "", FieldKind::Button);
+    button.text = text;
+  }
+}
+
+void AhsSheet::addFilter(Page& page, std::string prefix, AirflowPath& path, bool& deleted) {
+  Field& name = addField(page, withPrefix(prefix, "Filter"), "Filter:", FieldKind::ReadOnly);
+  name.show = [this, &path](Field& f) {
+    const FilterElement* e = filterElementOf(context_.project, path.filter);
+    f.text = e ? e->name : std::string("<none>");
+  };
+  Field& description =
+      addField(page, withPrefix(prefix, "FilterDescription"), "Description:", FieldKind::ReadOnly);
+  description.show = [this, &path](Field& f) {
+    const FilterElement* e = filterElementOf(context_.project, path.filter);
+    f.text = e ? e->description : std::string();
+  };
+  Field& make = addField(page, withPrefix(prefix, "NewFilter"), "", FieldKind::Button);
+  make.onPress = [this, &path](Field&) {
+    Filter* filter = context_.project.filters.find(path.filter);
+    if (!host()) return false;
+    if (filter) return context_.dialogs.editFilter && context_.dialogs.editFilter(*host(), *filter);
+    Filter fresh;
+    if (!context_.dialogs.newFilter || !context_.dialogs.newFilter(*host(), fresh)) return false;
+    path.filter = context_.project.filters.ref(context_.project.addFilter(fresh));
+    showAll();
+    return true;
+  };
+  Field& remove = addField(page, withPrefix(prefix, "DeleteFilter"), "", FieldKind::Button);
+  remove.text = "Delete Filter";
+  remove.onPress = [this, &path, &deleted](Field&) {
+    if (!path.filter) return false;
+    deleted = true;
+    path.filter = {};
+    showAll();
+    return true;
+  };
+}
+
+void AhsSheet::buildFilterPage() {
+  Page& page = addPage("Filters");
+  addFilter(page, "outdoor", work_.outdoorAir, work_.outdoorFilterDeleted);
+  addFilter(page, "recirculation", work_.recirculation, work_.recirculationFilterDeleted);
+}
+
+bool AhsSheet::checkPage(std::size_t page) {
+  if (page != 0) return true;
+  if (context_.project.ahs.checkNewName(reporter(), work_.head.name, target_.head.name))
+    return true;
+  work_.head.name = target_.head.name;
+  showAll();
+  return false;
+}
+
+bool AhsSheet::commit() {
+  if (currentPage() != 0 && !checkPage(0)) return false;
+  target_ = work_;
+  context_.project.marks.modified = true;
+  return true;
+}
+
+void AhsSheet::update() {
+  const DataDialogs& d = context_.dialogs;
+  enableDialogButton(*findField("editSchedule"), d.editWeekSchedule,
+                     static_cast<bool>(work_.recirculation.schedule));
+  enableDialogButton(*findField("newSchedule"), d.newWeekSchedule);
+  enableDialogButton(*findField("scheduleLibrary"), d.library);
+  const bool any = context_.project.nctm() > 0;
+  for (std::string_view prefix : {"supply.", "return."}) {
+    findField(withPrefix(prefix, "contaminants"))->enabled = any;
+    Field& concentration = *findField(withPrefix(prefix, "concentration"));
+    concentration.enabled = any;
+    if (!any) {
+      concentration.text.clear();
+      concentration.units.clear();
+    }
+    const Zone& zone = prefix == "supply." ? work_.supply : work_.ret;
+    findField(withPrefix(prefix, "sum"))->text =
+        showReal(nonTraceSum(context_.project, zone.CC0).sum, 6);
+    enableDialogButton(*findField(withPrefix(prefix, "editReaction")), d.editReaction,
+                       static_cast<bool>(zone.reaction));
+    enableDialogButton(*findField(withPrefix(prefix, "newReaction")), d.newReaction);
+    enableDialogButton(*findField(withPrefix(prefix, "reactionLibrary")), d.library);
+  }
+  for (auto [prefix, path] :
+       {std::pair<const char*, const AirflowPath*>{"outdoor", &work_.outdoorAir},
+        {"recirculation", &work_.recirculation}}) {
+    const bool has = context_.project.filters.find(path->filter) != nullptr;
+    Field& button = *findField(withPrefix(prefix, "NewFilter"));
+    button.text = has ? "Edit Filter" : "New Filter";
+    enableDialogButton(button, has ? d.editFilter : d.newFilter);
+    findField(withPrefix(prefix, "DeleteFilter"))->enabled = has;
+  }
+}
+
+// ---- the point sheet ----
+
+PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
+    : Sheet(context.units.reporter(),
+            context.supply ? "Supply Point Properties" : "Return Point Properties",
+            "point_properties"),
+      context_(context),
+      target_(point),
+      work_(point) {
+  Page& system = addPage("System");
+  Field& ahs = addField(system, "ahs", "Name:", FieldKind::Choice);
+  ahs.show = [this](Field& f) {
+    std::vector<std::string_view> names;
+    for (const SimpleAhs& s : context_.project.ahs.all()) names.push_back(s.name);
+    const std::string_view current = nameOf(context_.project.ahs, work_.ahs);
+    fillNameChoice(f, names, current.empty() ? kRequiredEntry : current, false);
+  };
+  ahs.onChoose = [this](Field& f, int index) {
+    f.selected = index;
+    const SimpleAhs* s = context_.project.ahs.findElement(chosenName(f));
+    if (!s) return false;
+    work_.ahs = ElementList<SimpleAhs>::ref(s);
+    return true;
+  };
+  addField(system, "ahsDescription", "Description:", FieldKind::ReadOnly);
+  Field& edit = addField(system, "editAhs", "", FieldKind::Button);
+  edit.text = "Edit AHS";
+  edit.onPress = [this](Field&) {
+    if (!host() || !context_.editAhs || !context_.editAhs(*host(), work_.ahs)) return false;
+    showAll();
+    return true;
+  };
+  Field& flow = addField(system, "flow", "Flow Rate:", FieldKind::Real);
+  bindReal(flow, context_.units, work_.Fahs, UnitType::MassFlowRate, work_.units[3], {0.0});
+  for (auto [id, label, value] : {std::tuple<const char*, const char*, float*>{"x", "X:", &work_.X},
+                                  {"y", "Y:", &work_.Y},
+                                  {"relHt", "Relative Elevation:", &work_.relHt}}) {
+    Field& f = addField(system, id, label, FieldKind::Real);
+    bindReal(f, context_.units, *value, UnitType::Length, work_.units[0]);
+  }
+
+  Page& more = addPage("Filter and Schedule");
+  Field& filter = addField(more, "filterName", "Filter:", FieldKind::ReadOnly);
+  filter.show = [this](Field& f) {
+    const FilterElement* e = filterElementOf(context_.project, work_.filter);
+    f.text = e ? e->name : std::string("<none>");
+  };
+  Field& make = addField(more, "newFilter", "", FieldKind::Button);
+  make.onPress = [this](Field&) {
+    Filter* existing = context_.project.filters.find(work_.filter);
+    if (!host()) return false;
+    if (existing)
+      return context_.dialogs.editFilter && context_.dialogs.editFilter(*host(), *existing);
+    Filter fresh;
+    if (!context_.dialogs.newFilter || !context_.dialogs.newFilter(*host(), fresh)) return false;
+    work_.filter = context_.project.filters.ref(context_.project.addFilter(fresh));
+    showAll();
+    return true;
+  };
+  Field& remove = addField(more, "deleteFilter", "", FieldKind::Button);
+  remove.text = "Delete Filter";
+  remove.onPress = [this](Field&) {
+    if (!work_.filter) return false;
+    filterDeleted_ = true;
+    work_.filter = {};
+    showAll();
+    return true;
+  };
+  Field& schedule = addField(more, "schedule", "Schedule:", FieldKind::Choice);
+  schedule.show = [this](Field& f) {
+    const std::vector<NamedEntry> weeks = weekEntries(context_.project);
+    fillSchedulePicker(f, weeks, kFractionFamily,
+                       nameOf(context_.project.weekSchedules, work_.schedule));
+  };
+  schedule.onChoose = [this](Field& f, int index) {
+    f.selected = index;
+    const WeekSchedule* w = context_.project.weekSchedules.findElement(chosenName(f));
+    work_.schedule = w ? ElementList<WeekSchedule>::ref(w) : Ref<WeekSchedule>{};
+    return true;
+  };
+  for (auto [id, text] : {std::pair<const char*, const char*>{"editSchedule", "Edit Schedule"},
+                          {"newSchedule", "New Schedule"},
+                          {"scheduleLibrary", "Library..."}}) {
+    Field& button = addField(more, id, "", FieldKind::Button);
+    button.text = text;
+  }
+}
+
+bool PointSheet::checkPage(std::size_t page) {
+  if (page != 0 || context_.project.ahs.find(work_.ahs)) return true;
+  reporter().showMessage(1, {"An AHS must be selected. You can do one of the following:\n1) "
+                             "Select from the Name drop-down list, or\n2) CANCEL"});
+  return false;
+}
+
+bool PointSheet::commit() {
+  if (currentPage() != 0 && !checkPage(0)) return false;
+  target_ = work_;
+  context_.project.marks.modified = true;
+  return true;
+}
+
+void PointSheet::update() {
+  const SimpleAhs* s = context_.project.ahs.find(work_.ahs);
+  findField("ahsDescription")->text = s ? s->description : std::string();
+  findField("editAhs")->enabled = s && context_.editAhs;
+  const DataDialogs& d = context_.dialogs;
+  const bool has = context_.project.filters.find(work_.filter) != nullptr;
+  Field& button = *findField("newFilter");
+  button.text = has ? "Edit Filter" : "New Filter";
+  enableDialogButton(button, has ? d.editFilter : d.newFilter);
+  findField("deleteFilter")->enabled = has;
+  enableDialogButton(*findField("editSchedule"), d.editWeekSchedule,
+                     static_cast<bool>(work_.schedule));
+  enableDialogButton(*findField("newSchedule"), d.newWeekSchedule);
+  enableDialogButton(*findField("scheduleLibrary"), d.library);
+}
+
+}  // namespace mz
