@@ -14,7 +14,7 @@
 namespace mz {
 
 MainCommands::MainCommands(Session& session, ProjectLife& life, WindowPort& window)
-    : session_(session), life_(life), window_(window) {
+    : session_(session), life_(life), window_(window), results_(session, life) {
   life_.setWindow(this);
   life_.setProblemsView(this);
   // The zone sheets run through the sheet host the window has when they open.
@@ -43,7 +43,7 @@ int MainCommands::cellSize() const {
 CommandState MainCommands::commandState(int id) const {
   id = commandOfAlias(id);
   for (auto state : {fileCommandState(id), sketchCommandState(id), viewCommandState(id),
-                     levelCommandState(id), dataCommandState(id)})
+                     levelCommandState(id), dataCommandState(id), resultsCommandState(id)})
     if (state) return *state;
   return CommandState{};
 }
@@ -108,7 +108,7 @@ bool MainCommands::dispatchCommand(int id) {
     return true;
   }
   if (!runFileCommand(id) && !runSketchCommand(id) && !runViewCommand(id) && !runLevelCommand(id) &&
-      !runDataCommand(id))
+      !runDataCommand(id) && !runResultsCommand(id))
     window_.repaint();
   return true;
 }
@@ -163,6 +163,8 @@ RenderScene MainCommands::scene() const {
   if (view_.highlight && level && Levels::ref(level) == view_.highlightLevel)
     scene.highlight = view_.highlight;
   scene.cursor = life_.pad().cursor();
+  if (view_.mode == ViewMode::Results && results_.active() && level)
+    scene.results = results_.bars(*level);
   return scene;
 }
 
@@ -170,10 +172,13 @@ RenderScene MainCommands::scene() const {
 
 void MainCommands::leavingProject() {
   switchToolOff();
+  results_.leave();
 }
 
 void MainCommands::projectReplaced() {
   view_.mode = ViewMode::Normal;
+  results_.leave();
+  results_.checkProject();
   view_.origin = {0, 0};
   view_.highlight.reset();
   // Control links are shown for a project that has a control network.
@@ -183,6 +188,8 @@ void MainCommands::projectReplaced() {
   showCursorCell();
   window_.projectReplaced();
   window_.repaint();
+  // A project whose results match it opens showing them.
+  if (results_.available()) toggleResultsMode();
 }
 
 void MainCommands::titleChanged(std::string_view) {

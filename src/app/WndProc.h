@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/Prjinout.h"
+#include "app/ResultsMode.h"
 #include "sheets/Sheet.h"
 #include "sketchpad/CheckWindow.h"
 #include "sketchpad/Output.h"
@@ -153,6 +154,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   RenderScene scene() const;
   int cellSize() const;
   const SketchPad& pad() const { return life_.pad(); }
+  const ResultsMode& results() const { return results_; }
 
  private:
   bool normal() const { return view_.mode == ViewMode::Normal; }
@@ -191,6 +193,16 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   bool runLevelCommand(int id);
   std::optional<CommandState> dataCommandState(int id) const;  // WndData: Tools and Data
   bool runDataCommand(int id);
+  std::optional<CommandState> resultsCommandState(int id) const;  // WndResults: results mode
+  bool runResultsCommand(int id);
+  // The Results Mode command: enters results mode when results are available, else (or when
+  // already in it) returns to normal mode.
+  void toggleResultsMode();
+  void leaveResultsMode();
+  // "Go To Date/Time" through the sheet host; the step is shown again after it either way.
+  void goToDateTime();
+  // Loads the shown step, writes its date and time and the cursor cell's results, repaints.
+  void showTimeStep();
 
   // The life cycle's calls.
   void leavingProject() override;
@@ -209,6 +221,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   int viewportHeight_ = 0;
   ProblemsWindow problemsWindow_;
   SheetHost* sheetHost_ = nullptr;
+  ResultsMode results_;
 };
 
 }  // namespace mz

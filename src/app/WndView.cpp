@@ -38,7 +38,8 @@ std::optional<CommandState> MainCommands::viewCommandState(int id) const {
     case cmd::kNormalMode:
       return on(true, view_.mode == ViewMode::Normal);
     case cmd::kResultsMode:
-      return on(false, view_.mode == ViewMode::Results);
+      return on(results_.available() || view_.mode == ViewMode::Results,
+                view_.mode == ViewMode::Results);
     case cmd::kWindPressureMode:
       return on(false, view_.mode == ViewMode::WindPressure);
     case cmd::kControlLinks:
@@ -73,8 +74,12 @@ std::optional<CommandState> MainCommands::viewCommandState(int id) const {
 bool MainCommands::runViewCommand(int id) {
   switch (id) {
     case cmd::kNormalMode:
-      view_.mode = ViewMode::Normal;
+      leaveResultsMode();
       updateToolbar(1, 1, 1, 1, 1);
+      showCursorCell();
+      break;
+    case cmd::kResultsMode:
+      toggleResultsMode();
       break;
     case cmd::kControlLinks:
       view_.showLinks = !view_.showLinks;
@@ -136,6 +141,11 @@ void MainCommands::openOptions() {
 
 void MainCommands::showCursorCell() {
   const CellPos at = life_.pad().cursor();
+  if (view_.mode == ViewMode::Results && results_.active()) {
+    // The shown step's date and time, then the results of the item under the cursor.
+    session_.ui.setStatusText(results_.dateTimeText() + results_.statusText(at));
+    return;
+  }
   session_.ui.setStatusText(cformat("Col %d, Row %d", at.column, at.row));
 }
 

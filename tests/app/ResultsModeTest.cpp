@@ -1,0 +1,215 @@
+// Results mode in the dispatcher on the small office with a results file of two days made by the
+// test writer: a project with matching results opens showing them, stepping moves the shown
+// step and its status text, the bars follow the loaded records, Go To Date/Time, leaving, and
+// projects without usable results.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Commands.h"
+#include "app/GoToDateTime.h"
+#include "app/Session.h"
+#include "app/WndProc.h"
+#include "sketchpad/SketchSymbols.h"
+#include "support/FaultyDisk.h"
+#include "support/SimFixture.h"
+#include "support/TestSupport.h"
+
+namespace mz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Path n's flow at a time: it grows through the day and runs backwards on odd paths.
+float flowOf(int n, std::int32_t time) {
+  const float f = 0.01f * float(n) * (1.0f + float(time) / 86400.0f);
+  return n % 2 ? -f : f;
+}
+
+struct DoneHost : SheetHost {
+  std::function<void(Sheet&)> play;
+  bool run(Sheet& sheet) override {
+    sheet.showAll();
+    if (!play) {
+      sheet.cancel();
+      return false;
+    }
+    play(sheet);
+    return sheet.ok();
+  }
+};
+
+struct ResultsModeFixture : ::testing::Test {
+  test::TempDir dir;
+  ScriptedUi ui;
+  Session session{ui};
+  test::FaultyDisk disk;
+  ProjectLife life{session, disk};
+  WindowPort window;
+  std::unique_ptr<MainCommands> commands;
+  fs::path prj;
+
+  void SetUp() override {
+    session.startDirectory = dir.path();
+    commands = std::make_unique<MainCommands>(session, life, window);
+    commands->setViewport(66 * 8, 58 * 8);
+    prj = dir / "office.prj";
+    test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "examples" / "office.prj"));
+  }
+  // Results for the office over days 1 and 2 at hourly output.
+  void writeResults(int zones = 3, int paths = 5) {
+    SimHeader h;
+    h.nzones = zones;
+    h.npaths = paths;
+    h.nctm = 0;
+    h.NZ = h.NC = zones + 1;
+    h.NP = paths;
+    h.day0 = 1;
+    h.day1 = 2;
+    test::writeFile(
+        dir / "office.sim",
+        test::simFixtureFile(h, test::simFixtureTables(zones, 0, paths), [&](int, std::int32_t t) {
+          test::SimFixtureStep s;
+          for (int n = 1; n <= paths; ++n)
+            s.paths.push_back({10.0f * flowOf(n, t), flowOf(n, t), 0.0f});
+          for (int z = 1; z <= zones; ++z) s.nodes.push_back({293.15f, -1.0f, 1.2f});
+          return s;
+        }));
+  }
+  bool enabled(int id) { return commands->commandState(id).enabled; }
+  std::string lastStatus() {
+    const auto s = ui.eventsOf(UiEvent::Kind::Status);
+    return s.empty() ? std::string() : s.back().text;
+  }
+  bool inResults() { return commands->view().mode == ViewMode::Results; }
+};
+
+TEST_F(ResultsModeFixture, AProjectWithItsResultsOpensShowingThemAndSteps) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_TRUE(inResults());
+  EXPECT_TRUE(commands->commandState(cmd::kResultsMode).checked);
+  EXPECT_FALSE(commands->view().editGroup);
+  EXPECT_FALSE(commands->view().drawGroup);
+  EXPECT_TRUE(commands->view().fileGroup);
+  EXPECT_TRUE(lastStatus().starts_with("Jan01/00:00:00 ")) << lastStatus();
+
+  // The bars of level 1: one entry per path icon, each with its record's values.
+  auto bars = commands->scene().results;
+  ASSERT_TRUE(bars);
+  ASSERT_FALSE(bars->entries.empty());
+  const Level& level = *life.project().current();
+  for (const PathResult& e : bars->entries) {
+    const auto item = std::find_if(level.items.begin(), level.items.end(), [&](const LevelItem& i) {
+      return i.row == e.row && i.column == e.column;
+    });
+    ASSERT_NE(item, level.items.end());
+    EXPECT_FLOAT_EQ(e.flow0, flowOf(item->number, 0)) << "path " << item->number;
+    EXPECT_EQ(e.dir, life.project().paths.at(item->number)->dir);
+  }
+  // The scales are the run's largest magnitudes: path 5 at the end of a day.
+  EXPECT_FLOAT_EQ(bars->flowScale, 0.1f);
+  EXPECT_FLOAT_EQ(bars->dPScale, 1.0f);
+
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kNextStep));
+  EXPECT_TRUE(lastStatus().starts_with("Jan01/01:00:00 ")) << lastStatus();
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kLastStep));
+  EXPECT_TRUE(lastStatus().starts_with("Jan01/24:00:00 ")) << lastStatus();
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kNextStep));
+  EXPECT_TRUE(lastStatus().starts_with("Jan02/01:00:00 ")) << lastStatus();
+  // The bars follow the step loaded.
+  bars = commands->scene().results;
+  for (const PathResult& e : bars->entries)
+    for (const LevelItem& i : level.items)
+      if (i.row == e.row && i.column == e.column) {
+        EXPECT_FLOAT_EQ(e.flow0, flowOf(i.number, 3600));
+      }
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kJumpBack));  // timeJump 10 back over midnight
+  EXPECT_TRUE(lastStatus().starts_with("Jan01/15:00:00 ")) << lastStatus();
+  EXPECT_TRUE(ui.eventsOf(UiEvent::Kind::Message).empty());
+
+  // The status text of a path under the cursor carries its flow with the arrow.
+  const LevelItem* path = nullptr;
+  for (const LevelItem& i : level.items)
+    if (isPathIcon(i.code)) path = &i;
+  ASSERT_TRUE(path);
+  commands->goToCell({path->row, path->column});
+  const std::string status = lastStatus();
+  EXPECT_NE(status.find(cformat(" Path(%d):", path->number)), std::string::npos) << status;
+  EXPECT_NE(status.find("kg/s"), std::string::npos) << status;
+
+  // Results Mode again: normal mode, the drawing tools back.
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
+  EXPECT_FALSE(inResults());
+  EXPECT_TRUE(commands->view().drawGroup);
+  EXPECT_FALSE(commands->scene().results);
+  EXPECT_FALSE(enabled(cmd::kNextStep));
+  EXPECT_TRUE(lastStatus().starts_with("Col ")) << lastStatus();
+  EXPECT_TRUE(enabled(cmd::kResultsMode));
+}
+
+TEST_F(ResultsModeFixture, GoToDateTimeShowsTheOutputTimeAtOrBefore) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  DoneHost host;
+  commands->setSheetHost(&host);
+  host.play = [](Sheet& sheet) {
+    EXPECT_EQ(sheet.caption(), "Go To Date/Time");
+    EXPECT_EQ(sheet.field("from")->text, "Jan01 00:00:00");
+    EXPECT_EQ(sheet.field("to")->text, "Jan02 24:00:00");
+    EXPECT_TRUE(sheet.choose("day", 1));  // the 2nd
+    EXPECT_TRUE(sheet.edit("hour", "12"));
+    EXPECT_TRUE(sheet.edit("minute", "30"));
+  };
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kGoToDateTime));
+  EXPECT_TRUE(lastStatus().starts_with("Jan02/12:00:00 ")) << lastStatus();
+  // Cancel changes nothing but shows the step again.
+  host.play = nullptr;
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kGoToDateTime));
+  EXPECT_TRUE(lastStatus().starts_with("Jan02/12:00:00 ")) << lastStatus();
+}
+
+TEST_F(ResultsModeFixture, ADateChangeHoldsTheTimeToThatDatesPartOfThePeriod) {
+  SimHeader h;
+  h.day0 = 10;
+  h.time0 = 43200;
+  h.day1 = 12;
+  h.time1 = 21600;
+  GoToDateTimeSheet sheet(session.reporter, h);
+  sheet.showAll();
+  EXPECT_EQ(sheet.time(), 43200);
+  EXPECT_TRUE(sheet.choose("day", 11));  // Jan12, which ends at 06:00
+  EXPECT_EQ(sheet.day(), 12);
+  EXPECT_EQ(sheet.time(), 21600);
+  EXPECT_EQ(sheet.field("hour")->text, "06");
+  EXPECT_FALSE(sheet.choose("day", 12)) << "Jan13 lies outside the period";
+}
+
+TEST_F(ResultsModeFixture, WithoutUsableResultsTheProjectStaysInNormalMode) {
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  EXPECT_FALSE(inResults());
+  EXPECT_FALSE(enabled(cmd::kResultsMode));
+  EXPECT_TRUE(ui.eventsOf(UiEvent::Kind::Message).empty()) << "no results file: no message";
+
+  writeResults(4, 5);  // written before a zone was deleted
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  EXPECT_FALSE(inResults());
+  EXPECT_FALSE(enabled(cmd::kResultsMode));
+  const auto messages = ui.eventsOf(UiEvent::Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("number of building components do not match"), std::string::npos);
+
+  // Results that were available but went away before the mode was entered.
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kNormalMode));
+  EXPECT_FALSE(inResults());
+  fs::remove(dir / "office.sim");
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
+  EXPECT_FALSE(inResults());
+  EXPECT_FALSE(enabled(cmd::kResultsMode));
+}
+
+}  // namespace
+}  // namespace mz
