@@ -517,6 +517,9 @@ class Builder {
       link.z = net_.nodes[std::size_t(link.from)].z;
       if (link.to < 0 || !(leakage[n] > 0.0)) {
         // A plain junction names no zone around it: its leak stays a record without flow.
+        if (link.to < 0 && leakage[n] > 0.0)
+          log_.note(concat({"junction ", std::to_string(n),
+                            " names no zone around it: its duct leakage carries no flow"}));
         link.kind = LinkKind::NoFlow;
         link.to = net_.ambient;
       } else {
