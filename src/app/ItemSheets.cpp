@@ -2,6 +2,7 @@
 
 #include "app/AhsSheet.h"
 #include "app/DataAirflow.h"
+#include "app/OccupantSheet.h"
 #include "app/PathSheet.h"
 #include "app/Prjinout.h"
 #include "app/Session.h"
@@ -38,6 +39,11 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
     AirflowElement* element = life.project().airflowElements.find(ref);
     return element && airflow->editElement(host, *element);
   };
+  d.editOccupantWeek = [&session, &life](SheetHost& host, Exposure& exposure) {
+    OccupantWeekSheet sheet(session.reporter, life.project(), exposure);
+    sheet.setHost(&host);
+    return host.run(sheet);
+  };
   return d;
 }
 
@@ -64,7 +70,8 @@ AirflowPath& storeEditedPath(Project& project, int number, const AirflowPath* ol
 }
 
 bool opensItemSheet(std::uint8_t code) {
-  return isPathIcon(code) || code == icon::kAhs || code == icon::kSupply || code == icon::kReturn;
+  return isPathIcon(code) || code == icon::kAhs || code == icon::kSupply || code == icon::kReturn ||
+         code == icon::kExposure || code == icon::kExposure2;
 }
 
 ItemSheets::ItemSheets(Session& session, ProjectLife& life, SheetHost& host)
@@ -75,6 +82,7 @@ bool ItemSheets::openAtCursor() {
   const std::uint8_t code = life_.pad().current().sketch.at(at.row, at.column);
   if (isPathIcon(code)) return openPath(at.row, at.column);
   if (code == icon::kAhs) return openAhs(at.row, at.column);
+  if (code == icon::kExposure || code == icon::kExposure2) return openOccupant(at.row, at.column);
   if (code == icon::kSupply || code == icon::kReturn)
     return openPoint(at.row, at.column, code == icon::kSupply);
   return false;
@@ -232,6 +240,30 @@ bool ItemSheets::openPoint(int row, int column, bool supply) {
   const int stored =
       number > 0 ? (project.putPath(edited, number), number) : project.addPath(edited);
   pad.current().paths.at(row, column) = stored;
+  life_.host().markModified();
+  return true;
+}
+
+bool ItemSheets::openOccupant(int row, int column) {
+  Project& project = life_.project();
+  const std::int32_t number = life_.pad().current().paths.at(row, column);
+  Exposure record;
+  if (number > 0) {
+    if (!project.getExposure(session_.reporter, number, record)) return false;
+  } else {
+    record = project.newExposure();
+  }
+  UnitConverter units(session_.reporter);
+  Exposure edited = record;
+  OccupantSheet sheet({project, units, dialogs_, number > 0 ? number : 0}, edited);
+  sheet.setHost(&host_);
+  if (!host_.run(sheet)) return false;
+  moveUse(project.weekSchedules, record.inhalationSchedule, edited.inhalationSchedule);
+  for (std::size_t day = 0; day < kDayTypes; ++day)
+    moveUse(project.occupancySchedules, record.occupancy[day], edited.occupancy[day]);
+  const int stored =
+      number > 0 ? (project.putExposure(edited, number), number) : project.addExposure(edited);
+  life_.pad().current().paths.at(row, column) = stored;
   life_.host().markModified();
   return true;
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The occupant sheet (an exposure icon): "Occupant Data" with the body weight, the inhalation
+// rate and schedule and the occupant's week of occupancy schedules, and "Contaminant
+// Generation" with the occupant's generation entries and their multiplier. On a copy; OK writes
+// it into the caller's record. Also the occupant's week: twelve occupancy schedules, one per day
+// type.
+
+#include <cstdint>
+
+#include "model/Occupants.h"
+#include "sheets/Sheet.h"
+
+namespace mz {
+
+class Project;
+class UnitConverter;
+struct DataDialogs;
+
+struct OccupantSheetContext {
+  Project& project;
+  UnitConverter& units;
+  DataDialogs& dialogs;
+  int number = 0;  // 0 for a new occupant
+};
+
+class OccupantSheet final : public Sheet {
+ public:
+  OccupantSheet(OccupantSheetContext context, Exposure& exposure);
+
+ private:
+  void buildOccupantPage();
+  void buildGenerationPage();
+  void bindRate();
+  bool storeEntry(bool replace);
+
+  bool checkPage(std::size_t page) override;
+  bool commit() override;
+  void update() override;
+
+  OccupantSheetContext context_;
+  Exposure& target_;
+  Exposure work_;
+  // The entry being edited on the generation page before Add or Replace.
+  Generation entry_;
+  int selectedEntry_ = -1;
+  int multiplierUnit_ = 0;
+};
+
+// The occupant's week: "day1" .. "day12", each a choice of the project's occupancy schedules.
+class OccupantWeekSheet final : public Sheet {
+ public:
+  OccupantWeekSheet(ErrorReporter& reporter, const Project& project, Exposure& exposure);
+
+ private:
+  bool commit() override;
+
+  Exposure& target_;
+  std::array<Ref<OccupancySchedule>, kDayTypes> week_;
+};
+
+}  // namespace mz

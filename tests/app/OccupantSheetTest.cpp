@@ -1,0 +1,95 @@
+// The occupant sheet on an exposure icon: the body weight's bound, the inhalation schedule that
+// needs an inhalation rate, the occupant's week that must be complete, and the generation list.
+
+#include <gtest/gtest.h>
+
+#include "ItemSheetFixture.h"
+#include "app/OccupantSheet.h"
+
+namespace mz {
+namespace {
+
+using OccupantFixture = test::ItemSheetFixture;
+using test::chooseText;
+
+TEST_F(OccupantFixture, AnOccupantNeedsItsWholeWeekAndAnInhalationRateForItsSchedule) {
+  Species co2;
+  co2.name = "CO2";
+  co2.s = 1;
+  co2.molwt = 44.0f;
+  project().species.addElement(co2);
+  ASSERT_TRUE(project().setContaminants(session.reporter));
+  OccupancySchedule office;
+  office.name = "office";
+  project().occupancySchedules.addElement(office);
+  WeekSchedule breathing;
+  breathing.name = "breathing";
+  project().weekSchedules.addElement(breathing);
+  pad().setCursor(7, 7);
+  commands.dispatchCommand(cmd::kIconExposure);
+  ASSERT_EQ(pad().current().sketch.at(7, 7), icon::kExposure);
+
+  host.steps.push_back([this](Sheet& s) {
+    EXPECT_FALSE(s.edit("bodyWeight", "0.5"));
+    EXPECT_TRUE(s.edit("bodyWeight", "70"));
+    EXPECT_FALSE(s.field("inhalationSchedule")->enabled);
+    EXPECT_TRUE(s.edit("inhalation", "0.0001"));
+    EXPECT_TRUE(chooseText(s, "inhalationSchedule", "breathing"));
+    EXPECT_TRUE(s.edit("inhalation", "0"));  // no rate: the schedule goes
+    EXPECT_FALSE(s.field("inhalationSchedule")->enabled);
+    EXPECT_EQ(s.field("inhalationSchedule")->selected, 0);
+    EXPECT_TRUE(s.edit("inhalation", "0.0002"));
+    EXPECT_TRUE(chooseText(s, "inhalationSchedule", "breathing"));
+    EXPECT_FALSE(s.ok());  // the week is not set
+    host.steps.push_back([](Sheet& week) {
+      for (int day = 1; day <= 12; ++day)
+        EXPECT_TRUE(chooseText(week, "day" + std::to_string(day), "office"));
+      return week.ok();
+    });
+    EXPECT_TRUE(s.press("occupancy"));
+    EXPECT_TRUE(s.goToPage(1));
+    EXPECT_TRUE(chooseText(s, "species", "CO2"));
+    EXPECT_TRUE(s.edit("rate", "2e-6"));
+    EXPECT_TRUE(s.press("add"));
+    EXPECT_TRUE(s.edit("rate", "3e-6"));
+    EXPECT_TRUE(s.press("add"));
+    EXPECT_TRUE(s.choose("entries", 0));
+    EXPECT_TRUE(s.press("delete"));
+    EXPECT_TRUE(s.edit("multiplier", "2"));
+    return s.ok();
+  });
+  commands.doubleClick({7, 7});
+  // The refused weight, then the week.
+  const std::vector<UiEvent> notices = ui.eventsOf(UiEvent::Kind::Message);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_NE(notices[1].text.find("You must define the occupancy schedule."), std::string::npos);
+  const int number = pad().current().paths.at(7, 7);
+  ASSERT_EQ(number, 1);
+  const Exposure& e = *project().exposures.at(number);
+  EXPECT_FLOAT_EQ(e.bodyWeight, 70.0f);
+  EXPECT_FLOAT_EQ(e.peakInhalation, 0.0002f);
+  ASSERT_EQ(e.generations.size(), 1u);
+  EXPECT_FLOAT_EQ(e.generations[0].rate, 3e-6f);
+  EXPECT_FLOAT_EQ(e.multiplier, 2.0f);
+  EXPECT_EQ(project().occupancySchedules.findElement("office")->useCount, 12);
+  EXPECT_EQ(project().weekSchedules.findElement("breathing")->useCount, 1);
+}
+
+TEST_F(OccupantFixture, CancelAddsNoOccupantAndTheIconStaysUndefined) {
+  Species co2;
+  co2.name = "CO2";
+  project().species.addElement(co2);
+  pad().setCursor(7, 7);
+  commands.dispatchCommand(cmd::kIconExposure);
+  host.steps.push_back([](Sheet& s) {
+    EXPECT_TRUE(s.edit("bodyWeight", "80"));
+    s.cancel();
+    return false;
+  });
+  commands.doubleClick({7, 7});
+  EXPECT_EQ(project().exposures.count(), 0);
+  EXPECT_EQ(pad().current().paths.at(7, 7), 0);
+}
+
+}  // namespace
+}  // namespace mz
