@@ -212,7 +212,10 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
       auto* row = new QHBoxLayout(b.holder);
       row->setContentsMargins(0, 0, 0, 0);
       row->addWidget(b.edit, 1);
-      if (!field.units.empty()) {
+      // A family without unit labels (dimensionless values) shows no selector.
+      const bool labelled = std::any_of(field.units.begin(), field.units.end(),
+                                        [](const std::string& u) { return !u.empty(); });
+      if (field.units.size() > 1 && labelled) {
         b.units = new QComboBox;
         row->addWidget(b.units);
       } else {

@@ -2,7 +2,7 @@
 # starts Xvfb with a window manager, and defines the helpers to find windows, press keys, type,
 # click and take numbered screenshots. Sourced after `out` and `program` are set.
 
-packages=(xvfb xdotool imagemagick openbox)
+packages=(xvfb xdotool imagemagick openbox ${extra_packages[@]+"${extra_packages[@]}"})
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
