@@ -264,6 +264,28 @@ TEST_F(MulzonProject, EditPlaysAScriptAndSavesTheResult) {
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.prj"));
 }
 
+TEST_F(MulzonProject, TwoRoomsAreDefinedThroughTheirSheetsCheckedAndSavedAsDrawn) {
+  const std::filesystem::path script =
+      std::filesystem::path(MULZON_TEST_DATA_DIR) / "scripts" / "two-rooms.mzs";
+  const std::filesystem::path drawn = dir / "rooms.prj";
+  const Outcome edit = run({"edit", "--script", script.native(), "-o", drawn.native()});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  EXPECT_THAT(edit.err, HasSubstr("NOTE: Level data is complete"));
+  const Outcome check = run({"check", drawn.native()});
+  EXPECT_EQ(check.status, 0) << check.err;
+  // Saved again it is the same file: the east path keeps the outward direction chosen in its
+  // sheet (dir 1, from East to ambient), and every path keeps its element and icon.
+  EXPECT_EQ(run({"save", drawn.native(), "-o", (dir / "again.prj").native()}).status, 0);
+  const std::string saved = test::readFile(drawn);
+  EXPECT_EQ(test::readFile(dir / "again.prj"), saved);
+  EXPECT_THAT(saved, HasSubstr("\n2 ! zones:\n"));
+  EXPECT_THAT(saved, HasSubstr(" 60 293.15 0 West "));
+  EXPECT_THAT(saved, HasSubstr("\n   1    0  -1   1   2 "));
+  EXPECT_THAT(saved, HasSubstr("\n   2    0   2  -1   2 "));
+  EXPECT_THAT(saved, HasSubstr(" 23  1 0 0 0 0"));
+  EXPECT_THAT(saved, HasSubstr("\n   3    0   1   2   1 "));
+}
+
 TEST_F(MulzonProject, OptionsSetSizeShiftAndTemperatureAndSaveWritesTheConfiguration) {
   test::writeFile(dir / "options.txt",
                   "command 4053\n"
