@@ -33,7 +33,7 @@ GoToDateTimeSheet::GoToDateTimeSheet(ErrorReporter& reporter, const SimHeader& p
   Field& month = addField(page, "month", "Go To", FieldKind::MonthPicker);
   Field& day = addField(page, "day", "", FieldKind::DayPicker);
   bindMonthDay(month, day, reporter, day_, h_.day0, h_.day1);
-  clock_[0] = &addField(page, "hour", "", FieldKind::ClockPart);
+  clock_[0] = &addField(page, "hour", "Time", FieldKind::ClockPart);
   clock_[1] = &addField(page, "minute", ":", FieldKind::ClockPart);
   clock_[2] = &addField(page, "second", ":", FieldKind::ClockPart);
   bindClock(*clock_[0], *clock_[1], *clock_[2], reporter, time_);

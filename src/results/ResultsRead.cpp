@@ -1,13 +1,18 @@
 // The reader's single records, whole time steps and the moves of the shown step.
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <type_traits>
 
 #include "foundation/Heap.h"
 #include "results/Resultsw.h"
 #include "results/SimBytes.h"
 
 namespace mz {
+
+static_assert(sizeof(SimPathRecord) == 16 && std::is_trivially_copyable_v<SimPathRecord>);
+static_assert(sizeof(SimNodeRecord) == 16 && std::is_trivially_copyable_v<SimNodeRecord>);
 
 void Resultsw::readError(const char* where, int n, int i, std::int64_t at, std::int32_t found,
                          bool path) {
@@ -96,14 +101,20 @@ bool Resultsw::loadTimeStep(int i) {
   const SimLayout& L = *layout_;
   std::int64_t at = recordBase(i) + L.timeRecordSize();
   auto load = [&](auto& into, std::int32_t count, const char* message) {
-    buffer_.resize(std::size_t(count) * 16);
-    bool ok = file_.readAt(at, buffer_);
-    into.resize(ok ? std::size_t(count) : 0);
-    for (std::int32_t n = 1; ok && n <= count; ++n) {
-      const char* p = buffer_.data() + 16 * std::size_t(n - 1);
-      into[std::size_t(n - 1)] = {simInt(p), simFloat(p + 4), simFloat(p + 8), simFloat(p + 12)};
-      ok = into[std::size_t(n - 1)].n == n;
+    into.resize(std::size_t(count));
+    bool ok = false;
+    if constexpr (std::endian::native == std::endian::little) {
+      // The records are laid out as the structs are: read straight into them.
+      ok = file_.readAt(at, {reinterpret_cast<char*>(into.data()), std::size_t(count) * 16});
+    } else {
+      buffer_.resize(std::size_t(count) * 16);
+      ok = file_.readAt(at, buffer_);
+      for (std::int32_t n = 1; ok && n <= count; ++n) {
+        const char* p = buffer_.data() + 16 * std::size_t(n - 1);
+        into[std::size_t(n - 1)] = {simInt(p), simFloat(p + 4), simFloat(p + 8), simFloat(p + 12)};
+      }
     }
+    for (std::int32_t n = 1; ok && n <= count; ++n) ok = into[std::size_t(n - 1)].n == n;
     if (!ok) {
       into.clear();
       reporter_.report(Severity::Error, {message});

@@ -143,6 +143,16 @@ bool Resultsw::headerSound(const SimHeader& h, const SimHeader& expected, std::i
     headerFault(reporter_, "NP", h.NP);
     return false;
   }
+  // The layout's sizes are 64-bit; counts near their limits (a foreign file read against a
+  // project as large) would overflow them, and no file on a disk is that long anyway.
+  const double block =
+      24.0 + 4.0 * h.nctm + 16.0 * h.NP + 16.0 * (h.NZ - 1.0) + (h.NC - 1.0) * (4.0 + 4.0 * h.nctm);
+  const double most =
+      8.0 * (3.0 * h.NZ + h.NP) + block * kDaysPerYear * (kSecondsPerDay / h.dt + 2);
+  if (most > 1e18 && double(size) < most) {
+    headerFault(reporter_, "file length", size);
+    return false;
+  }
   const std::optional<SimLayout> layout = SimLayout::of(h);
   if (!layout) {  // every field above is in range, so this is not reached; keep the guard
     headerFault(reporter_, "dt", h.dt);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Shows results mode of mulzonw on a virtual display and takes a screenshot of each step: the
+# office opened with a results file from the test writer (or, with ENGINE=1, from a real run of
+# MULZONX3), steps forward over midnight, the bars at a larger cell size and Go To Date/Time.
+#
+#   scripts/results-demo.sh [folder]    screenshots into folder (default /tmp/results-demo)
+#
+# MULZONW names the program (default build/bin/mulzonw), SIM_FIXTURE the test writer's tool
+# (default build/bin/sim_fixture) and MULZONX3 the engine (default build/bin/MULZONX3). Installs
+# xvfb, xdotool, imagemagick and openbox when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out=$(realpath -m "${1:-/tmp/results-demo}")
+program=$(realpath -m "${MULZONW:-build/bin/mulzonw}")
+fixture=$(realpath -m "${SIM_FIXTURE:-build/bin/sim_fixture}")
+engine=$(realpath -m "${MULZONX3:-build/bin/MULZONX3}")
+
+source scripts/demo-common.sh
+
+project="$work/office.prj"
+cp examples/office.prj "$project"
+if [ "${ENGINE:-0}" = 1 ]; then
+  (cd "$work" && "$engine" office.prj -w >/dev/null)
+else
+  "$fixture" "$project"
+fi
+
+echo "Screenshots in $out"
+APPDATA="$appdata" "$program" "$project" >/dev/null 2>&1 &
+app_pid=$!
+main=$(window '^MULZONW3 - office')
+xdotool windowactivate "$main"
+sleep 1
+shot opened "the office opens in results mode at the first output time"
+key End End End
+shot next "End three times: 03:00:00, the bars grow and turn with the flows"
+key ctrl+End End
+shot midnight "Last Time Step, then End: over midnight to index 1 of the next day"
+key ctrl+Prior
+shot larger "Larger Icons: the bars scale with the cell size"
+key ctrl+g
+goto=$(window '^Go To Date/Time$')
+shot goto "Go To Date/Time with the period's first and last output times"
+key Escape
+key shift+End
+shot jump "Jump Ahead by the configured step"
