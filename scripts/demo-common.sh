@@ -1,6 +1,6 @@
 # Shared by the demo scripts that drive mulzonw on a virtual display: installs what they need,
 # starts Xvfb with a window manager, and defines the helpers to find windows, press keys, type,
-# click and take numbered screenshots. Sourced after `out` and `program` are set.
+# click and take numbered screenshots. Sourced after `out`, `program` and `project` are set.
 
 packages=(xvfb xdotool imagemagick openbox ${extra_packages[@]+"${extra_packages[@]}"})
 missing=()
@@ -89,3 +89,12 @@ click() {
   sleep 0.4
 }
 
+# Starts mulzonw on the project (its configuration in the temporary folder) and waits for its
+# main window.
+start() {
+  APPDATA="$appdata" "$program" "$project" >/dev/null 2>&1 &
+  app_pid=$!
+  main=$(window '^MULZONW3 - office')
+  xdotool windowactivate "$main"
+  sleep 1
+}

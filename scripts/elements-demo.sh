@@ -18,14 +18,6 @@ project=examples/office.prj
 extra_packages=(xclip)
 source scripts/demo-common.sh
 
-start() {
-  APPDATA="$appdata" "$program" "$project" >/dev/null 2>&1 &
-  app_pid=$!
-  main=$(window '^MULZONW3 - office')
-  xdotool windowactivate "$main"
-  sleep 1
-}
-
 # Data > Airflow Elements: the first entry of the Data menu.
 open_list() {
   click "$main" 230 10

@@ -18,14 +18,6 @@ project=examples/office.prj
 
 source scripts/demo-common.sh
 
-start() {
-  APPDATA="$appdata" "$program" "$project" >/dev/null 2>&1 &
-  app_pid=$!
-  main=$(window '^MULZONW3 - office')
-  xdotool windowactivate "$main"
-  sleep 1
-}
-
 # View > Options...: the last entry of the third menu.
 open_options() {
   click "$main" 80 10
