@@ -174,6 +174,14 @@ bool Resultsw::last() {
   return k < layout_->dayCount() && moveTo(dayStart(k) + layout_->outputTimes(k) - 1);
 }
 
+bool Resultsw::setStep(int d, int i) {
+  const int last = lastIndexOf(d);
+  if (last < 0 || i < 0 || i > last) return false;
+  if (d != day_ && !setDay(d)) return false;
+  index_ = i;
+  return true;
+}
+
 bool Resultsw::goTo(int d, int t) {
   if (d > kDaysPerYear) d = 1;
   if (d <= 0) d = kDaysPerYear;

@@ -129,6 +129,8 @@ class Resultsw {
   bool first();
   // The last index, or the next day's last index when already there.
   bool last();
+  // Day d at index i; false (nothing moves) outside the period or the day.
+  bool setStep(int d, int i);
   // Day d at the output time at or before t, held to that day's output times; false for a day
   // outside the period.
   bool goTo(int d, int t);

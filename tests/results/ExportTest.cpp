@@ -1,0 +1,193 @@
+// The exports on a two-room project with results from the test writer: every byte of the zone
+// flow table at one time, its flow balance check with the log lines, the trapezoidal average, a
+// path's time series, the concentration table with its 250-step limit and one zone's
+// concentrations, and the walk of a period over midnight.
+
+#include <gtest/gtest.h>
+
+#include "model/Project.h"
+#include "results/Export.h"
+#include "support/SimFixture.h"
+#include "support/TestSupport.h"
+
+namespace mz {
+namespace {
+
+// Outside air enters room 1 (path 1), goes on to room 2 (path 2) and leaves through path 3,
+// a two-way opening that also lets a little air back in.
+struct TwoRooms {
+  Project project;
+  TwoRooms() {
+    project.settings.name = "rooms";
+    Level& level = project.addLevel(nullptr);
+    level.name = "L1";
+    for (const char* name : {"z1", "z2"}) {
+      Zone z = project.newZone();
+      z.name = name;
+      z.level = Levels::ref(&level);
+      z.Vol = 27.0f;
+      z.flags = ZoneFlag::VariablePressure;
+      project.addZone(z);
+    }
+    const Ref<Zone> ambient = project.zoneRef(-1), z1 = project.zoneRef(1), z2 = project.zoneRef(2);
+    for (auto [from, to] : {std::pair{ambient, z1}, std::pair{z1, z2}, std::pair{z2, ambient}}) {
+      AirflowPath p = project.newPath({});
+      p.from = from;
+      p.to = to;
+      p.level = Levels::ref(&level);
+      project.addPath(p);
+    }
+    Species co2;
+    co2.name = "CO2";
+    co2.s = 1;
+    co2.displayFactor = 1e6f;
+    co2.displayLabels = {"mg/kg", "mg/kg"};
+    project.contaminants.push_back(ElementList<Species>::ref(&project.species.addElement(co2)));
+  }
+};
+
+// Flows grow by a tenth each hour; `leak` unbalances room 2.
+test::SimFixtureStep step(std::int32_t t, float leak = 0.0f) {
+  const float k = 1.0f + 0.1f * float(t / 3600);
+  test::SimFixtureStep s;
+  s.paths = {{2.0f, 0.3f * k, 0.0f}, {1.0f, 0.3f * k, 0.0f}, {-3.0f, 0.35f * k + leak, -0.05f * k}};
+  s.nodes = {{293.15f, -1.0f, 1.2f}, {293.15f, -2.0f, 1.2f}};
+  s.conc = {{4e-4f + 1e-6f * float(t / 3600)}, {5e-4f}};
+  return s;
+}
+
+struct Exporting {
+  TwoRooms rooms;
+  test::TempDir dir;
+  test::Diagnostics d;
+  LogFile log;
+  Resultsw reader{d.reporter};
+  explicit Exporting(int dt = 3600, int day1 = 1, float leak = 0.0f) {
+    log.open(dir / "log.txt");
+    d.reporter.setLog(&log);
+    SimHeader h = simHeaderOf(rooms.project);
+    h.dt = dt;
+    h.day1 = day1;
+    test::writeFile(dir / "rooms.sim",
+                    test::simFixtureFile(h, test::simFixtureTables(2, 0, 3),
+                                         [&](int, std::int32_t t) { return step(t, leak); }));
+    EXPECT_EQ(reader.open(dir / "rooms.sim", {}, h), 0);
+  }
+  ResultsExport exporter() { return ResultsExport(d.reporter, rooms.project, reader); }
+};
+
+TEST(ResultsExport, ZoneFlowTableAtOneTime) {
+  Exporting e;
+  ResultsExport x = e.exporter();
+  std::string out;
+  // 01:30 shows the output time at or before it.
+  ASSERT_TRUE(x.zoneFlows(1, 5400, out));
+  EXPECT_EQ(out,
+            "Project File: rooms\n"
+            "time: Jan01 01:00:00\n"
+            "flows: [kg/s]\n"
+            "level\t \tL1\tL1\t \t \n"
+            " \tfrom\\to\tz1\tz2\tambt\tvol\n"
+            "L1\tz1\t0\t.33\t0\t27.000\n"
+            "L1\tz2\t0\t0\t.385\t27.000\n"
+            " \tambt\t.33\t.055\t0\n");
+  EXPECT_TRUE(x.balanced());
+  EXPECT_TRUE(e.d.messages().empty());
+  EXPECT_EQ(e.reader.day(), 1) << "the shown step stays";
+  EXPECT_EQ(e.reader.index(), 0);
+  EXPECT_FLOAT_EQ(e.reader.loadedPaths()[0].flow0, 0.3f) << "and its records come back";
+  EXPECT_FALSE(x.zoneFlows(2, 0, out)) << "a day outside the results";
+}
+
+TEST(ResultsExport, AnUnbalancedZoneFailsTheCheckAndTheTableIsWrittenAnyway) {
+  Exporting e(3600, 1, 0.1f);
+  ResultsExport x = e.exporter();
+  std::string out;
+  ASSERT_TRUE(x.zoneFlows(1, 0, out));
+  EXPECT_FALSE(x.balanced());
+  EXPECT_EQ(e.d.messages(), std::vector<std::string>{kBalanceFailed});
+  EXPECT_NE(out.find("L1\tz2\t0\t0\t.45\t27.000\n"), std::string::npos) << out;
+  e.log.close();
+  const std::string log = test::readFile(e.dir / "log.txt");
+  EXPECT_NE(log.find("Sum of flows: 1.100000\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Convergence:  0.000011\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("zone 2  row 0.45  col 0.35 err 0.1\n"), std::string::npos) << log;
+}
+
+TEST(ResultsExport, TheAverageOfTwoTimesIsTheirMean) {
+  Exporting e;
+  ResultsExport x = e.exporter();
+  std::string out;
+  ASSERT_TRUE(x.averageZoneFlows({1, 0, 1, 3600}, out));
+  // Path 1 at 0.3 and 0.33: the mean is 0.315.
+  EXPECT_EQ(out.substr(0, out.find("level")),
+            "Project File: rooms\nAverage flow From Jan01 00:00:00 to Jan01 01:00:00\n"
+            "flows: [kg/s]\n");
+  EXPECT_NE(out.find(" \tambt\t.315\t.0525\t0\n"), std::string::npos) << out;
+  // Three times: (0.3/2 + 0.33 + 0.36/2) / 2.
+  out.clear();
+  ASSERT_TRUE(x.averageZoneFlows({1, 0, 1, 7200}, out));
+  EXPECT_NE(out.find(" \tambt\t.33\t"), std::string::npos) << out;
+}
+
+TEST(ResultsExport, APathsTimeSeriesOverMidnight) {
+  Exporting e(43200, 2);
+  ResultsExport x = e.exporter();
+  std::string out;
+  ASSERT_TRUE(x.pathSeries(3, {1, 43200, 2, 43200}, out));
+  EXPECT_EQ(out,
+            "Project File\trooms\tPath #\t3\n"
+            "\ttime\ttime\tdP\tFlow0\tFlow1\n"
+            "date\tof day\t[s]\tPa\tkg/s\tkg/s\n"
+            "Jan01\t12:00:00\t43200\t-3\t.77\t-.11\n"
+            "Jan01\t24:00:00\t86400\t-3\t1.19\t-.17\n"
+            "Jan02\t12:00:00\t43200\t-3\t.77\t-.11\n");
+  EXPECT_FALSE(x.pathSeries(4, {1, 0, 1, 86400}, out)) << "no such path";
+  EXPECT_FALSE(x.pathSeries(1, {1, 7200, 1, 3600}, out)) << "an end before the start";
+}
+
+TEST(ResultsExport, ConcentrationsOfAllZonesAndOfOne) {
+  Exporting e;
+  ResultsExport x = e.exporter();
+  std::string out;
+  ASSERT_TRUE(x.concentrationTable({1, 0, 1, 7200}, out));
+  EXPECT_EQ(out,
+            "Project File:\trooms\n"
+            "level\tzone\tctm\tunits\t0\t3600\t7200\n"
+            "L1\tz1\tCO2\t[mg/kg]\t400\t401\t402\n"
+            "L1\tz2\tCO2\t[mg/kg]\t500\t500\t500\n");
+  out.clear();
+  ASSERT_TRUE(x.zoneConcentrations(2, {1, 82800, 1, 86400}, out));
+  EXPECT_EQ(out,
+            "Project File:\trooms\n"
+            "level:\tL1\tzone:\tz2\n"
+            "date\ttime\ttime\tCO2\n"
+            "\tof day\t[s]\t[mg/kg]\n"
+            "Jan01\t23:00:00\t82800\t500\n"
+            "Jan01\t24:00:00\t86400\t500\n");
+  EXPECT_TRUE(e.d.messages().empty());
+}
+
+TEST(ResultsExport, AtMost250TimesAreWritten) {
+  Exporting e(300, 2);  // 289 + 288 output times
+  ResultsExport x = e.exporter();
+  std::string out;
+  ASSERT_TRUE(x.concentrationTable({1, 0, 2, 86400}, out));
+  const std::string head = out.substr(0, out.find("\nL1"));
+  EXPECT_EQ(std::count(head.begin(), head.end(), '\t'), 1 + 3 + 250);
+  EXPECT_TRUE(head.ends_with("\t74700")) << "the 250th time";
+  EXPECT_EQ(e.d.messages(), std::vector<std::string>{kOutputLimited});
+}
+
+TEST(ResultsExport, APeriodIsWalkedFromItsStartOverMidnight) {
+  Exporting e(21600, 2);
+  ResultsExport x = e.exporter();
+  std::vector<std::pair<int, int>> walked;
+  for (const ExportStep& s : x.steps({1, 50000, 2, 30000})) walked.push_back({s.day, s.index});
+  EXPECT_EQ(walked, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {1, 4}, {2, 1}}));
+  EXPECT_TRUE(x.steps({2, 0, 1, 0}).empty());
+  EXPECT_TRUE(x.steps({1, 0, 3, 0}).empty());
+}
+
+}  // namespace
+}  // namespace mz
