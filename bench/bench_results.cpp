@@ -68,7 +68,8 @@ struct WithResults {
   WithResults(const WithResults&) = delete;
   WithResults& operator=(const WithResults&) = delete;
 
-  fs::path folder = fs::temp_directory_path() / ("mulzon-bench-" + std::to_string(::getpid()));
+  fs::path folder =
+      fs::temp_directory_path() / std::string("mulzon-bench-").append(std::to_string(::getpid()));
   ScriptedUi ui;
   Session session{ui};
   bool written = false;

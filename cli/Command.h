@@ -31,5 +31,6 @@ std::unique_ptr<Command> makeEditCommand();
 std::unique_ptr<Command> makeFieldCommand();
 std::unique_ptr<Command> makeElementsCommand();
 std::unique_ptr<Command> makeFlowCommand();
+std::unique_ptr<Command> makeExportCommand();
 
 }  // namespace mz::cli
