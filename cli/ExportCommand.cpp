@@ -60,7 +60,8 @@ class ExportCommand final : public Command {
   std::string_view name() const override { return "export"; }
   std::string_view summary() const override {
     return "write one export of a project's results (--what zone-flows --at, average-flows, "
-           "path --path N, conc-table, zone-conc --level L --zone Z; periods by --from/--to, "
+           "path --path N, conc-table, zone-conc --level L --zone Z, conc-report --at, "
+           "conc-report-period; periods by --from/--to, "
            "the whole results by default) to -o FILE, or print the results' span, step, counts "
            "and flags with --info";
   }
@@ -110,19 +111,22 @@ class ExportCommand final : public Command {
     if (!dateTime(from_, period.day0, period.time0) || !dateTime(to_, period.day1, period.time1))
       return fail(kBadDateTime);
     ResultsExport exporter(session.reporter, project, reader);
-    if (what_ != "zone-flows" && exporter.steps(period).empty())
+    if (what_ != "zone-flows" && what_ != "conc-report" && exporter.steps(period).empty())
       return fail("the period lies outside the results or ends before it starts");
 
     std::string text;
     bool written = false;
-    if (what_ == "zone-flows") {
+    if (what_ == "zone-flows" || what_ == "conc-report") {
       int day = 0;
       std::int32_t time = 0;
       if (at_.empty()) return fail("give --at DATE TIME");
       if (!dateTime(at_, day, time)) return fail(kBadDateTime);
       if (exporter.steps({day, time, day, time}).empty())
         return fail("the time lies outside the results");
-      written = exporter.zoneFlows(day, time, text);
+      written = what_ == "zone-flows" ? exporter.zoneFlows(day, time, text)
+                                      : exporter.concentrationReport(day, time, text);
+    } else if (what_ == "conc-report-period") {
+      written = exporter.concentrationReportPeriod(period, text);
     } else if (what_ == "average-flows") {
       written = exporter.averageZoneFlows(period, text);
     } else if (what_ == "path") {

@@ -5,6 +5,8 @@
 // not rely on the order in which the engine lists its paths and nodes.
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,8 +83,15 @@ class ResultsExport {
   bool concentrationTable(const ExportPeriod& period, std::string& out);
   bool zoneConcentrations(int zone, const ExportPeriod& period, std::string& out);
 
+  // Reports: the concentrations of every zone at one time and over a period.
+  bool concentrationReport(int day, std::int32_t time, std::string& out);
+  bool concentrationReportPeriod(const ExportPeriod& period, std::string& out);
+
   // Whether the last balance check passed.
   bool balanced() const { return balanced_; }
+
+  // The local date and time a report's header shows; the clock by default.
+  void setClock(std::function<std::tm()> now) { now_ = std::move(now); }
 
  private:
   bool loadPaths(const ExportStep& step);
@@ -92,10 +101,17 @@ class ResultsExport {
   // A zone's concentration record of a step, in each species' unit.
   bool concentrations(int zone, const ExportStep& step, std::vector<float>& out);
 
+  // The report header and the weather of the loaded time record.
+  std::string reportHeader() const;
+  std::string weatherLines(int day) const;
+  // The zones level by level (lowest first), each level's in number order.
+  std::vector<int> zonesByLevel() const;
+
   ErrorReporter& reporter_;
   const Project& project_;
   Resultsw& reader_;
   bool balanced_ = true;
+  std::function<std::tm()> now_;
 };
 
 }  // namespace mz

@@ -19,6 +19,7 @@ struct TwoRooms {
   Project project;
   TwoRooms() {
     project.settings.name = "rooms";
+    project.settings.description = "two rooms";
     Level& level = project.addLevel(nullptr);
     level.name = "L1";
     for (const char* name : {"z1", "z2"}) {
@@ -187,6 +188,52 @@ TEST(ResultsExport, APeriodIsWalkedFromItsStartOverMidnight) {
   EXPECT_EQ(walked, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {1, 4}, {2, 1}}));
   EXPECT_TRUE(x.steps({2, 0, 1, 0}).empty());
   EXPECT_TRUE(x.steps({1, 0, 3, 0}).empty());
+}
+
+std::tm fixedClock() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 3;
+  t.tm_hour = 8;
+  t.tm_min = 5;
+  t.tm_sec = 9;
+  t.tm_wday = 4;
+  return t;
+}
+
+TEST(ResultsExport, ConcentrationReportsAtOneTimeAndOverAPeriod) {
+  Exporting e;
+  ResultsExport x = e.exporter();
+  x.setClock(fixedClock);
+  const std::string header =
+      "project:  rooms                              Thu Dec  3 08:05:09 2026\n"
+      "description:  two rooms\n\n";
+  std::string out;
+  ASSERT_TRUE(x.concentrationReport(1, 7300, out));
+  EXPECT_EQ(out, header +
+                     "    simulation date:    Jan01\n"
+                     "    simulation time: 02:00:00\n"
+                     "ambient temperature:    293.1 K\n"
+                     "barometric pressure: 101325.0 Pa\n"
+                     "         wind speed:      0.0 m/s\n"
+                     "     wind direction:      0.0 deg\n\n"
+                     "level zone          CO2\n"
+                     "                [mg/kg]\n"
+                     "   L1   z1    4.020e+02\n"
+                     "   L1   z2    5.000e+02\n");
+  out.clear();
+  ASSERT_TRUE(x.concentrationReportPeriod({1, 82800, 1, 86400}, out));
+  EXPECT_EQ(out, header +
+                     " date   time    time         CO2\n"
+                     "       of day    [s]     [mg/kg]\n"
+                     "\nlevel: L1    zone: z1\n\n"
+                     "Jan01 23:00:00 82800   4.230e+02\n"
+                     "Jan01 24:00:00 86400   4.240e+02\n"
+                     "\nlevel: L1    zone: z2\n\n"
+                     "Jan01 23:00:00 82800   5.000e+02\n"
+                     "Jan01 24:00:00 86400   5.000e+02\n"
+                     "\n\n");
 }
 
 }  // namespace
