@@ -6,9 +6,9 @@
 
 #include "engine/Hydrostatics.h"
 #include "engine/NetworkDucts.h"
-#include "engine/Schedules.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
+#include "timeinputs/Schedules.h"
 
 namespace mz {
 
@@ -446,7 +446,7 @@ class Builder {
     if (!schedule) return 1.0;
     const RunControl& rc = project_.settings.runControl;
     const int dayType = rc.steady.day >= 1 && rc.steady.day <= 12 ? rc.steady.day : 1;
-    const std::optional<double> v = scheduleValue(project_, schedule, dayType, rc.time_st);
+    const std::optional<double> v = weekValue(project_, schedule, dayType, rc.time_st);
     if (!v || !std::isfinite(*v)) {
       log_.error(
           concat({where, ": its schedule has no value for day type ", std::to_string(dayType)}));
