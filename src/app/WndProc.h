@@ -201,6 +201,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void leaveResultsMode();
   // "Go To Date/Time" through the sheet host; the step is shown again after it either way.
   void goToDateTime();
+  // "Export Data" and the file its export is written to.
+  void exportResults();
   // Loads the shown step, writes its date and time and the cursor cell's results, repaints.
   void showTimeStep();
 

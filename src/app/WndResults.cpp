@@ -1,11 +1,18 @@
 // The results group of the dispatcher: entering and leaving results mode and stepping through
 // the output time steps.
 
+#include <fstream>
+
+#include "app/ExportSheet.h"
 #include "app/GoToDateTime.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
 
 namespace mz {
+
+namespace {
+constexpr int kExportResults = 4038;
+}  // namespace
 
 std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
   switch (id) {
@@ -18,6 +25,8 @@ std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
     case cmd::kGoToDateTime:
       // Only in results mode with results open.
       return CommandState{view_.mode == ViewMode::Results && results_.active(), false};
+    case kExportResults:
+      return CommandState{results_.available() && view_.mode != ViewMode::WindPressure, false};
     default:
       return std::nullopt;
   }
@@ -36,6 +45,9 @@ bool MainCommands::runResultsCommand(int id) {
       return true;
     case cmd::kGoToDateTime:
       goToDateTime();
+      return true;
+    case kExportResults:
+      exportResults();
       return true;
     default:
       return false;
@@ -70,6 +82,38 @@ void MainCommands::goToDateTime() {
     if (sheet.state() == SheetState::Accepted) results_.goTo(sheet.day(), sheet.time());
   }
   showTimeStep();
+}
+
+void MainCommands::exportResults() {
+  if (!sheetHost_) return;
+  const Project& project = life_.project();
+  if (project.zones.count() == 0 && project.paths.count() == 0) {
+    session_.reporter.showMessage(0, {kNothingToExport});
+    return;
+  }
+  // Outside results mode the results are opened for the export alone.
+  Resultsw own(session_.reporter);
+  Resultsw* reader = results_.active() ? &results_.reader() : &own;
+  if (!results_.active() &&
+      own.open(resultsPathOf(life_.path()), life_.path(), simHeaderOf(project)) != 0)
+    return;
+  ExportSheet sheet(session_.reporter, project, reader->header());
+  sheet.setHost(sheetHost_);
+  sheetHost_->run(sheet);
+  if (sheet.state() != SheetState::Accepted) return;
+  FileRequest request;
+  request.title = "Save As...";
+  request.filters = {{"Text files", {"*.txt"}}};
+  request.defaultExtension = "txt";
+  const std::optional<std::string> file = session_.ui.chooseSaveFile(request);
+  if (!file) return;
+  ResultsExport exporter(session_.reporter, project, *reader);
+  std::string text;
+  ExportSheet::write(exporter, sheet.request(), text);
+  std::ofstream out(*file, std::ios::binary);
+  out << text;
+  if (!out) session_.reporter.report(Severity::Error, {"Could not write file: ", *file});
+  if (results_.active()) showTimeStep();
 }
 
 void MainCommands::showTimeStep() {

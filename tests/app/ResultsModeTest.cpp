@@ -8,9 +8,11 @@
 #include <cmath>
 
 #include "app/Commands.h"
+#include "app/ExportSheet.h"
 #include "app/GoToDateTime.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
+#include "foundation/Formats.h"
 #include "sketchpad/SketchSymbols.h"
 #include "support/FaultyDisk.h"
 #include "support/SimFixture.h"
@@ -209,6 +211,71 @@ TEST_F(ResultsModeFixture, WithoutUsableResultsTheProjectStaysInNormalMode) {
   ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
   EXPECT_FALSE(inResults());
   EXPECT_FALSE(enabled(cmd::kResultsMode));
+}
+
+TEST_F(ResultsModeFixture, ExportDataWritesTheChosenExportToTheFileNamed) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  DoneHost host;
+  commands->setSheetHost(&host);
+  host.play = [](Sheet& sheet) {
+    EXPECT_EQ(sheet.caption(), "Export Data");
+    EXPECT_EQ(sheet.field("from")->text, "Jan01 00:00:00");
+    EXPECT_FALSE(sheet.choose("choice", 0)) << "the airflow report is not made";
+    EXPECT_TRUE(sheet.choose("choice", 2));
+    EXPECT_FALSE(sheet.field("date")->enabled);
+    EXPECT_TRUE(sheet.field("path")->enabled);
+    EXPECT_TRUE(sheet.edit("path", "3"));
+    EXPECT_TRUE(sheet.edit("fromDate", "Jan02"));
+    EXPECT_TRUE(sheet.edit("fromTimeH", "23"));
+  };
+  const std::string file = (dir / "path3.txt").string();
+  ui.answerFile(file);
+  ASSERT_TRUE(commands->dispatchCommand(4038));
+  EXPECT_EQ(test::readFile(file),
+            cformat("Project File\toffice\tPath #\t3\n\ttime\ttime\tdP\tFlow0\tFlow1\n"
+                    "date\tof day\t[s]\tPa\tkg/s\tkg/s\n"
+                    "Jan02\t23:00:00\t82800\t%s\t%s\t0\n"
+                    "Jan02\t24:00:00\t86400\t%s\t%s\t0\n",
+                    formatSignificant(10.0 * flowOf(3, 82800), 3).c_str(),
+                    formatSignificant(flowOf(3, 82800), 4).c_str(),
+                    formatSignificant(10.0 * flowOf(3, 86400), 3).c_str(),
+                    formatSignificant(flowOf(3, 86400), 4).c_str()));
+  EXPECT_TRUE(lastStatus().starts_with("Jan01/00:00:00 ")) << "the shown step stays";
+
+  // A period ending before it starts keeps the sheet open.
+  host.play = [](Sheet& sheet) {
+    EXPECT_TRUE(sheet.choose("choice", 3));
+    EXPECT_TRUE(sheet.edit("fromDate", "Jan02"));
+    EXPECT_TRUE(sheet.edit("toDate", "Jan01"));
+    EXPECT_TRUE(sheet.edit("toTimeH", "12"));
+    EXPECT_FALSE(sheet.ok());
+    sheet.cancel();
+  };
+  ASSERT_TRUE(commands->dispatchCommand(4038));
+  EXPECT_NE(ui.eventsOf(UiEvent::Kind::Message).back().text.find("before its start"),
+            std::string::npos);
+}
+
+TEST_F(ResultsModeFixture, ExportsWhoseRecordsTheFileLacksCannotBeChosen) {
+  SimHeader h;
+  h.day1 = 2;
+  h.pathflag = 0;
+  h.concflag = 1;
+  ExportSheet sheet(session.reporter, life.project(), h);
+  sheet.showAll();
+  for (int k = 0; k < 4; ++k) EXPECT_FALSE(sheet.choose("choice", k)) << k;
+  for (int k = 4; k < 8; ++k) EXPECT_TRUE(sheet.choose("choice", k)) << k;
+  EXPECT_EQ(sheet.field("choice")->choices.at(6), "Export transient concentrations of all zones.");
+  // A period may end where it starts: 24:00:00 of one day is 00:00:00 of the next.
+  EXPECT_TRUE(sheet.choose("choice", 6));
+  EXPECT_TRUE(sheet.edit("fromDate", "Jan02"));
+  EXPECT_TRUE(sheet.edit("fromTimeH", "00"));
+  EXPECT_TRUE(sheet.edit("toDate", "Jan01"));
+  EXPECT_TRUE(sheet.edit("toTimeH", "24"));
+  EXPECT_TRUE(sheet.ok());
+  EXPECT_EQ(sheet.request().period.day0, 2);
+  EXPECT_EQ(sheet.request().period.time1, 86400);
 }
 
 }  // namespace
