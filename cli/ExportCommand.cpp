@@ -60,7 +60,8 @@ class ExportCommand final : public Command {
   std::string_view name() const override { return "export"; }
   std::string_view summary() const override {
     return "write one export of a project's results (--what zone-flows --at, average-flows, "
-           "path --path N, conc-table, zone-conc --level L --zone Z, conc-report --at, "
+           "path --path N, conc-table, zone-conc --level L --zone Z, airflow-report --at, "
+           "conc-report --at, "
            "conc-report-period; periods by --from/--to, "
            "the whole results by default) to -o FILE, or print the results' span, step, counts "
            "and flags with --info";
@@ -102,7 +103,8 @@ class ExportCommand final : public Command {
     }
     if (what_.empty() || output_.empty()) return fail("give --what and -o, or --info");
     if (project.zones.count() == 0 && project.paths.count() == 0) return fail(kNothingToExport);
-    const bool flows = what_ == "zone-flows" || what_ == "average-flows" || what_ == "path";
+    const bool flows = what_ == "zone-flows" || what_ == "average-flows" || what_ == "path" ||
+                       what_ == "airflow-report";
     if (flows && !reader.hasPaths()) return fail("the results hold no path records");
     if (!flows && !reader.hasConcentrations())
       return fail("the results hold no concentration records");
@@ -111,20 +113,23 @@ class ExportCommand final : public Command {
     if (!dateTime(from_, period.day0, period.time0) || !dateTime(to_, period.day1, period.time1))
       return fail(kBadDateTime);
     ResultsExport exporter(session.reporter, project, reader);
-    if (what_ != "zone-flows" && what_ != "conc-report" && exporter.steps(period).empty())
+    const bool oneTime =
+        what_ == "zone-flows" || what_ == "conc-report" || what_ == "airflow-report";
+    if (!oneTime && exporter.steps(period).empty())
       return fail("the period lies outside the results or ends before it starts");
 
     std::string text;
     bool written = false;
-    if (what_ == "zone-flows" || what_ == "conc-report") {
+    if (what_ == "zone-flows" || what_ == "conc-report" || what_ == "airflow-report") {
       int day = 0;
       std::int32_t time = 0;
       if (at_.empty()) return fail("give --at DATE TIME");
       if (!dateTime(at_, day, time)) return fail(kBadDateTime);
       if (exporter.steps({day, time, day, time}).empty())
         return fail("the time lies outside the results");
-      written = what_ == "zone-flows" ? exporter.zoneFlows(day, time, text)
-                                      : exporter.concentrationReport(day, time, text);
+      written = what_ == "zone-flows"       ? exporter.zoneFlows(day, time, text)
+                : what_ == "airflow-report" ? exporter.airflowReport(day, time, text)
+                                            : exporter.concentrationReport(day, time, text);
     } else if (what_ == "conc-report-period") {
       written = exporter.concentrationReportPeriod(period, text);
     } else if (what_ == "average-flows") {
@@ -138,8 +143,6 @@ class ExportCommand final : public Command {
       const int zone = zoneNumber(project);
       if (zone < 1) return fail("no zone of that name on that level");
       written = exporter.zoneConcentrations(zone, period, text);
-    } else {
-      return fail("this export is not supported yet");
     }
     std::ofstream out(output_, std::ios::binary);
     out << text;

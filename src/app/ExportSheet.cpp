@@ -42,9 +42,8 @@ ExportSheet::ExportSheet(ErrorReporter& reporter, const Project& project, const 
 
   Field& choice = addField(page, "choice", "", FieldKind::Radio);
   for (const char* c : kExportChoices) choice.choices.emplace_back(c);
-  // The airflow report is not made yet; the others need their records in the file.
-  choice.unavailable.push_back(int(ExportKind::AirflowReport));
-  for (int k = 1; k < 4; ++k)
+  // Each export needs its records in the file.
+  for (int k = 0; k < 4; ++k)
     if (!h_.pathflag) choice.unavailable.push_back(k);
   for (int k = 4; k < 8; ++k)
     if (!h_.concflag) choice.unavailable.push_back(k);
@@ -174,7 +173,7 @@ bool ExportSheet::write(ResultsExport& exporter, const ExportRequest& r, std::st
     case ExportKind::ZoneConcentrations:
       return exporter.zoneConcentrations(r.zone, r.period, out);
     case ExportKind::AirflowReport:
-      return false;
+      return exporter.airflowReport(r.day, r.time, out);
   }
   return false;
 }

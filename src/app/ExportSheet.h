@@ -1,6 +1,6 @@
 #pragma once
 // The "Export Data" sheet: the span of the results, the eight exports (those whose records the
-// results file lacks, and the airflow report, cannot be chosen), the date and time of a one-time
+// results file lacks cannot be chosen), the date and time of a one-time
 // export, the flow path of a time series, the level and zone of one zone's concentrations, and
 // the period of the others, held within the results with its end not before its start.
 

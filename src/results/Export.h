@@ -83,6 +83,9 @@ class ResultsExport {
   bool concentrationTable(const ExportPeriod& period, std::string& out);
   bool zoneConcentrations(int zone, const ExportPeriod& period, std::string& out);
 
+  // The airflow report at one time: each level's zones with their pressure and temperature and
+  // the flows of every path touching them, as seen from the zone.
+  bool airflowReport(int day, std::int32_t time, std::string& out);
   // Reports: the concentrations of every zone at one time and over a period.
   bool concentrationReport(int day, std::int32_t time, std::string& out);
   bool concentrationReportPeriod(const ExportPeriod& period, std::string& out);

@@ -221,7 +221,8 @@ TEST_F(ResultsModeFixture, ExportDataWritesTheChosenExportToTheFileNamed) {
   host.play = [](Sheet& sheet) {
     EXPECT_EQ(sheet.caption(), "Export Data");
     EXPECT_EQ(sheet.field("from")->text, "Jan01 00:00:00");
-    EXPECT_FALSE(sheet.choose("choice", 0)) << "the airflow report is not made";
+    EXPECT_TRUE(sheet.choose("choice", 0));
+    EXPECT_TRUE(sheet.field("date")->enabled);
     EXPECT_TRUE(sheet.choose("choice", 2));
     EXPECT_FALSE(sheet.field("date")->enabled);
     EXPECT_TRUE(sheet.field("path")->enabled);

@@ -92,7 +92,7 @@ TEST(ExportCli, WritesEachKindAndRefusesWhatTheResultsCannotGive) {
        "Project File:\toffice\nlevel:\tGround\tzone:\tLobby\n", ""},
       {"--what conc-report --at Jan02 06:00:00 -o f.txt", 0, "project:  office", ""},
       {"--what conc-report-period --from Jan02 23:00:00 -o f.txt", 0, "project:  office", ""},
-      {"--what airflow-report --at Jan02 06:00:00 -o f.txt", 1, nullptr, "not supported yet"},
+      {"--what airflow-report --at Jan02 06:00:00 -o f.txt", 0, "project:  office", ""},
       {"--what zone-flows --at Jan03 12:00:00 -o f.txt", 1, nullptr, "outside the results"},
       {"--what path --path 1 --from Jan02 00:00:00 --to Jan01 00:00:00 -o f.txt", 1, nullptr,
        "ends before it starts"},

@@ -31,11 +31,16 @@ struct TwoRooms {
       project.addZone(z);
     }
     const Ref<Zone> ambient = project.zoneRef(-1), z1 = project.zoneRef(1), z2 = project.zoneRef(2);
+    AirflowElement crack;
+    crack.name = "crack";
+    const Ref<AirflowElement> element =
+        ElementList<AirflowElement>::ref(&project.airflowElements.addElement(crack));
     for (auto [from, to] : {std::pair{ambient, z1}, std::pair{z1, z2}, std::pair{z2, ambient}}) {
       AirflowPath p = project.newPath({});
       p.from = from;
       p.to = to;
       p.level = Levels::ref(&level);
+      p.element = element;
       project.addPath(p);
     }
     Species co2;
@@ -44,6 +49,11 @@ struct TwoRooms {
     co2.displayFactor = 1e6f;
     co2.displayLabels = {"mg/kg", "mg/kg"};
     project.contaminants.push_back(ElementList<Species>::ref(&project.species.addElement(co2)));
+    // Path 3's flows are limited to 0.4 kg/s.
+    AirflowPath& out = *project.paths.at(3);
+    out.flags |= 0x100;
+    out.Xmax = 0.4f;
+    out.Xmin = -0.4f;
   }
 };
 
@@ -234,6 +244,36 @@ TEST(ResultsExport, ConcentrationReportsAtOneTimeAndOverAPeriod) {
                      "Jan01 23:00:00 82800   5.000e+02\n"
                      "Jan01 24:00:00 86400   5.000e+02\n"
                      "\n\n");
+}
+
+TEST(ResultsExport, AirflowReportShowsEachZonesPathsAsSeenFromIt) {
+  Exporting e;
+  ResultsExport x = e.exporter();
+  x.setClock(fixedClock);
+  std::string out;
+  ASSERT_TRUE(x.airflowReport(1, 7200, out));
+  // Into the zone is positive; path 3's 0.42 kg/s out of room 2 passes its limit of 0.4.
+  EXPECT_EQ(out,
+            "project:  rooms                              Thu Dec  3 08:05:09 2026\n"
+            "description:  two rooms\n\n"
+            "    simulation date:    Jan01\n"
+            "    simulation time: 02:00:00\n"
+            "ambient temperature:    293.1 K\n"
+            "barometric pressure: 101325.0 Pa\n"
+            "         wind speed:      0.0 m/s\n"
+            "     wind direction:      0.0 deg\n\n"
+            "level: L1    elevation: 0.0 m\n\n"
+            "zone      P      T      path        from          dP      Flow1      Flow2\n"
+            "z1       -1.0  293.1  crack          Ambt        2.00     0.3600 \n"
+            "                      crack          z2/L1      -1.00    -0.3600 \n"
+            "z2       -2.0  293.1  crack          z1/L1       1.00     0.3600 \n"
+            "                      crack          Ambt        3.00    -0.4200*    0.0600 \n"
+            "\n"
+            "\n Note:\n"
+            "        flows in kg/s\n"
+            "    pressures in Pa\n"
+            " temperatures in K\n"
+            " * indicates limit exceeded\n\n\n");
 }
 
 }  // namespace
