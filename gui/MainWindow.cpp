@@ -394,6 +394,31 @@ void MainWindow::showNavigator(bool shown) {
   navigator_->show();
 }
 
+void MainWindow::showResultsDisplay(bool shown) {
+  if (!shown) {
+    if (resultsDisplay_) resultsDisplay_->hide();
+    return;
+  }
+  if (!resultsDisplay_) {
+    resultsDisplay_ = new SheetDialog(
+        commands_->resultsDisplay(),
+        [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); }, this);
+    resultsDisplay_->setModal(false);
+    // Closed by the user: the command's check mark follows.
+    connect(resultsDisplay_, &QDialog::finished, this, [this] {
+      if (commands_->view().resultsDisplay) commands_->dispatchCommand(cmd::kResultsDisplay);
+      refresh();
+    });
+  }
+  resultsDisplay_->refresh();
+  placeBeside(*resultsDisplay_);
+  resultsDisplay_->show();
+}
+
+void MainWindow::refreshResultsDisplay() {
+  if (resultsDisplay_) resultsDisplay_->refresh();
+}
+
 void MainWindow::showAbout() {
   QMessageBox::about(
       this, "About",

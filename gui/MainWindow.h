@@ -16,6 +16,8 @@
 
 namespace mz {
 
+class SheetDialog;
+
 struct Session;
 class QtUi;
 class SketchPadWidget;
@@ -62,6 +64,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   void refreshProblems() override;
   void hideProblems() override;
   void showNavigator(bool shown) override;
+  void showResultsDisplay(bool shown) override;
+  void refreshResultsDisplay() override;
   void showAbout() override;
   bool openDocument(const std::string& path) override;
 
@@ -90,6 +94,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   QMenu* recentMenu_ = nullptr;
   NavigatorWindow* navigator_ = nullptr;
   ProblemsDialog* problems_ = nullptr;
+  // The Results Display Window: its sheet's dialog, shown without holding the main window.
+  SheetDialog* resultsDisplay_ = nullptr;
   std::map<int, QAction*> actions_;
   std::map<int, QAction*> toolActions_;
   bool updatingScrollBars_ = false;

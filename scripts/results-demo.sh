@@ -45,3 +45,9 @@ shot goto "Go To Date/Time with the period's first and last output times"
 key Escape
 key shift+End
 shot jump "Jump Ahead by the configured step"
+# The cursor into the office room, then View > Results Display Window.
+key Down Down Right Right Right Right
+click "$main" 93 10
+click "$main" 173 121
+window '^MULZONW Results Display$' >/dev/null
+shot display "the Results Display Window on the office room: flows to each neighbour and their sum"

@@ -14,7 +14,11 @@
 namespace mz {
 
 MainCommands::MainCommands(Session& session, ProjectLife& life, WindowPort& window)
-    : session_(session), life_(life), window_(window), results_(session, life) {
+    : session_(session),
+      life_(life),
+      window_(window),
+      results_(session, life),
+      resultsDisplay_(session.reporter) {
   life_.setWindow(this);
   life_.setProblemsView(this);
   // The zone sheets run through the sheet host the window has when they open.

@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/Prjinout.h"
+#include "app/ResultsDisplay.h"
 #include "app/ResultsMode.h"
 #include "sheets/Sheet.h"
 #include "sketchpad/CheckWindow.h"
@@ -42,6 +43,7 @@ struct ViewState {
   bool findGroup = true;
   bool drawGroup = true;
   bool linkTool = true;
+  bool resultsDisplay = false;  // the Results Display Window is open
 };
 
 struct CommandState {
@@ -84,6 +86,9 @@ class WindowPort {
     return false;
   }
   virtual void showAbout() {}
+  // The Results Display Window opens or closes; refresh shows its sheet's fields again.
+  virtual void showResultsDisplay(bool shown) { (void)shown; }
+  virtual void refreshResultsDisplay() {}
 };
 
 // The window's side of the project life cycle and of the checks: it binds itself to the life
@@ -155,6 +160,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   int cellSize() const;
   const SketchPad& pad() const { return life_.pad(); }
   const ResultsMode& results() const { return results_; }
+  // The Results Display Window's sheet, shown by the window while view().resultsDisplay.
+  ResultsDisplaySheet& resultsDisplay() { return resultsDisplay_; }
 
  private:
   bool normal() const { return view_.mode == ViewMode::Normal; }
@@ -199,6 +206,9 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   // already in it) returns to normal mode.
   void toggleResultsMode();
   void leaveResultsMode();
+  // The Results Display Window command, and its refresh for the cursor cell.
+  void toggleResultsDisplay();
+  void refreshResultsDisplay();
   // "Go To Date/Time" through the sheet host; the step is shown again after it either way.
   void goToDateTime();
   // "Export Data" and the file its export is written to.
@@ -224,6 +234,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   ProblemsWindow problemsWindow_;
   SheetHost* sheetHost_ = nullptr;
   ResultsMode results_;
+  ResultsDisplaySheet resultsDisplay_;
 };
 
 }  // namespace mz

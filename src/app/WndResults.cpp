@@ -27,6 +27,9 @@ std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
       return CommandState{view_.mode == ViewMode::Results && results_.active(), false};
     case kExportResults:
       return CommandState{results_.available() && view_.mode != ViewMode::WindPressure, false};
+    case cmd::kResultsDisplay:
+      return CommandState{results_.available() || view_.mode == ViewMode::Results,
+                          view_.resultsDisplay};
     default:
       return std::nullopt;
   }
@@ -49,6 +52,9 @@ bool MainCommands::runResultsCommand(int id) {
     case kExportResults:
       exportResults();
       return true;
+    case cmd::kResultsDisplay:
+      toggleResultsDisplay();
+      return true;
     default:
       return false;
   }
@@ -64,9 +70,33 @@ void MainCommands::toggleResultsMode() {
     return;
   }
   leaveResultsMode();
+  if (view_.resultsDisplay) {
+    view_.resultsDisplay = false;
+    window_.showResultsDisplay(false);
+  }
   updateToolbar(1, 1, 1, 1, 1);
   showCursorCell();
   window_.repaint();
+}
+
+void MainCommands::toggleResultsDisplay() {
+  if (view_.mode != ViewMode::Results) toggleResultsMode();
+  if (!view_.resultsDisplay && results_.active()) {
+    view_.resultsDisplay = true;
+    refreshResultsDisplay();
+    window_.showResultsDisplay(true);
+  } else if (view_.resultsDisplay) {
+    view_.resultsDisplay = false;
+    window_.showResultsDisplay(false);
+  }
+}
+
+void MainCommands::refreshResultsDisplay() {
+  if (!view_.resultsDisplay || !results_.active()) return;
+  resultsDisplay_.setContent(resultsDisplayOf(life_.project(), life_.pad(), results_.reader(),
+                                              session_.config.defaultFlowUnit,
+                                              life_.pad().cursor()));
+  window_.refreshResultsDisplay();
 }
 
 void MainCommands::leaveResultsMode() {

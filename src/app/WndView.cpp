@@ -144,6 +144,7 @@ void MainCommands::showCursorCell() {
   if (view_.mode == ViewMode::Results && results_.active()) {
     // The shown step's date and time, then the results of the item under the cursor.
     session_.ui.setStatusText(results_.dateTimeText() + results_.statusText(at));
+    refreshResultsDisplay();
     return;
   }
   session_.ui.setStatusText(cformat("Col %d, Row %d", at.column, at.row));

@@ -279,5 +279,46 @@ TEST_F(ResultsModeFixture, ExportsWhoseRecordsTheFileLacksCannotBeChosen) {
   EXPECT_EQ(sheet.request().period.time1, 86400);
 }
 
+TEST_F(ResultsModeFixture, TheResultsDisplayWindowFollowsTheCursorZone) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsDisplay));
+  EXPECT_TRUE(commands->view().resultsDisplay);
+  EXPECT_TRUE(commands->commandState(cmd::kResultsDisplay).checked);
+  // The first zone cell of the shown level.
+  const SketchPad& pad = life.pad();
+  std::optional<CellPos> cell;
+  for (int r = 1; r < pad.rows() - 1 && !cell; ++r)
+    for (int c = 1; c < pad.columns() - 1 && !cell; ++c)
+      if (pad.current().zones.at(r, c) > 0) cell = CellPos{r, c};
+  ASSERT_TRUE(cell);
+  commands->goToCell(*cell);
+  const int zone = pad.current().zones.at(cell->row, cell->column);
+  const ResultsDisplayContent& shown = commands->resultsDisplay().content();
+  EXPECT_EQ(shown.type, "Zone");
+  EXPECT_EQ(shown.number, std::to_string(zone));
+  EXPECT_EQ(shown.name, life.project().zones.at(zone)->name);
+  EXPECT_EQ(shown.airflowTitle, "Zone Airflow Results [kg/s]");
+  // The Sum line: what enters less what leaves is the net flow of the zone's paths.
+  const std::size_t sum = shown.airflow.rfind("\r\n", shown.airflow.size() - 3);
+  const std::string last = shown.airflow.substr(sum == std::string::npos ? 0 : sum + 2);
+  double in = 0, out = 0;
+  ASSERT_EQ(std::sscanf(last.c_str(), "%lf %lf", &in, &out), 2) << shown.airflow;
+  EXPECT_NE(last.find(" Sum\r\n"), std::string::npos) << shown.airflow;
+  double net = 0;
+  const Ref<Zone> self = life.project().zones.ref(zone);
+  for (int n = 1; n <= life.project().paths.count(); ++n) {
+    const AirflowPath& p = *life.project().paths.at(n);
+    if (p.to == self) net += flowOf(n, 0);
+    if (p.from == self) net -= flowOf(n, 0);
+  }
+  EXPECT_NEAR(in - out, net, 1e-5) << shown.airflow;
+  EXPECT_EQ(shown.contaminants, "") << "no contaminants in the office";
+
+  // Results Mode again closes it with the mode.
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
+  EXPECT_FALSE(commands->view().resultsDisplay);
+}
+
 }  // namespace
 }  // namespace mz
