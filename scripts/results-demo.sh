@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows results mode of mulzonw on a virtual display and takes a screenshot of each step: the
-# office opened with a results file from the test writer (or, with ENGINE=1, from a real run of
-# MULZONX3), steps forward over midnight, the bars at a larger cell size and Go To Date/Time.
+# office opened with a results file from the test writer (or, with ENGINE=1, from a real steady
+# run of MULZONX3 on the engine tests' office), steps forward over midnight, the bars at a larger
+# cell size, Go To Date/Time and the Results Display Window.
 #
 #   scripts/results-demo.sh [folder]    screenshots into folder (default /tmp/results-demo)
 #
@@ -19,10 +20,12 @@ engine=$(realpath -m "${MULZONX3:-build/bin/MULZONX3}")
 source scripts/demo-common.sh
 
 project="$work/office.prj"
-cp examples/office.prj "$project"
 if [ "${ENGINE:-0}" = 1 ]; then
+  # An office with the weather of a cold day, which the engine needs.
+  cp tests/data/prj/engine-office.prj "$project"
   (cd "$work" && "$engine" office.prj -w >/dev/null)
 else
+  cp examples/office.prj "$project"
   "$fixture" "$project"
 fi
 
