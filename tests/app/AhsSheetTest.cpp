@@ -127,5 +127,45 @@ TEST_F(AhsRoom, APointNeedsASystemAndJoinsItsZoneWithTheSystemsZone) {
   }
 }
 
+TEST_F(AhsRoom, ANonTraceSumAwayFromOneWarnsWhileTheValueIsKept) {
+  for (auto [name, concentration] : {std::pair<const char*, float>{"N2", 0.75f}, {"O2", 0.25f}}) {
+    Species s;
+    s.name = name;
+    s.s = 1;
+    s.t = 1;
+    s.molwt = 28.0f;
+    s.CCdef = concentration;
+    project().species.addElement(s);
+  }
+  ASSERT_TRUE(project().setContaminants(session.reporter));
+  const struct {
+    const char* first;
+    const char* second;
+    bool warns;
+  } cases[] = {{"0.5", "0.49", false}, {"0.49", "0.5", false}, {"0.5", "0.48", true}};
+  pad().setCursor(20, 30);
+  commands.dispatchCommand(cmd::kIconAhs);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " + " + c.second);
+    ui.clear();
+    host.steps.push_back([&c](Sheet& s) {
+      EXPECT_TRUE(s.edit("name", "ahs"));
+      EXPECT_TRUE(s.goToPage(1));
+      EXPECT_TRUE(s.choose("supply.contaminants", 0));
+      EXPECT_TRUE(s.edit("supply.concentration", c.first));
+      EXPECT_TRUE(s.choose("supply.contaminants", 1));
+      EXPECT_TRUE(s.edit("supply.concentration", c.second));
+      s.cancel();
+      return false;
+    });
+    commands.doubleClick({20, 30});
+    // The first edit leaves the sum away from 1 in every case; the second decides.
+    const std::vector<UiEvent> notices = ui.eventsOf(UiEvent::Kind::Message);
+    ASSERT_EQ(notices.size(), c.warns ? 2u : 1u);
+    EXPECT_NE(notices.back().text.find("Concentrations of non-trace contaminants should sum to 1"),
+              std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace mz

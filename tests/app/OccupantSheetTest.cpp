@@ -43,7 +43,7 @@ TEST_F(OccupantFixture, AnOccupantNeedsItsWholeWeekAndAnInhalationRateForItsSche
     EXPECT_FALSE(s.ok());  // the week is not set
     host.steps.push_back([](Sheet& week) {
       for (int day = 1; day <= 12; ++day)
-        EXPECT_TRUE(chooseText(week, "day" + std::to_string(day), "office"));
+        EXPECT_TRUE(chooseText(week, std::string("day").append(std::to_string(day)), "office"));
       return week.ok();
     });
     EXPECT_TRUE(s.press("occupancy"));

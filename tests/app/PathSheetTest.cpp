@@ -41,6 +41,43 @@ TEST_F(PathFixture, ANewPathTakesItsCellsZonesAndItsElementsIconAndElevation) {
   }
 }
 
+TEST_F(PathFixture, ANewPathsElevationFollowsTheLastElementChosen) {
+  placePathIcon();
+  open({3, 5}, [](Sheet& s) {
+    EXPECT_TRUE(chooseText(s, ps::kElement, "door"));
+    EXPECT_TRUE(chooseText(s, ps::kElement, "orf"));
+    return s.ok();
+  });
+  EXPECT_FLOAT_EQ(project().paths.at(1)->relHt, 1.5f);
+}
+
+TEST_F(PathFixture, ASuperElementGivesThePathItsImplicitPathsAgainOnEveryOk) {
+  AirflowElement super = newAirflowElement(kSuperAirflowType, {});
+  super.name = "pair";
+  auto& data = std::get<SuperAirflowData>(super.typeData);
+  for (const char* sub : {"orf", "door"}) {
+    SuperSubElement s;
+    s.element = ElementList<AirflowElement>::ref(&element(sub));
+    s.relHt = 0.5f;
+    data.subElements.push_back(s);
+  }
+  project().airflowElements.addElement(super);
+  const int number = newPath("pair");
+  AirflowPath& parent = *project().paths.at(number);
+  ASSERT_EQ(parent.implicitPaths.size(), 2u);
+  const AirflowPath& first = *project().paths.find(parent.implicitPaths[0]);
+  EXPECT_EQ(first.element, ElementList<AirflowElement>::ref(&element("orf")));
+  EXPECT_FLOAT_EQ(first.relHt, parent.relHt + 0.5f);
+  EXPECT_TRUE(first.from.isAmbient());
+  EXPECT_EQ(project().paths.count(), 3);
+  // Edited again with an orifice: the implicit paths go.
+  open({3, 5}, [](Sheet& s) { return chooseText(s, ps::kElement, "orf") && s.ok(); });
+  EXPECT_TRUE(project().paths.at(number)->implicitPaths.empty());
+  int live = 0;
+  for (int n = 1; n <= project().paths.count(); ++n) live += project().paths.at(n) != nullptr;
+  EXPECT_EQ(live, 1);
+}
+
 TEST_F(PathFixture, CancelAddsNothingAndLeavesTheIconUndefined) {
   placePathIcon();
   open({3, 5}, [](Sheet& s) {
