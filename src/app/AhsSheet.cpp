@@ -47,7 +47,8 @@ AhsSheet::AhsSheet(AhsSheetContext context, AhsRecords& records)
     : Sheet(context.units.reporter(), "Simple Air Handling System Properties", "ahs_properties"),
       context_(context),
       target_(records),
-      work_(records) {
+      work_(records),
+      madeFilters_(context.project) {
   const std::size_t n = context_.project.contaminants.size();
   work_.supply.CC0.resize(n, 0.0f);
   work_.ret.CC0.resize(n, 0.0f);
@@ -55,6 +56,13 @@ AhsSheet::AhsSheet(AhsSheetContext context, AhsRecords& records)
   buildZonePage("Supply System", "supply.", work_.supply);
   buildZonePage("Return System", "return.", work_.ret);
   buildFilterPage();
+}
+
+AhsSheet::~AhsSheet() {
+  if (state() == SheetState::Accepted)
+    madeFilters_.release({target_.outdoorAir.filter, target_.recirculation.filter});
+  else
+    madeFilters_.release({});
 }
 
 void AhsSheet::buildAhsPage() {
@@ -213,7 +221,7 @@ void AhsSheet::addFilter(Page& page, std::string prefix, AirflowPath& path, bool
     if (filter) return context_.dialogs.editFilter && context_.dialogs.editFilter(*host(), *filter);
     Filter fresh;
     if (!context_.dialogs.newFilter || !context_.dialogs.newFilter(*host(), fresh)) return false;
-    path.filter = context_.project.filters.ref(context_.project.addFilter(fresh));
+    path.filter = madeFilters_.add(fresh);
     showAll();
     return true;
   };
@@ -292,7 +300,8 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
             "point_properties"),
       context_(context),
       target_(point),
-      work_(point) {
+      work_(point),
+      madeFilters_(context.project) {
   Page& system = addPage("System");
   Field& ahs = addField(system, "ahs", "Name:", FieldKind::Choice);
   ahs.show = [this](Field& f) {
@@ -339,7 +348,7 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
       return context_.dialogs.editFilter && context_.dialogs.editFilter(*host(), *existing);
     Filter fresh;
     if (!context_.dialogs.newFilter || !context_.dialogs.newFilter(*host(), fresh)) return false;
-    work_.filter = context_.project.filters.ref(context_.project.addFilter(fresh));
+    work_.filter = madeFilters_.add(fresh);
     showAll();
     return true;
   };
@@ -370,6 +379,13 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
     Field& button = addField(more, id, "", FieldKind::Button);
     button.text = text;
   }
+}
+
+PointSheet::~PointSheet() {
+  if (state() == SheetState::Accepted)
+    madeFilters_.release({target_.filter});
+  else
+    madeFilters_.release({});
 }
 
 bool PointSheet::checkPage(std::size_t page) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/StagedFilters.h"
 #include "model/Paths.h"
 #include "model/System.h"
 #include "model/Zones.h"
@@ -41,6 +42,7 @@ struct AhsSheetContext {
 class AhsSheet final : public Sheet {
  public:
   AhsSheet(AhsSheetContext context, AhsRecords& records);
+  ~AhsSheet() override;
 
  private:
   void buildAhsPage();
@@ -55,6 +57,7 @@ class AhsSheet final : public Sheet {
   AhsSheetContext context_;
   AhsRecords& target_;
   AhsRecords work_;
+  StagedFilters madeFilters_;
   int selected_[2] = {0, 0};
   int concentrationUnit_[2] = {0, 0};
 };
@@ -71,6 +74,7 @@ struct PointSheetContext {
 class PointSheet final : public Sheet {
  public:
   PointSheet(PointSheetContext context, AirflowPath& point);
+  ~PointSheet() override;
   bool filterDeleted() const { return filterDeleted_; }
 
  private:
@@ -82,6 +86,7 @@ class PointSheet final : public Sheet {
   AirflowPath& target_;
   AirflowPath work_;
   bool filterDeleted_ = false;
+  StagedFilters madeFilters_;
 };
 
 }  // namespace mz

@@ -86,6 +86,7 @@ PathSheet::PathSheet(PathSheetContext context, AirflowPath& path)
       context_(context),
       target_(path),
       work_(path),
+      madeFilters_(context.project),
       multUnit_(context.defaultUnitSystem != 0 ? 1 : 0) {
   if (!hasAmbientSide() || !(work_.flags & PathFlag::WindPressure))
     wind_ = Wind::None;
@@ -96,6 +97,13 @@ PathSheet::PathSheet(PathSheetContext context, AirflowPath& path)
   buildPathPage();
   buildWindPage();
   buildCfdPage();
+}
+
+PathSheet::~PathSheet() {
+  if (state() == SheetState::Accepted)
+    madeFilters_.release({target_.filter});
+  else
+    madeFilters_.release({});
 }
 
 void PathSheet::addNumber(Page& page, std::string id) {
@@ -205,8 +213,7 @@ void PathSheet::buildFilterPage() {
     if (!context_.dialogs.newFilter) return false;
     Filter fresh;
     if (!context_.dialogs.newFilter(*host(), fresh)) return false;
-    const int n = context_.project.addFilter(fresh);
-    work_.filter = context_.project.filters.ref(n);
+    work_.filter = madeFilters_.add(fresh);
     showAll();
     return true;
   };
@@ -214,11 +221,9 @@ void PathSheet::buildFilterPage() {
   remove.text = "Delete Filter";
   remove.onPress = [this](Field&) {
     if (!work_.filter) return false;
-    // The record is freed by the caller on OK, so that Cancel leaves the path's filter intact.
+    // The path's own filter is freed by the caller on OK, so that Cancel leaves it intact; one
+    // made in this sheet goes when the sheet closes.
     filterDeleted_ = filterDeleted_ || work_.filter == target_.filter;
-    if (work_.filter != target_.filter)
-      if (const Filter* made = context_.project.filters.find(work_.filter))
-        context_.project.freeFilter(made->number);
     work_.filter = {};
     showAll();
     return true;

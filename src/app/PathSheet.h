@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/StagedFilters.h"
 #include "model/Paths.h"
 #include "sheets/Sheet.h"
 
@@ -63,6 +64,7 @@ std::string airflowElementSummary(const AirflowElement& element);
 class PathSheet final : public Sheet {
  public:
   PathSheet(PathSheetContext context, AirflowPath& path);
+  ~PathSheet() override;
 
   const AirflowPath& work() const { return work_; }
   // Whether OK is to free the filter the path had (Delete Filter, staged until OK).
@@ -97,6 +99,7 @@ class PathSheet final : public Sheet {
   AirflowPath work_;
   Wind wind_ = Wind::None;
   bool filterDeleted_ = false;
+  StagedFilters madeFilters_;
   // The multiplier's unit index while the element is a leakage per length or per area.
   std::int16_t multUnit_ = 0;
   // The unit of the plain multiplier, the modifier and the azimuth (the Dimensionless family).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemSheetFixture.h"
+#include "app/DataDialogs.h"
 #include "app/PathSheet.h"
 #include "elements/Units.h"
 
@@ -298,6 +299,52 @@ TEST_F(PathFixture, AReversedFanKeepsItsDirectionThroughASaveAndReopening) {
   EXPECT_EQ(read.dir, kDirUp);
   EXPECT_EQ(read.from, project().zones.ref(1));
   EXPECT_TRUE(read.to.isAmbient());
+}
+
+TEST_F(PathFixture, AFilterMadeInTheSheetStaysOnlyWhenOkKeepsIt) {
+  FilterElement fe;
+  fe.name = "f1";
+  const Ref<FilterElement> f1 =
+      ElementList<FilterElement>::ref(&project().filterElements.addElement(fe));
+  UnitConverter units(session.reporter);
+  DataDialogs dialogs;
+  dialogs.newFilter = [f1](SheetHost&, Filter& filter) {
+    filter.element = f1;
+    filter.subElements.resize(1);
+    return true;
+  };
+  auto liveFilters = [this]() {
+    int live = 0;
+    for (int n = 1; n <= project().filters.count(); ++n) live += project().filters.at(n) != nullptr;
+    return live;
+  };
+  const struct {
+    bool deleteAgain;
+    bool confirm;
+    int kept;
+  } cases[] = {{false, false, 0}, {true, true, 0}, {false, true, 1}};
+  for (const auto& c : cases) {
+    AirflowPath path = project().newPath({kDirDown, -1, 1});
+    path.element = ElementList<AirflowElement>::ref(&element("orf"));
+    const int before = liveFilters();
+    {
+      PathSheet sheet({project(), units, dialogs}, path);
+      sheet.setHost(&host);
+      sheet.showAll();
+      EXPECT_TRUE(sheet.press(ps::kNewFilter));
+      EXPECT_EQ(sheet.field(ps::kFilterName)->text, "f1");
+      if (c.deleteAgain) {
+        EXPECT_TRUE(sheet.press(ps::kDeleteFilter));
+      }
+      if (c.confirm) {
+        EXPECT_TRUE(sheet.ok());
+      } else {
+        sheet.cancel();
+      }
+    }
+    EXPECT_EQ(liveFilters(), before + c.kept);
+    EXPECT_EQ(static_cast<bool>(project().filters.find(path.filter)), c.kept == 1);
+  }
 }
 
 TEST_F(PathFixture, DeleteFilterIsStagedUntilOk) {
