@@ -9,6 +9,7 @@
 #include "elements/Units.h"
 #include "foundation/Formats.h"
 #include "sketchpad/SketchSymbols.h"
+#include "timeinputs/Atmosphere.h"
 
 namespace mz {
 
@@ -192,51 +193,140 @@ std::string ResultsMode::statusText(CellPos cell) const {
     return cformat(format, double(shown),
                    std::string(unitLabel(UnitType::Temperature, config.temperatureUnit)).c_str());
   };
-  auto nodeText = [&](std::int32_t record) {
-    std::string text;
-    const auto nodes = reader_.loadedNodes();
-    if (record < 1 || std::size_t(record) > nodes.size()) return text;
-    const SimNodeRecord& n = nodes[std::size_t(record - 1)];
-    text += temperature(n.T, "; T: %g %s");
-    text += cformat("; Pg: %g %s", double(toDisplay(n.P, UnitType::Pressure, system)),
-                    std::string(unitLabel(UnitType::Pressure, system)).c_str());
-    text += cformat("; Density: %g %s", double(toDisplay(n.rho, UnitType::Density, system)),
-                    std::string(unitLabel(UnitType::Density, system)).c_str());
-    return text;
+  auto labelOf = [](UnitType type, int index) { return std::string(unitLabel(type, index)); };
+  const auto nodes = reader_.loadedNodes();
+  auto nodeOf = [&](std::int32_t record) -> const SimNodeRecord* {
+    return record >= 1 && std::size_t(record) <= nodes.size() ? &nodes[std::size_t(record - 1)]
+                                                              : nullptr;
+  };
+  auto pressureText = [&](const SimNodeRecord& n) {
+    return cformat("; Pg: %g %s", double(toDisplay(n.P, UnitType::Pressure, system)),
+                   labelOf(UnitType::Pressure, system).c_str());
+  };
+  auto densityText = [&](double rho) {
+    return cformat("; Density: %g %s", double(toDisplay(float(rho), UnitType::Density, system)),
+                   labelOf(UnitType::Density, system).c_str());
+  };
+  // A junction's or terminal's node: temperature to a tenth, gauge pressure, density.
+  auto junctionNodeText = [&](const SimNodeRecord& n) {
+    return temperature(n.T, "; T: %.1f %s") + pressureText(n) + densityText(n.rho);
+  };
+  const auto paths = reader_.loadedPaths();
+  auto pathOf = [&](const std::vector<std::int32_t>& table, int number) -> const SimPathRecord* {
+    const std::int32_t r = SimRecordNumbers::at(table, number);
+    return r >= 1 && std::size_t(r) <= paths.size() ? &paths[std::size_t(r - 1)] : nullptr;
+  };
+  const SimRecordNumbers& records = reader_.records();
+  const int lengthUnit = defaultUnitIndex(UnitType::Length, {system, config.defaultFlowUnit, 0});
+
+  // A zone holding water vapour: its relative humidity and dew point from the H2O mass fraction.
+  auto humidityText = [&](int zone, const SimNodeRecord& n) -> std::string {
+    const int h2o = project.waterVapour;
+    SimConcRecord c;
+    const std::int32_t record = SimRecordNumbers::at(records.zoneNode, zone);
+    if (h2o < 0 || !reader_.hasConcentrations() || record < 1 ||
+        !reader_.readConc(record, reader_.index(), c) || std::size_t(h2o) >= c.c.size())
+      return {};
+    const double w = c.c[std::size_t(h2o)];
+    if (!(w >= 0.0 && w < 1.0)) return {};
+    const double W = w / (1.0 - w);
+    const double P = double(n.P) + double(reader_.loadedTime().Pb);
+    const double Pw = W * P / (W + 0.62472);
+    const double rh = 100.0 * Pw / saturationPressure(n.T);
+    const double dew = saturationTemperature(Pw);
+    return cformat("; RH %3.0f%%; Tdp %.2f %s", rh,
+                   double(kelvinToTemperature(dew, config.temperatureUnit).value_or(float(dew))),
+                   labelOf(UnitType::Temperature, config.temperatureUnit).c_str());
   };
 
   const auto found = std::find_if(
       level->items.begin(), level->items.end(),
       [&](const LevelItem& i) { return i.row == cell.row && i.column == cell.column; });
-  const auto paths = reader_.loadedPaths();
   if (found != level->items.end() && found->number > 0) {
     const LevelItem& item = *found;
-    if (isPathIcon(item.code) || item.code == icon::kSupply || item.code == icon::kReturn) {
-      std::string text = cformat(" Path(%d):", item.number);
-      const std::int32_t record = SimRecordNumbers::at(reader_.records().pathRecord, item.number);
+    if (item.code == icon::kSupply || item.code == icon::kReturn) {
       const AirflowPath* p = project.paths.at(item.number);
-      if (p && record >= 1 && std::size_t(record) <= paths.size()) {
-        const SimPathRecord& r = paths[std::size_t(record - 1)];
-        text += value(r.dP, UnitType::PressureDifference, system, p->dir);
+      const SimpleAhs* ahs = p ? project.ahs.find(p->ahs) : nullptr;
+      std::string text = cformat(
+          item.code == icon::kSupply ? " Supply(%d) from %s: " : "Return(%d) to %s: ", item.number,
+          ahs ? ahs->name.c_str() : "");
+      if (const SimPathRecord* r = pathOf(records.pathRecord, item.number))
+        text += flow(r->flow0, 0);
+      if (p)
+        text += cformat("; (%g, %g, %g) %s", double(toDisplay(p->X, UnitType::Length, lengthUnit)),
+                        double(toDisplay(p->Y, UnitType::Length, lengthUnit)),
+                        double(toDisplay(p->relHt, UnitType::Length, lengthUnit)),
+                        labelOf(UnitType::Length, lengthUnit).c_str());
+      return text;
+    }
+    if (item.code == icon::kAhs) {
+      // Systems are numbered in list order.
+      const SimpleAhs* ahs = nullptr;
+      int k = 0;
+      for (const SimpleAhs& a : project.ahs.all())
+        if (++k == item.number) ahs = &a;
+      std::string text = cformat(" System(%d): %s", item.number, ahs ? ahs->name.c_str() : "");
+      if (!ahs) return text;
+      const std::pair<const char*, Ref<AirflowPath>> parts[] = {{"; O/A:", ahs->outdoorAirPath},
+                                                                {"; R/A:", ahs->recirculationPath},
+                                                                {"; X/A:", ahs->exhaustPath}};
+      for (const auto& [label, ref] : parts)
+        if (const SimPathRecord* r = pathOf(records.pathRecord, project.paths.numberOf(ref))) {
+          text += label;
+          text += flow(r->flow0, 0);
+        }
+      return text;
+    }
+    if (isPathIcon(item.code)) {
+      std::string text = cformat(" Path(%d):", item.number);
+      const AirflowPath* p = project.paths.at(item.number);
+      if (const SimPathRecord* r = pathOf(records.pathRecord, item.number); p && r) {
+        text += value(r->dP, UnitType::PressureDifference, system, p->dir);
         text += ';';
-        text += flow(r.flow0, p->dir);
-        if (r.flow1 != 0.0f) {
+        text += flow(r->flow0, p->dir);
+        if (r->flow1 != 0.0f) {
           text += ';';
-          text += flow(r.flow1, p->dir);
+          text += flow(r->flow1, p->dir);
         }
       }
       return text;
     }
     if (isTerminalIcon(item.code) || hasFlag(item.code, flag::kJunction)) {
       const Junction* j = project.junctions.at(item.number);
-      std::string text =
-          cformat(j && j->isTerminal() ? " Terminal point(%d)" : " Junction(%d)", item.number);
-      const std::int32_t duct = SimRecordNumbers::at(reader_.records().terminalPath, item.number);
-      if (duct >= 1 && std::size_t(duct) <= paths.size()) {
-        text += "; Flow:";
-        text += flow(paths[std::size_t(duct - 1)].flow0, j ? j->terminal.dir : 0);
+      const bool terminal = j && j->isTerminal();
+      std::string text = cformat(terminal ? " Terminal point(%d)" : " Junction(%d)", item.number);
+      const SimNodeRecord* n = nodeOf(SimRecordNumbers::at(records.junctionNode, item.number));
+      const SimPathRecord* duct = pathOf(records.terminalPath, item.number);
+      if (terminal) {
+        const TerminalData& t = j->terminal;
+        if (duct) {
+          text += "; Flow:";
+          text += flow(duct->flow0, t.dir);
+        }
+        if (t.balance) {
+          text += "; Fdes: ";
+          text += flow(t.designFlow, 0);
+          text += cformat("; Cl: %.3g, Cb: %.3g", double(t.lossCoefficient),
+                          double(t.balanceCoefficient));
+        }
+        if (n && duct && n->rho > 0.0f && t.freeFaceArea > 0.0f)
+          text += cformat("; Vel: %.3g %s",
+                          double(toDisplay(std::fabs(duct->flow0) / (n->rho * t.freeFaceArea),
+                                           UnitType::Speed, system)),
+                          labelOf(UnitType::Speed, system).c_str());
+        if (n) text += junctionNodeText(*n);
+        return text;
       }
-      text += nodeText(SimRecordNumbers::at(reader_.records().junctionNode, item.number));
+      if (n) text += junctionNodeText(*n);
+      if (duct) {
+        text += "; duct ";
+        text += flow(duct->flow0, 3);
+      }
+      if (const SimPathRecord* leak = pathOf(records.leakPath, item.number);
+          leak && std::fabs(leak->flow0) >= 1e-6f) {
+        text += leak->flow0 > 0.0f ? "; Leak out " : "; Leak in ";
+        text += flow(std::fabs(leak->flow0), 0);
+      }
       return text;
     }
   }
@@ -247,7 +337,12 @@ std::string ResultsMode::statusText(CellPos cell) const {
     const Zone* z = project.zones.at(zone);
     std::string text =
         cformat(" Zone(%d): %s / %s", zone, z ? z->name.c_str() : "", level->name.c_str());
-    text += nodeText(SimRecordNumbers::at(reader_.records().zoneNode, zone));
+    if (const SimNodeRecord* n = nodeOf(SimRecordNumbers::at(records.zoneNode, zone))) {
+      text += temperature(n->T, "; T: %g %s");
+      text += pressureText(*n);
+      text += humidityText(zone, *n);
+      text += densityText(n->rho);
+    }
     return text;
   }
   if (zone == zonemap::kAmbient && reader_.hasNodes()) {
@@ -261,8 +356,7 @@ std::string ResultsMode::statusText(CellPos cell) const {
     text += cformat("; ws: %.1f %s", double(toDisplay(t.Ws, UnitType::Speed, system)),
                     std::string(unitLabel(UnitType::Speed, system)).c_str());
     text += cformat(" @ %.0f deg", double(t.Wd));
-    text += cformat("; Density: %g %s", double(toDisplay(float(rho), UnitType::Density, system)),
-                    std::string(unitLabel(UnitType::Density, system)).c_str());
+    text += densityText(rho);
     return text;
   }
   return {};

@@ -54,7 +54,8 @@ class ResultsMode {
 
   Session& session_;
   ProjectLife& life_;
-  Resultsw reader_;
+  // Reading records moves the file's position only: the status texts read from const calls.
+  mutable Resultsw reader_;
   bool available_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "support/FaultyDisk.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
+#include "timeinputs/Atmosphere.h"
 
 namespace mz {
 namespace {
@@ -318,6 +319,53 @@ TEST_F(ResultsModeFixture, TheResultsDisplayWindowFollowsTheCursorZone) {
   // Results Mode again closes it with the mode.
   ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
   EXPECT_FALSE(commands->view().resultsDisplay);
+}
+
+TEST_F(ResultsModeFixture, AZoneHoldingWaterVapourShowsItsHumidityAndDewPoint) {
+  // The office with water vapour as its one contaminant, saved and opened again.
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  Species h2o;
+  h2o.name = "H2O";
+  h2o.s = 1;
+  h2o.molwt = 18.0f;
+  h2o.displayLabels = {"kg/kg", "kg/kg"};
+  life.project().species.addElement(h2o);
+  ASSERT_TRUE(life.project().setContaminants(session.reporter));
+  life.project().waterVapour = life.project().findWaterVapour();
+  ASSERT_EQ(life.project().waterVapour, 0);
+  ASSERT_TRUE(life.saveProject(false));
+
+  // Saturated air at 20 C and 101325 Pa: W = 0.62472 Pws / (P - Pws), w = W / (1 + W).
+  const double T = 293.15, P = 101325.0;
+  const double pws = saturationPressure(T);
+  const double W = 0.62472 * pws / (P - pws);
+  const float w = float(W / (1.0 + W));
+  SimHeader h;
+  h.nzones = 3;
+  h.npaths = 5;
+  h.nctm = 1;
+  h.NZ = h.NC = 4;
+  h.NP = 5;
+  test::writeFile(dir / "office.sim",
+                  test::simFixtureFile(h, test::simFixtureTables(3, 0, 5), [&](int, std::int32_t) {
+                    test::SimFixtureStep s;
+                    s.Pb = float(P);
+                    s.nodes.assign(3, {float(T), 0.0f, 1.2f});
+                    s.conc.assign(3, {w});
+                    return s;
+                  }));
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_EQ(commands->view().mode, ViewMode::Results);
+  const SketchPad& pad = life.pad();
+  std::optional<CellPos> cell;
+  for (int r = 1; r < pad.rows() - 1 && !cell; ++r)
+    for (int c = 1; c < pad.columns() - 1 && !cell; ++c)
+      if (pad.current().zones.at(r, c) > 0) cell = CellPos{r, c};
+  ASSERT_TRUE(cell);
+  commands->goToCell(*cell);
+  // Saturated: 100 % and the dew point at the air's own temperature.
+  EXPECT_NE(lastStatus().find("; RH 100%; Tdp 20.00 \u00b0C; Density:"), std::string::npos)
+      << lastStatus();
 }
 
 }  // namespace
