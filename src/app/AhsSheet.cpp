@@ -147,6 +147,8 @@ void AhsSheet::buildZonePage(std::string title, std::string prefix, Zone& zone) 
     if (!s) return;
     const SpeciesUnitProperties props{s->molwt, s->mdiam, s->edens, s->decay};
     context_.units.setCurrentSpecies(props);
+    // Each contaminant is shown first in its species' concentration unit.
+    concentrationUnit_[side] = s->units[0];
     bindReal(concentration, context_.units, zone.CC0[i], concentrationFamily(props),
              concentrationUnit_[side], {0.0});
     auto edit = concentration.onEdit;

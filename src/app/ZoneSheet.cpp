@@ -321,6 +321,8 @@ void ZoneSheet::bindConcentration() {
       context_.project.contaminants[static_cast<std::size_t>(selected_)]);
   if (!s) return;
   context_.units.setCurrentSpecies(propertiesOf(*s));
+  // Each contaminant is shown first in its species' concentration unit.
+  concentrationUnit_ = s->units[0];
   bindReal(*field, context_.units, work_.CC0[static_cast<std::size_t>(selected_)],
            concentrationFamily(propertiesOf(*s)), concentrationUnit_, {0.0});
   field->show(*field);

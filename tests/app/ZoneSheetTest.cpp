@@ -156,6 +156,7 @@ TEST_F(TwoRooms, NonTraceConcentrationsMustSumToOneWithinAHundredth) {
   addSpecies("N2", true, 0.75f);
   addSpecies("O2", true, 0.25f);
   addSpecies("CO2", false, 0.0f);
+  project().species.findElement("CO2")->units[0] = 1;
   ASSERT_TRUE(project().setContaminants(session.reporter));
   const struct {
     const char* first;
@@ -169,6 +170,9 @@ TEST_F(TwoRooms, NonTraceConcentrationsMustSumToOneWithinAHundredth) {
     host.steps.push_back([&c](Sheet& s) {
       EXPECT_TRUE(s.goToPage(1));
       EXPECT_EQ(s.field(zs::kContaminants)->choices.front(), "N2 <non-trace>");
+      // CO2 is shown in its own unit (the second of its family), the others in kg/kg.
+      EXPECT_TRUE(s.choose(zs::kContaminants, 2));
+      EXPECT_EQ(s.field(zs::kConcentration)->unit, 1);
       EXPECT_TRUE(s.choose(zs::kContaminants, 0));
       EXPECT_TRUE(s.edit(zs::kConcentration, c.first));
       EXPECT_TRUE(s.choose(zs::kContaminants, 1));
