@@ -128,7 +128,6 @@ bool readLocations(DataText& text, WpcFile& wpc, WpcMapping mapping) {
     if (!name) return false;
     wpc.species.emplace_back(*name);
   }
-  wpc.locations.reserve(std::size_t(wpc.locationCount));
   for (int i = 0; i < wpc.locationCount; ++i) {
     WpcLocation location;
     const auto number = tokens.integer("location number");
