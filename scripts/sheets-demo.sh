@@ -2,7 +2,8 @@
 # Draws two rooms in mulzonw on a virtual display, starting from examples/rooms-start.prj (two
 # airflow elements, no drawing): walls, ambient, the two zones and three paths, each defined
 # through its sheet by Enter or a double click, then checks the level, saves, checks the saved
-# file with `mulzon check` and opens it again. A screenshot of every sheet page and of a refusal.
+# file with `mulzon check` and opens it again; then, unsaved, a simple AHS and a supply point on
+# their sheets. A screenshot of every sheet page and of the refusals.
 #
 #   scripts/sheets-demo.sh [folder]    screenshots into folder (default /tmp/sheets-demo)
 #
@@ -170,3 +171,20 @@ APPDATA="$appdata" "$cli" check "$project"
 echo "  exit status $?"
 start
 shot reopened "the saved project opened again"
+
+# The simple AHS sheet and a supply point's sheet, on the reopened project (not saved).
+cell 14 30
+key h Return
+focused '^Simple Air Handling System Properties$' >/dev/null
+typed ahs1
+pages ahs "AHS" "Supply System" "Return System" "Filters"
+key Return
+focused '^MULZONW3' >/dev/null
+cell 7 5
+key i Return
+focused '^Supply Point Properties$' >/dev/null
+key Down
+pages point "System" "Filter and Schedule"
+key Return
+focused '^MULZONW3' >/dev/null
+shot ahs-icons "the AHS icon and its supply point"
