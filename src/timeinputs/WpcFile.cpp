@@ -174,6 +174,7 @@ bool readRecords(DataText& text, WpcFile& wpc) {
   RecordSequence sequence(days);
   WpcTokens tokens(text);
   double maxPressure = 0.0;
+  const bool absolute = wpc.version == "2.1";
   while (!sequence.complete()) {
     const auto day = text.token();
     if (!day) {
@@ -201,7 +202,7 @@ bool readRecords(DataText& text, WpcFile& wpc) {
       // Format 2.1 held absolute pressures; the wind pressure is the difference from the
       // ambient pressure at the location's height.
       double wind = *p;
-      if (wpc.version == "2.1") wind = wpc.locations[i].Z * *density * kGravity + (*p - *ambient);
+      if (absolute) wind = wpc.locations[i].Z * *density * kGravity + (*p - *ambient);
       values[2 + i] = wind;
       maxPressure = std::max(maxPressure, std::fabs(wind));
     }
