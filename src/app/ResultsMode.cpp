@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "app/Commands.h"
 #include "app/Prjinout.h"
 #include "app/Session.h"
 #include "elements/Units.h"
 #include "foundation/Formats.h"
+#include "results/SimBytes.h"
 #include "sketchpad/SketchSymbols.h"
 #include "timeinputs/Atmosphere.h"
 
@@ -64,13 +66,31 @@ bool ResultsMode::enter() {
   if (!available_ || life_.path().empty()) return false;
   const std::filesystem::path sim = resultsPathOf(life_.path());
   const SimHeader expected = expectedHeader();
-  if (reader_.check(sim, expected) != 0 || reader_.open(sim, life_.path(), expected) != 0) {
+  if (reader_.check(sim, expected) != 0) {
+    available_ = false;
+    // After an edit the results may no longer fit the building; exposure results that still
+    // fit keep quiet.
+    if (life_.project().marks.modified && !exposureResultsFit())
+      session_.reporter.showMessage(0, {kResultsNotAvailable});
+    return false;
+  }
+  if (reader_.open(sim, life_.path(), expected) != 0) {
     available_ = false;
     return false;
   }
   // Results mode draws from the level's items: bring them up to the drawing.
   life_.storeCurrentLevel();
   return true;
+}
+
+bool ResultsMode::exposureResultsFit() const {
+  std::filesystem::path ebw = life_.path();
+  ebw.replace_extension(".ebw");
+  std::ifstream in(ebw, std::ios::binary);
+  char bytes[8];
+  if (!in.read(bytes, sizeof bytes)) return false;
+  const Project& project = life_.project();
+  return simInt(bytes) == project.exposures.count() && simInt(bytes + 4) == project.nctm();
 }
 
 void ResultsMode::leave() {

@@ -17,6 +17,7 @@ class ProjectLife;
 struct Level;
 
 inline constexpr const char* kNpathTooLarge = "NPATH too large";
+inline constexpr const char* kResultsNotAvailable = "SketchPad results not available.";
 
 class ResultsMode {
  public:
@@ -51,6 +52,8 @@ class ResultsMode {
 
  private:
   SimHeader expectedHeader() const;
+  // The project's exposure results file begins with its numbers of exposures and contaminants.
+  bool exposureResultsFit() const;
 
   Session& session_;
   ProjectLife& life_;

@@ -212,6 +212,31 @@ TEST_F(ResultsModeFixture, WithoutUsableResultsTheProjectStaysInNormalMode) {
   ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
   EXPECT_FALSE(inResults());
   EXPECT_FALSE(enabled(cmd::kResultsMode));
+  EXPECT_EQ(ui.eventsOf(UiEvent::Kind::Message).size(), 1u) << "unchanged: no notice";
+
+  // After an edit: the notice, unless exposure results of the project are there.
+  struct Case {
+    bool ebw;
+    std::size_t notices;
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+    writeResults();
+    ASSERT_TRUE(commands->openProjectFile(prj.string()));
+    ASSERT_TRUE(commands->dispatchCommand(cmd::kNormalMode));
+    life.project().marks.modified = true;
+    fs::remove(dir / "office.sim");
+    fs::remove(dir / "office.ebw");
+    if (c.ebw) test::writeFile(dir / "office.ebw", std::string(8, '\0'));  // 0 exposures, 0 ctm
+    const std::size_t before = ui.eventsOf(UiEvent::Kind::Message).size();
+    ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
+    EXPECT_FALSE(inResults());
+    const auto notices = ui.eventsOf(UiEvent::Kind::Message);
+    ASSERT_EQ(notices.size() - before, c.notices) << c.ebw;
+    if (c.notices) {
+      EXPECT_NE(notices.back().text.find(kResultsNotAvailable), std::string::npos);
+    }
+    life.project().marks.modified = false;
+  }
 }
 
 TEST_F(ResultsModeFixture, ExportDataWritesTheChosenExportToTheFileNamed) {
