@@ -15,19 +15,6 @@ namespace {
 
 constexpr int kFractionFamily = 1;
 
-template <class T>
-std::string_view nameOf(const ElementList<T>& list, Ref<T> ref) {
-  const T* e = list.find(ref);
-  return e ? std::string_view(e->name) : std::string_view();
-}
-
-std::vector<NamedEntry> weekEntries(const Project& project) {
-  std::vector<NamedEntry> weeks;
-  for (const WeekSchedule& w : project.weekSchedules.all())
-    weeks.push_back({w.name, w.description, w.utyp});
-  return weeks;
-}
-
 const FilterElement* filterElementOf(const Project& project, Ref<Filter> filter) {
   const Filter* f = project.filters.find(filter);
   return f ? project.filterElements.find(f->element) : nullptr;
@@ -90,9 +77,9 @@ void AhsSheet::buildAhsPage() {
   bindReal(flow, context_.units, rec.Fahs, UnitType::MassFlowRate, rec.units[3], {0.0});
   Field& schedule = addField(page, "schedule", "Outdoor Air Schedule", FieldKind::Choice);
   schedule.show = [this](Field& f) {
-    const std::vector<NamedEntry> weeks = weekEntries(context_.project);
+    const std::vector<NamedEntry> weeks = weekScheduleEntries(context_.project);
     fillSchedulePicker(f, weeks, kFractionFamily,
-                       nameOf(context_.project.weekSchedules, work_.recirculation.schedule));
+                       elementName(context_.project.weekSchedules, work_.recirculation.schedule));
   };
   schedule.onChoose = [this](Field& f, int index) {
     f.selected = index;
@@ -188,7 +175,7 @@ void AhsSheet::buildZonePage(std::string title, std::string prefix, Zone& zone) 
   reaction.show = [this, &zone](Field& f) {
     std::vector<std::string_view> names;
     for (const KineticReaction& k : context_.project.reactions.all()) names.push_back(k.name);
-    fillNameChoice(f, names, nameOf(context_.project.reactions, zone.reaction), true);
+    fillNameChoice(f, names, elementName(context_.project.reactions, zone.reaction), true);
   };
   reaction.onChoose = [this, &zone](Field& f, int index) {
     f.selected = index;
@@ -309,7 +296,7 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
   ahs.show = [this](Field& f) {
     std::vector<std::string_view> names;
     for (const SimpleAhs& s : context_.project.ahs.all()) names.push_back(s.name);
-    const std::string_view current = nameOf(context_.project.ahs, work_.ahs);
+    const std::string_view current = elementName(context_.project.ahs, work_.ahs);
     fillNameChoice(f, names, current.empty() ? kRequiredEntry : current, false);
   };
   ahs.onChoose = [this](Field& f, int index) {
@@ -365,9 +352,9 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
   };
   Field& schedule = addField(more, "schedule", "Schedule:", FieldKind::Choice);
   schedule.show = [this](Field& f) {
-    const std::vector<NamedEntry> weeks = weekEntries(context_.project);
+    const std::vector<NamedEntry> weeks = weekScheduleEntries(context_.project);
     fillSchedulePicker(f, weeks, kFractionFamily,
-                       nameOf(context_.project.weekSchedules, work_.schedule));
+                       elementName(context_.project.weekSchedules, work_.schedule));
   };
   schedule.onChoose = [this](Field& f, int index) {
     f.selected = index;

@@ -11,10 +11,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "elements/AfeChooser.h"
 #include "foundation/Lists.h"
 #include "model/DataElements.h"
+#include "model/Project.h"
+#include "sheets/PickLists.h"
 #include "sheets/Sheet.h"
 
 namespace mz {
@@ -27,7 +30,7 @@ struct DataDialogs {
   std::function<Ref<AirflowElement>(SheetHost&, ModelChoiceRules)> newAirflowElement;
   // The element's sheet; whether it ended with OK (the element is then changed in the list).
   std::function<bool(SheetHost&, Ref<AirflowElement>)> editAirflowElement;
-  // A new filter on a filter element, or an edit of the filter's loadings (Part 5.6's sheets).
+  // A new filter on a filter element, or an edit of the filter's loadings (the filter sheets).
   std::function<bool(SheetHost&, Filter&)> newFilter;
   std::function<bool(SheetHost&, Filter&)> editFilter;
   // A new week schedule of a unit family, or an edit of one.
@@ -42,6 +45,14 @@ struct DataDialogs {
   // The library manager on the kind of the button's list.
   std::function<bool(SheetHost&, std::string_view kind)> library;
 };
+
+// The project's week schedules as a schedule picker lists them: name, description and family.
+inline std::vector<NamedEntry> weekScheduleEntries(const Project& project) {
+  std::vector<NamedEntry> weeks;
+  for (const WeekSchedule& w : project.weekSchedules.all())
+    weeks.push_back({w.name, w.description, w.utyp});
+  return weeks;
+}
 
 // A button that opens a data dialog: enabled only while the dialog is bound and `allowed`
 // holds.

@@ -14,22 +14,9 @@ namespace {
 
 constexpr int kFractionFamily = 1;
 
-template <class T>
-std::string_view nameOf(const ElementList<T>& list, Ref<T> ref) {
-  const T* e = list.find(ref);
-  return e ? std::string_view(e->name) : std::string_view();
-}
-
-std::vector<NamedEntry> weekEntries(const Project& project) {
-  std::vector<NamedEntry> weeks;
-  for (const WeekSchedule& w : project.weekSchedules.all())
-    weeks.push_back({w.name, w.description, w.utyp});
-  return weeks;
-}
-
 void fillWeek(Field& f, const Project& project, Ref<WeekSchedule> current) {
-  const std::vector<NamedEntry> weeks = weekEntries(project);
-  fillSchedulePicker(f, weeks, kFractionFamily, nameOf(project.weekSchedules, current));
+  const std::vector<NamedEntry> weeks = weekScheduleEntries(project);
+  fillSchedulePicker(f, weeks, kFractionFamily, elementName(project.weekSchedules, current));
 }
 
 Ref<WeekSchedule> chosenWeek(const Project& project, const Field& f) {
@@ -123,8 +110,8 @@ void OccupantSheet::buildGenerationPage() {
   entries.show = [this](Field& f) {
     f.choices.clear();
     for (const Generation& g : work_.generations) {
-      std::string line(nameOf(context_.project.species, g.species));
-      line.append("  ").append(nameOf(context_.project.weekSchedules, g.schedule));
+      std::string line(elementName(context_.project.species, g.species));
+      line.append("  ").append(elementName(context_.project.weekSchedules, g.schedule));
       line.append("  ").append(showReal(g.rate, 6)).append(" kg/s");
       f.choices.push_back(std::move(line));
     }
@@ -143,7 +130,7 @@ void OccupantSheet::buildGenerationPage() {
   species.show = [this](Field& f) {
     std::vector<NamedEntry> names;
     for (const Species& s : context_.project.species.all()) names.push_back({s.name});
-    fillSpeciesPicker(f, names, nameOf(context_.project.species, entry_.species), false);
+    fillSpeciesPicker(f, names, elementName(context_.project.species, entry_.species), false);
   };
   species.onChoose = [this](Field& f, int index) {
     f.selected = index;

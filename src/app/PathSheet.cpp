@@ -32,19 +32,6 @@ const char* kNoProfileText =
     "Create a new profile by clicking the 'New Profile' button,\n3) Select constant wind "
     "pressure, or\n4) CANCEL";
 
-template <class T>
-std::vector<std::string_view> namesOf(const ElementList<T>& list) {
-  std::vector<std::string_view> names;
-  for (const T& e : list.all()) names.push_back(e.name);
-  return names;
-}
-
-template <class T>
-std::string_view nameOf(const ElementList<T>& list, Ref<T> ref) {
-  const T* e = list.find(ref);
-  return e ? std::string_view(e->name) : std::string_view();
-}
-
 // A real field over a value without unit: the unit selector is left empty.
 void bindPlain(Field& field, UnitConverter& units, float& stored, int& unit, FieldBounds bounds) {
   bindReal(field, units, stored, UnitType::Dimensionless, unit, bounds);
@@ -125,8 +112,8 @@ void PathSheet::buildElementPage() {
   addNumber(page, "number0");
   Field& chooser = addField(page, std::string(kElement), "Name:", FieldKind::Choice);
   chooser.show = [this](Field& f) {
-    const std::vector<std::string_view> names = namesOf(context_.project.airflowElements);
-    const std::string_view current = nameOf(context_.project.airflowElements, work_.element);
+    const std::vector<std::string_view> names = elementNames(context_.project.airflowElements);
+    const std::string_view current = elementName(context_.project.airflowElements, work_.element);
     fillNameChoice(f, names, current.empty() ? kRequiredEntry : current, false);
   };
   chooser.onChoose = [this](Field& f, int index) {
@@ -239,7 +226,7 @@ void PathSheet::buildFilterPage() {
     for (const WeekSchedule& w : context_.project.weekSchedules.all())
       weeks.push_back({w.name, w.description, w.utyp});
     fillSchedulePicker(f, weeks, kFractionFamily,
-                       nameOf(context_.project.weekSchedules, work_.schedule),
+                       elementName(context_.project.weekSchedules, work_.schedule),
                        &scheduleDescription);
     f.enabled = true;
   };
@@ -399,8 +386,8 @@ void PathSheet::buildWindPage() {
   Field& profileDescription =
       addField(page, "profileDescription", "Profile Description:", FieldKind::ReadOnly);
   profile.show = [this, &profileDescription](Field& f) {
-    const std::vector<std::string_view> names = namesOf(context_.project.windProfiles);
-    fillNameChoice(f, names, nameOf(context_.project.windProfiles, work_.windProfile), true);
+    const std::vector<std::string_view> names = elementNames(context_.project.windProfiles);
+    fillNameChoice(f, names, elementName(context_.project.windProfiles, work_.windProfile), true);
     const WindProfile* p = context_.project.windProfiles.find(work_.windProfile);
     profileDescription.text = p ? p->description : std::string();
   };

@@ -19,12 +19,6 @@ constexpr int kTemperatureFamily = unitTypeCode(UnitType::Temperature);
 constexpr double kSumTolerance = 0.01;
 constexpr double kFloatSlack = 1e-6;
 
-template <class T>
-std::string_view nameOf(const ElementList<T>& list, Ref<T> ref) {
-  const T* e = list.find(ref);
-  return e ? std::string_view(e->name) : std::string_view();
-}
-
 SpeciesUnitProperties propertiesOf(const Species& s) {
   return {s.molwt, s.mdiam, s.edens, s.decay};
 }
@@ -175,7 +169,7 @@ void ZoneSheet::buildZonePage() {
     for (const WeekSchedule& w : context_.project.weekSchedules.all())
       weeks.push_back({w.name, w.description, w.utyp});
     fillSchedulePicker(f, weeks, kTemperatureFamily,
-                       nameOf(context_.project.weekSchedules, work_.schedule), &description);
+                       elementName(context_.project.weekSchedules, work_.schedule), &description);
   };
   schedule.onChoose = [this](Field& f, int index) {
     f.selected = index;
@@ -283,7 +277,7 @@ void ZoneSheet::buildContaminantPage() {
   reaction.show = [this](Field& f) {
     std::vector<std::string_view> names;
     for (const KineticReaction& k : context_.project.reactions.all()) names.push_back(k.name);
-    fillNameChoice(f, names, nameOf(context_.project.reactions, work_.reaction), true);
+    fillNameChoice(f, names, elementName(context_.project.reactions, work_.reaction), true);
   };
   reaction.onChoose = [this](Field& f, int index) {
     f.selected = index;

@@ -224,4 +224,19 @@ class ElementList {
   RecordId lastId_ = 0;
 };
 
+// The name of the element a link names; empty when it names none.
+template <class T>
+std::string_view elementName(const ElementList<T>& list, Ref<T> ref) {
+  const T* e = list.find(ref);
+  return e ? std::string_view(e->name) : std::string_view();
+}
+
+// The names of a list's elements, in list order.
+template <class T>
+std::vector<std::string_view> elementNames(const ElementList<T>& list) {
+  std::vector<std::string_view> names;
+  for (const T& e : list.all()) names.push_back(e.name);
+  return names;
+}
+
 }  // namespace mz
