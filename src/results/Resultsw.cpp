@@ -139,7 +139,9 @@ bool Resultsw::headerSound(const SimHeader& h, const SimHeader& expected, std::i
     headerFault(reporter_, "NC", h.NC);
     return false;
   }
-  if (h.NP != expected.NP) {
+  // Every path and duct has its entry in the path table, and the record numbers are kept per
+  // count: a table shorter than the counts is foreign, whatever the project says.
+  if (h.NP != expected.NP || std::int64_t(h.npaths) + h.nducts > h.NP) {
     headerFault(reporter_, "NP", h.NP);
     return false;
   }

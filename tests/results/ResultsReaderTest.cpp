@@ -264,6 +264,22 @@ TEST(ResultsReader, RefusesEveryFaultOfHeaderAndTablesWithItsMessage) {
   }
 }
 
+TEST(ResultsReader, PathCountsBeyondThePathTableAreRefusedBeforeAnythingIsSized) {
+  // Counts that agree with what the caller expects but not with the file's own path table.
+  for (const std::size_t field : {std::size_t(Npaths), std::size_t(Nducts)}) {
+    SimHeader expected = projectHeader();
+    (field == Npaths ? expected.npaths : expected.nducts) = 1'000'000'000;
+    std::string bytes = handLaidFile();
+    test::patchInt(bytes, field, 1'000'000'000);
+    Files f;
+    Resultsw r(f.d.reporter);
+    EXPECT_EQ(r.open(f.write(bytes), {}, expected), 1) << field;
+    EXPECT_FALSE(r.isOpen());
+    ASSERT_FALSE(f.d.messages().empty());
+    EXPECT_EQ(f.d.messages().back(), ".SIM header error: NP 2") << field;
+  }
+}
+
 TEST(ResultsReader, MissingShortAndForeignFilesFailWithoutCrashing) {
   Files f;
   Resultsw r(f.d.reporter);
