@@ -20,5 +20,6 @@ case "${1:-}" in
 esac
 
 scripts/deps.sh
-cmake -S . -B "$dir" "${args[@]}" >/dev/null
+source scripts/compiler-cache.sh
+cmake -S . -B "$dir" "${args[@]}" "${cache_args[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

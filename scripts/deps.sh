@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcli11-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev libeigen3-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev libeigen3-dev
+          ccache)
 # --fuzz adds clang with libFuzzer, the sanitizer runtimes and the symbolizer of their stack
 # traces (scripts/fuzz.sh). Version 16: the code's std::source_location needs clang 15 or later
 # with Debian's libstdc++ 12.

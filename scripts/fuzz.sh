@@ -39,7 +39,8 @@ done
 
 scripts/deps.sh --fuzz
 dir=build-fuzz
-cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+source scripts/compiler-cache.sh
+cmake -S . -B "$dir" "${cache_args[@]}" -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMULZON_FUZZ=ON -DMULZON_GUI=OFF -DMULZON_TESTS=OFF -DMULZON_BENCH=OFF >/dev/null
 # Everything configured: the fuzz programs, and the core libraries and the command-line tool
 # under clang with warnings as errors.
