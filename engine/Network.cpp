@@ -58,8 +58,8 @@ std::string inQuotes(std::string_view name) {
 
 class Builder {
  public:
-  Builder(EngineLog& log, ErrorReporter& reporter, const Project& project)
-      : log_(log), reporter_(reporter), project_(project) {}
+  Builder(EngineLog& log, ErrorReporter& reporter, const Project& project, const Moment& moment)
+      : log_(log), reporter_(reporter), project_(project), moment_(moment) {}
 
   std::optional<Network> build() {
     if (!ambient()) return std::nullopt;
@@ -79,10 +79,10 @@ class Builder {
  private:
   bool ambient() {
     const RunControl& rc = project_.settings.runControl;
-    net_.ambientT = rc.steady.Ta;
-    net_.Pb = rc.steady.Pb;
-    net_.windSpeed = rc.steady.Ws;
-    net_.windDirection = rc.steady.Wd;
+    net_.ambientT = moment_.Ta;
+    net_.Pb = moment_.Pb;
+    net_.windSpeed = moment_.Ws;
+    net_.windDirection = moment_.Wd;
     net_.g = rc.rvals.size() > 1 && finitePositive(rc.rvals[1]) ? rc.rvals[1] : 9.8055;
     bool ok = true;
     if (!finitePositive(net_.ambientT)) {
@@ -122,6 +122,7 @@ class Builder {
       node.name = zone->name;
       node.z = levelHeight(zone->level) + zone->relHt;
       node.T = zone->T0;
+      node.schedule = zone->schedule;
       if (zone->schedule)
         node.T = factorOf(zone->schedule, concat({"zone ", std::to_string(n)}), false);
       if (!finitePositive(node.T)) {
@@ -135,7 +136,8 @@ class Builder {
         node.unknown = net_.unknownCount++;
       } else {
         // A constant pressure is held against the outdoor air at the zone's height.
-        node.P = -rhoAmbient_ * net_.g * node.z + zone->P0;
+        node.P0 = zone->P0;
+        node.P = -rhoAmbient_ * net_.g * node.z + node.P0;
       }
       zoneNode_[std::size_t(n)] = int(net_.nodes.size());
       net_.nodes.push_back(node);
@@ -154,6 +156,7 @@ class Builder {
       node.number = n;
       node.z = levelHeight(j->level) + j->relHt;
       node.T = j->T0;
+      node.schedule = j->schedule;
       if (j->schedule)
         node.T = factorOf(j->schedule, concat({"junction ", std::to_string(n)}), false);
       if (!finitePositive(node.T)) {
@@ -249,6 +252,10 @@ class Builder {
     if (fromAmbient == toAmbient) return;
     double Pw = path.wPset;
     if (const WindProfile* profile = project_.windProfiles.find(path.windProfile)) {
+      link.windProfile = int(net_.windProfiles.size());
+      link.windModifier = path.wPmod;
+      link.windAzimuth = path.wazm;
+      net_.windProfiles.push_back(*profile);
       const std::optional<double> p = windPressure(*profile, path.wPmod, path.wazm, rhoAmbient_,
                                                    net_.windSpeed, net_.windDirection);
       if (!p) {
@@ -287,10 +294,13 @@ class Builder {
       link.z = levelHeight(path->level) + path->relHt;
       link.mult = path->mult;
       link.s = factorOf(path->schedule, where);
+      link.schedule = path->schedule;
       if (path->flags & PathFlag::AhsAny) {
         link.kind = LinkKind::Prescribed;
         link.constant = true;
-        if (path->flags & PathFlag::AhsPoint) link.prescribed = path->Fahs * link.s;
+        // A point's design flow, or the recirculation path's minimum outdoor air.
+        link.base = path->Fahs;
+        if (path->flags & PathFlag::AhsPoint) link.prescribed = link.base * link.s;
         net_.links.push_back(link);
         continue;
       }
@@ -339,7 +349,10 @@ class Builder {
       const AirflowElement* part = project_.airflowElements.find(sub.element);
       Link link = parent;
       link.z = parent.z + sub.relHt;
-      if (!sub.schedulable) link.s = 1.0;  // the path's schedule acts on one sub-element only
+      if (!sub.schedulable) {  // the path's schedule acts on one sub-element only
+        link.s = 1.0;
+        link.schedule = {};
+      }
       link.resultOf = parentIndex;
       if (!part || part->type == kSuperAirflowType) {
         log_.error(concat({"path ", std::to_string(path.number), ": super element ",
@@ -355,36 +368,26 @@ class Builder {
   void airHandlers() {
     for (Link& link : deferred_) net_.links.push_back(link);
     deferred_.clear();
+    auto linkOf = [&](Ref<AirflowPath> ref) {
+      const int number = project_.paths.numberOf(ref);
+      return number > 0 && number <= net_.pathCount ? number - 1 : -1;
+    };
     for (const SimpleAhs& ahs : project_.ahs.all()) {
-      double supply = 0.0, ret = 0.0;
-      for (Link& link : net_.links) {
+      Network::AirHandler handler;
+      for (std::size_t k = 0; k < net_.links.size(); ++k) {
+        const Link& link = net_.links[k];
         const AirflowPath* path = project_.paths.at(link.path);
-        if (link.resultOf >= 0 || !path || !(path->flags & PathFlag::AhsPoint)) continue;
-        if (path->ahs.id != ahs.id) continue;
-        if (!std::isfinite(link.prescribed) || link.prescribed < 0.0) {
-          log_.error(concat({"path ", std::to_string(link.path), ": the air handling system flow ",
-                             formatG(link.prescribed), " kg/s is not a flow"}));
+        if (link.resultOf >= 0 || int(k) >= net_.pathCount || !path ||
+            !(path->flags & PathFlag::AhsPoint) || path->ahs.id != ahs.id)
           continue;
-        }
-        (path->from == ahs.supplyZone ? supply : ret) += link.prescribed;
+        (path->from == ahs.supplyZone ? handler.supply : handler.returns).push_back(int(k));
       }
-      auto linkOf = [&](Ref<AirflowPath> ref) -> Link* {
-        const int number = project_.paths.numberOf(ref);
-        return number > 0 ? &net_.links[std::size_t(number - 1)] : nullptr;
-      };
-      Link* recirculation = linkOf(ahs.recirculationPath);
-      const AirflowPath* recPath = project_.paths.find(ahs.recirculationPath);
-      const double minimum =
-          recPath && recirculation ? std::max(0.0, recPath->Fahs * recirculation->s) : 0.0;
-      // The mass balance of the two system zones: outdoor air at least its minimum, never more
-      // than the supply; the rest of the supply recirculates and the rest of the return leaves.
-      const double outdoor = std::min(supply, std::max(minimum, supply - ret));
-      const double recirculated = supply - outdoor;
-      const double exhaust = ret - recirculated;
-      if (recirculation) recirculation->prescribed = recirculated;
-      if (Link* l = linkOf(ahs.outdoorAirPath)) l->prescribed = outdoor;
-      if (Link* l = linkOf(ahs.exhaustPath)) l->prescribed = exhaust;
+      handler.recirculation = linkOf(ahs.recirculationPath);
+      handler.outdoor = linkOf(ahs.outdoorAirPath);
+      handler.exhaust = linkOf(ahs.exhaustPath);
+      net_.airHandlers.push_back(std::move(handler));
     }
+    balanceAirHandlers(log_, net_);
   }
 
   // Every group of unknown nodes must reach a known pressure through links whose flow depends
@@ -440,19 +443,10 @@ class Builder {
     return link.mult * link.s * constantFlow(*rate, 0.0, rho).F;
   }
 
-  // A schedule's value at the steady day type and time: 1 without a schedule; a factor is held
-  // at 0 or above.
+  // A schedule's value at the moment's day type and time: 1 without a schedule; a factor is
+  // held at 0 or above.
   double factorOf(Ref<WeekSchedule> schedule, const std::string& where, bool factor = true) {
-    if (!schedule) return 1.0;
-    const RunControl& rc = project_.settings.runControl;
-    const int dayType = rc.steady.day >= 1 && rc.steady.day <= 12 ? rc.steady.day : 1;
-    const std::optional<double> v = weekValue(project_, schedule, dayType, rc.time_st);
-    if (!v || !std::isfinite(*v)) {
-      log_.error(
-          concat({where, ": its schedule has no value for day type ", std::to_string(dayType)}));
-      return 1.0;
-    }
-    return factor ? std::max(0.0, *v) : *v;
+    return scheduleValue(log_, project_, schedule, moment_, where, factor).value_or(1.0);
   }
 
   int junctionNodeOf(Ref<Junction> ref) const {
@@ -498,7 +492,10 @@ class Builder {
         leakage[std::size_t(a.number)] += 0.5 * CL;
         leakage[std::size_t(b.number)] += 0.5 * CL;
       }
-      if (element->type != kFirstDuctType) link.s = factorOf(seg->schedule, where);
+      if (element->type != kFirstDuctType) {
+        link.s = factorOf(seg->schedule, where);
+        link.schedule = seg->schedule;
+      }
       if (setDuctModel(log_, reporter_, link, *element, *seg, where)) net_.links.push_back(link);
     }
     for (std::size_t n = 1; n < junctionNode_.size(); ++n) {
@@ -544,6 +541,7 @@ class Builder {
   EngineLog& log_;
   ErrorReporter& reporter_;
   const Project& project_;
+  const Moment moment_;
   Network net_;
   double rhoAmbient_ = 0.0;
   std::vector<int> zoneNode_;
@@ -553,9 +551,72 @@ class Builder {
 
 }  // namespace
 
+std::optional<Network> buildNetwork(EngineLog& log, ErrorReporter& reporter, const Project& project,
+                                    const Moment& moment) {
+  return Builder(log, reporter, project, moment).build();
+}
+
 std::optional<Network> buildNetwork(EngineLog& log, ErrorReporter& reporter,
                                     const Project& project) {
-  return Builder(log, reporter, project).build();
+  return buildNetwork(log, reporter, project, Moment::steadyOf(project.settings.runControl));
+}
+
+Moment Moment::steadyOf(const RunControl& rc) {
+  Moment m;
+  m.dayType = rc.steady.day >= 1 && rc.steady.day <= 12 ? rc.steady.day : 1;
+  m.time = rc.time_st;
+  m.Ta = rc.steady.Ta;
+  m.Pb = rc.steady.Pb;
+  m.Ws = rc.steady.Ws;
+  m.Wd = rc.steady.Wd;
+  return m;
+}
+
+std::optional<double> scheduleValue(EngineLog& log, const Project& project,
+                                    Ref<WeekSchedule> schedule, const Moment& moment,
+                                    std::string_view where, bool factor) {
+  if (!schedule) return 1.0;
+  const std::optional<double> v = weekValue(project, schedule, moment.dayType, moment.time);
+  if (!v || !std::isfinite(*v)) {
+    log.error(concat({std::string(where), ": its schedule has no value for day type ",
+                      std::to_string(moment.dayType)}));
+    return std::nullopt;
+  }
+  return factor ? std::max(0.0, *v) : *v;
+}
+
+bool balanceAirHandlers(EngineLog& log, Network& net) {
+  bool ok = true;
+  for (const Network::AirHandler& handler : net.airHandlers) {
+    double supply = 0.0, ret = 0.0;
+    auto sum = [&](const std::vector<int>& points, double& total) {
+      for (int k : points) {
+        const Link& link = net.links[std::size_t(k)];
+        if (!std::isfinite(link.prescribed) || link.prescribed < 0.0) {
+          log.error(concat({"path ", std::to_string(link.path), ": the air handling system flow ",
+                            formatG(link.prescribed), " kg/s is not a flow"}));
+          ok = false;
+          continue;
+        }
+        total += link.prescribed;
+      }
+    };
+    sum(handler.supply, supply);
+    sum(handler.returns, ret);
+    auto linkAt = [&](int k) { return k >= 0 ? &net.links[std::size_t(k)] : nullptr; };
+    Link* recirculation = linkAt(handler.recirculation);
+    const double minimum =
+        recirculation ? std::max(0.0, recirculation->base * recirculation->s) : 0.0;
+    // The mass balance of the two system zones: outdoor air at least its minimum, never more
+    // than the supply; the rest of the supply recirculates and the rest of the return leaves.
+    const double outdoor = std::min(supply, std::max(minimum, supply - ret));
+    const double recirculated = supply - outdoor;
+    const double exhaust = ret - recirculated;
+    if (recirculation) recirculation->prescribed = recirculated;
+    if (Link* l = linkAt(handler.outdoor)) l->prescribed = outdoor;
+    if (Link* l = linkAt(handler.exhaust)) l->prescribed = exhaust;
+  }
+  return ok;
 }
 
 }  // namespace mz

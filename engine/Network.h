@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "elements/flow/ElementFlow.h"
 #include "engine/DuctFlow.h"
 #include "engine/EngineLog.h"
 #include "engine/TwoWayFlow.h"
+#include "foundation/Lists.h"
+#include "model/DataElements.h"
 
 namespace mz {
 
@@ -33,6 +36,10 @@ struct Node {
   // solver's value for unknown nodes.
   double P = 0.0;
   int unknown = -1;  // index among the unknowns, -1 for a known pressure
+  // A constant-pressure zone's pressure over the outdoor air at its height.
+  double P0 = 0.0;
+  // The temperature follows this schedule when it is set.
+  Ref<WeekSchedule> schedule;
   bool known() const { return unknown < 0; }
 };
 
@@ -54,6 +61,14 @@ struct Link {
   double s = 1.0;         // schedule and control factor (a fan's speed ratio)
   // Wind pressure on an ambient side: +Pw when ambient is `from`, -Pw when it is `to`.
   double wind = 0.0;
+  // The profile (in Network::windProfiles, -1 for a constant pressure) whose pressure follows
+  // the wind, with the opening's modifier and azimuth.
+  int windProfile = -1;
+  double windModifier = 0.0, windAzimuth = 0.0;
+  // `s` follows this schedule when it is set; an air handling system's supply or return point
+  // then carries `base` times it.
+  Ref<WeekSchedule> schedule;
+  double base = 0.0;
   // Filled by the network from heights and densities: dP = P_from - P_to + offset.
   double offset = 0.0;
   std::optional<ElementFlow> element;  // OneWay
@@ -93,6 +108,13 @@ struct Network {
     int parent = 0, first = 0, count = 0;
   };
   std::vector<SuperParent> superParents;
+  std::vector<WindProfile> windProfiles;
+  // The links of each simple air handling system, balanced whenever their flows change.
+  struct AirHandler {
+    std::vector<int> supply, returns;  // the supply and return points
+    int recirculation = -1, outdoor = -1, exhaust = -1;
+  };
+  std::vector<AirHandler> airHandlers;
   // Nodes held only by constant flows, whose prescribed flows balance: tied to ground by a tiny
   // conductance so the system stays definite.
   std::vector<int> tiedNodes;
@@ -105,12 +127,37 @@ struct Network {
 inline constexpr double kGasConstantAir = 287.055;  // J/(kg K)
 inline constexpr double kTieConductance = 1e-12;    // kg/(s Pa)
 
-// Builds the network of a checked project for a steady run at the settings' weather. Reports
+// The time of day, day type and weather of one moment of a run.
+struct Moment {
+  int dayType = 1;  // 1..12
+  double time = 0;  // seconds after midnight
+  double Ta = 0.0;  // K
+  double Pb = 0.0;  // Pa
+  double Ws = 0.0;  // m/s
+  double Wd = 0.0;  // degrees
+  // The steady weather and the steady simulation's day type and time.
+  static Moment steadyOf(const RunControl& rc);
+};
+
+// Builds the network of a checked project at a moment (by default the steady weather's). Reports
 // every fault that leaves no sound solution (no ambient temperature or barometric pressure, a
 // path without a usable element, a zone with no link to a known pressure, prescribed flows into
 // a closed group that do not balance) and returns nothing after them.
 std::optional<Network> buildNetwork(EngineLog& log, ErrorReporter& reporter,
                                     const Project& project);
+std::optional<Network> buildNetwork(EngineLog& log, ErrorReporter& reporter, const Project& project,
+                                    const Moment& moment);
+
+// A schedule's value at a moment (1 without a schedule); a factor is held at 0 or above.
+// Nothing, after an error naming `where`, when the schedule has no value for the day type.
+std::optional<double> scheduleValue(EngineLog& log, const Project& project,
+                                    Ref<WeekSchedule> schedule, const Moment& moment,
+                                    std::string_view where, bool factor);
+
+// Sets the prescribed flows of the air handling systems from their points' flows: outdoor air
+// at least its minimum and never more than the supply, the rest recirculated. False after an
+// error naming a point whose flow is not a flow.
+bool balanceAirHandlers(EngineLog& log, Network& network);
 
 // Sets every link's offset from the nodes' heights and densities (the stack pressures) and its
 // wind pressure. Done again whenever temperatures or densities change.

@@ -83,7 +83,7 @@ bool setDuctModel(EngineLog& log, ErrorReporter& reporter, Link& link, const Duc
   return true;
 }
 
-bool setTerminalLink(EngineLog& log, const Project& project, const Network& net, const Junction& j,
+bool setTerminalLink(EngineLog& log, const Project& project, Network& net, const Junction& j,
                      Link& link) {
   const std::string where = concat({"terminal ", std::to_string(j.number)});
   if (link.to < 0) {
@@ -104,6 +104,10 @@ bool setTerminalLink(EngineLog& log, const Project& project, const Network& net,
   if (link.to == net.ambient) {
     double Pw = t.wPset;
     if (const WindProfile* profile = project.windProfiles.find(t.windProfile)) {
+      link.windProfile = int(net.windProfiles.size());
+      link.windModifier = t.wPmod;
+      link.windAzimuth = t.wazm;
+      net.windProfiles.push_back(*profile);
       const std::optional<double> p =
           windPressure(*profile, t.wPmod, t.wazm, net.nodes[std::size_t(net.ambient)].rho,
                        net.windSpeed, net.windDirection);

@@ -21,7 +21,7 @@ bool setDuctModel(EngineLog& log, ErrorReporter& reporter, Link& link, const Duc
 // A terminal's path from its junction (link.from) into its zone (link.to, -1 for none):
 // dP = (Kt + Kb) F |F| / (2 rho Ad^2), the loss on the duct's velocity, with the laminar line
 // below Reynolds number 30, and the wind on a terminal to ambient. False after an error.
-bool setTerminalLink(EngineLog& log, const Project& project, const Network& net, const Junction& j,
+bool setTerminalLink(EngineLog& log, const Project& project, Network& net, const Junction& j,
                      Link& link);
 
 }  // namespace mz

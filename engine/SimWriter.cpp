@@ -109,8 +109,7 @@ std::string simBlockBytes(const SimLayout& layout, const SimBlock& b) {
 }
 
 bool writeResults(ErrorReporter& reporter, DiskWriter& disk, const std::filesystem::path& target,
-                  const SimLayout& layout, const SimTables& tables,
-                  const std::function<SimBlock(int, std::int32_t)>& blockAt) {
+                  const SimLayout& layout, const SimTables& tables, const SimBlockSource& blockAt) {
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::unique_ptr<FreshFile> file =
@@ -122,13 +121,19 @@ bool writeResults(ErrorReporter& reporter, DiskWriter& disk, const std::filesyst
     return false;
   }
   bool ok = file->write(simHeaderBytes(layout, tables));
+  bool given = true;
   const SimHeader& h = layout.header();
   for (int k = 0; ok && k < layout.dayCount(); ++k) {
     const int day = layout.dayOfYear(k);
     SimBlock summary;
     for (int i = 0; ok && i < layout.outputTimes(k); ++i) {
       const std::int32_t time = layout.firstTime(k) + i * h.dt;
-      const SimBlock block = blockAt(day, time);
+      const std::optional<SimBlock> next = blockAt(day, time);
+      if (!next) {
+        ok = given = false;
+        break;
+      }
+      const SimBlock& block = *next;
       if (i == 0) {
         summary = block;
         summary.paths.clear();
@@ -146,7 +151,7 @@ bool writeResults(ErrorReporter& reporter, DiskWriter& disk, const std::filesyst
   if (ok) ok = disk.rename(file->path(), target);
   if (!ok) {
     disk.remove(file->path());
-    reporter.report(Severity::Error, {"Could not write file: ", target.string()});
+    if (given) reporter.report(Severity::Error, {"Could not write file: ", target.string()});
   }
   return ok;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,12 @@ std::string simHeaderBytes(const SimLayout& layout, const SimTables& tables);
 // The bytes of one block as the layout's flags select them.
 std::string simBlockBytes(const SimLayout& layout, const SimBlock& block);
 
-// Writes the file: the block of each output time comes from `blockAt(day, time)`, and after each
-// day its summary, the largest magnitudes of the day's records. False after a report when the
-// file could not be written; the target is then as it was.
+// Writes the file: the block of each output time comes from `blockAt(day, time)`, called in
+// time order, and after each day its summary, the largest magnitudes of the day's records.
+// False when `blockAt` gives nothing (the run stopped or failed: it has said why), or after a
+// report when the file could not be written; the target is then as it was.
+using SimBlockSource = std::function<std::optional<SimBlock>(int day, std::int32_t time)>;
 bool writeResults(ErrorReporter& reporter, DiskWriter& disk, const std::filesystem::path& target,
-                  const SimLayout& layout, const SimTables& tables,
-                  const std::function<SimBlock(int day, std::int32_t time)>& blockAt);
+                  const SimLayout& layout, const SimTables& tables, const SimBlockSource& blockAt);
 
 }  // namespace mz

@@ -5,6 +5,7 @@
 #include "engine/AirflowSolver.h"
 #include "engine/Network.h"
 #include "engine/SimWriter.h"
+#include "engine/Transient.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
@@ -18,12 +19,12 @@ namespace mz {
 std::vector<std::string> unsupportedFeatures(const Project& project) {
   const RunControl& rc = project.settings.runControl;
   std::vector<std::string> missing;
-  static constexpr const char* kAirflow[] = {
-      nullptr, "transient airflow (sim_af 1)", "duct balance (sim_af 2)",
-      "the building airflow test (sim_af 3)", "the building pressurization test (sim_af 4)"};
+  static constexpr const char* kAirflow[] = {nullptr, nullptr, "duct balance (sim_af 2)",
+                                             "the building airflow test (sim_af 3)",
+                                             "the building pressurization test (sim_af 4)"};
   if (rc.sim_af < 0 || rc.sim_af > 4)
     missing.push_back(concat({"the airflow method sim_af ", std::to_string(rc.sim_af)}));
-  else if (rc.sim_af > 0)
+  else if (rc.sim_af > 1)
     missing.push_back(kAirflow[rc.sim_af]);
   if (rc.sim_mf != 0)
     missing.push_back(concat({"contaminant simulation (sim_mf ", std::to_string(rc.sim_mf), ")"}));
@@ -72,7 +73,7 @@ bool checkBuilding(EngineLog& log, ErrorReporter& reporter, Project& project,
 
 // The tables of the results file: zones, then junctions (terminals kind 2), then ambient; the
 // records of paths, segments, terminals and leaks.
-SimTables steadyTables(const Network& network) {
+SimTables tablesOf(const Network& network) {
   SimTables t;
   for (const Node& node : network.nodes) {
     t.nodeKinds.push_back(node.kind != NodeKind::Junction ? 0 : node.terminal ? 2 : 1);
@@ -85,16 +86,15 @@ SimTables steadyTables(const Network& network) {
   return t;
 }
 
-// Every output time of a steady run holds the one solution.
-SimBlock steadyBlock(const Project& project, const Network& network,
-                     const AirflowSolution& solution) {
-  const RunControl& rc = project.settings.runControl;
+// The block of an output time: its weather and the network's state.
+SimBlock blockOf(const Project& project, const Network& network, const Moment& moment,
+                 const AirflowSolution& solution) {
   SimBlock b;
-  b.dayType = rc.steady.day >= 1 && rc.steady.day <= 12 ? rc.steady.day : 1;
-  b.Ta = rc.steady.Ta;
-  b.Pb = rc.steady.Pb;
-  b.Ws = rc.steady.Ws;
-  b.Wd = rc.steady.Wd;
+  b.dayType = std::int16_t(moment.dayType);
+  b.Ta = float(moment.Ta);
+  b.Pb = float(moment.Pb);
+  b.Ws = float(moment.Ws);
+  b.Wd = float(moment.Wd);
   b.ambientC = project.contaminantDefaults;
   for (const PathFlow& p : solution.paths)
     b.paths.push_back({float(p.dP), float(p.flow0), float(p.flow1)});
@@ -114,6 +114,53 @@ SimBlock steadyBlock(const Project& project, const Network& network,
 
 std::string steadyTime(const RunControl& rc) {
   return formatMonthDay(rc.date_st) + " " + formatTime(rc.time_st);
+}
+
+RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& project,
+                        const std::filesystem::path& file, const SimLayout& layout,
+                        const std::filesystem::path& target, const RunHooks& hooks) {
+  const RunControl& rc = project.settings.runControl;
+  if (rc.tsdens != 0)
+    log.note(
+        "\"Vary density during time step\" has no effect: the densities follow only the "
+        "temperatures and the barometric pressure, which hold through a step");
+  const std::optional<RunWeather> weather = RunWeather::of(log, reporter, project, file);
+  if (!weather) return RunOutcome::Failed;
+  const SimHeader& h = layout.header();
+  const std::optional<Moment> start = weather->at(log, h.day0, h.time0);
+  if (!start) return RunOutcome::Failed;
+  std::optional<Network> network = buildNetwork(log, reporter, project, *start);
+  if (!network) return RunOutcome::Failed;
+  TransientAirflow airflow(log, project, *network, *weather, layout, rc);
+  RunOutcome ended = RunOutcome::Finished;
+  SystemDisk disk;
+  const bool written =
+      writeResults(reporter, disk, target, layout, tablesOf(*network),
+                   [&](int day, std::int32_t time) -> std::optional<SimBlock> {
+                     const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
+                     switch (airflow.advanceTo(k, time, hooks)) {
+                       case TransientAirflow::Step::Stopped:
+                         ended = RunOutcome::Stopped;
+                         return std::nullopt;
+                       case TransientAirflow::Step::Failed:
+                         ended = RunOutcome::Failed;
+                         return std::nullopt;
+                       case TransientAirflow::Step::Solved:
+                         break;
+                     }
+                     SimBlock b = blockOf(project, *network, airflow.moment(), airflow.solution());
+                     b.day = std::int16_t(day);
+                     b.time = time;
+                     return b;
+                   });
+  if (ended != RunOutcome::Finished) return ended;
+  if (!written) {
+    log.error(concat({"the results file ", target.string(), " could not be written"}));
+    return RunOutcome::Failed;
+  }
+  log.note(concat({"transient airflow: ", std::to_string(airflow.steps()), " steps, at most ",
+                   std::to_string(airflow.largestIterations()), " iterations in one"}));
+  return RunOutcome::Finished;
 }
 
 }  // namespace
@@ -143,6 +190,18 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     log.note(
         "\"Adjust temperatures in flow elements\" has no effect: the air's viscosity is "
         "the constant the element coefficients were derived with");
+  const std::optional<SimLayout> layout = SimLayout::of(simHeaderOf(*project));
+  if (!layout) {
+    log.error(concat({"the run control's output step and period give no results (t_list ",
+                      std::to_string(rc.t_list), " s, days ", std::to_string(rc.date_0), " to ",
+                      std::to_string(rc.date_1), ")"}));
+    return RunOutcome::Failed;
+  }
+  std::filesystem::path target = file;
+  target.replace_extension(".sim");
+  SystemDisk disk;
+  if (rc.sim_af == 1) return runTransient(log, reporter, *project, file, *layout, target, hooks);
+
   progress(10, steadyTime(rc));
   std::optional<Network> network = buildNetwork(log, reporter, *project);
   if (!network) return RunOutcome::Failed;
@@ -153,23 +212,13 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
                    " iterations, largest imbalance ", formatG(solution.maxResidual), " kg/s"}));
   if (stopped()) return RunOutcome::Stopped;
 
-  const std::optional<SimLayout> layout = SimLayout::of(simHeaderOf(*project));
-  if (!layout) {
-    log.error(concat({"the run control's output step and period give no results (t_list ",
-                      std::to_string(rc.t_list), " s, days ", std::to_string(rc.date_0), " to ",
-                      std::to_string(rc.date_1), ")"}));
-    return RunOutcome::Failed;
-  }
-  const SimBlock block = steadyBlock(*project, *network, solution);
-  std::filesystem::path target = file;
-  target.replace_extension(".sim");
-  SystemDisk disk;
-  const bool written = writeResults(reporter, disk, target, *layout, steadyTables(*network),
+  const SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
+  const bool written = writeResults(reporter, disk, target, *layout, tablesOf(*network),
                                     [&](int day, std::int32_t time) {
                                       SimBlock b = block;
                                       b.day = std::int16_t(day);
                                       b.time = time;
-                                      return b;
+                                      return std::optional<SimBlock>(std::move(b));
                                     });
   if (!written) {
     log.error(concat({"the results file ", target.string(), " could not be written"}));

@@ -1,5 +1,6 @@
 // The engine on a drawn project file: a steady run balances every zone and writes a results file
-// of exactly the estimated size; methods it does not build end the run with a message and no
+// of exactly the estimated size, a transient run reads back balanced at every output time;
+// methods it does not build end the run with a message and no
 // results; the program's exit statuses and its progress lines.
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/Simulation.h"
 #include "prjfile/PrjFile.h"
 #include "results/Progress.h"
+#include "results/Resultsw.h"
 #include "results/SimLayout.h"
 #include "support/TestSupport.h"
 
@@ -95,6 +97,75 @@ TEST(EngineRun, SteadyRunBalancesEveryZoneAndWritesTheEstimatedFile) {
   for (int z = 1; z <= 3; ++z) EXPECT_NEAR(inflow[std::size_t(z)], 0.0, 1e-6) << "zone " << z;
 }
 
+// The office over two days of weather that a formula writes: the file has the estimated size,
+// the reader opens it against the project, and at every output time of both days each zone's
+// flows balance and the time record carries the weather of that hour.
+TEST(EngineRun, TransientRunReadsBackBalancedThroughTwoDays) {
+  test::TempDir dir;
+  std::string weather = "WeatherFile MulzonW 2.0\ntwo cold days\n1/1 1/2\n1/1 1 0 0 0.0\n";
+  weather += "1/2 2 0 0 0.0\n";
+  auto TaAt = [](int hour) { return 265.0 + 0.25 * hour; };
+  for (int h = 0; h <= 48; ++h) {
+    const int day = h == 48 ? 2 : h / 24 + 1;
+    weather += concat({"1/", std::to_string(day), " ", std::to_string(h - 24 * (day - 1)),
+                       ":00:00 ", formatG(TaAt(h)), " 101325 3 90 0 0 0 0 0 0\n"});
+  }
+  test::writeFile(dir / "cold.wth", weather);
+  std::string text = test::readFile(fs::path(MULZON_TEST_DATA_DIR) / "prj" / "engine-office.prj");
+  for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"null ! no weather file", "cold.wth ! weather file"},
+           {"afrelax uac Pbldg uPb\n     0", "afrelax uac Pbldg uPb\n     1"},
+           {"Jan01 00:00:00  Jan01 24:00:00", "Jan01 00:00:00  Jan02 24:00:00"}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  const fs::path file = dir / "office.prj";
+  test::writeFile(file, text);
+  EngineRunOf run(file);
+  ASSERT_EQ(run.outcome, RunOutcome::Finished) << run.log.messages().size();
+  EXPECT_EQ(run.log.errorCount(), 0);
+  ASSERT_FALSE(run.progress.empty());
+  EXPECT_EQ(run.progress.back(), "PROGRESS 100 Jan02 24:00:00");
+
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(run.diagnostics.reporter, project, info, file), 0);
+  const SimHeader expected = simHeaderOf(*project);
+  const auto layout = SimLayout::of(expected);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(std::int64_t(fs::file_size(dir / "office.sim")), layout->fileSize());
+  Resultsw r(run.diagnostics.reporter);
+  ASSERT_EQ(r.open(dir / "office.sim", file, expected), 0);
+  int steps = 0;
+  for (int day = 1; day <= 2; ++day) {
+    ASSERT_TRUE(r.setDay(day)) << day;
+    ASSERT_EQ(r.lastIndex(), 24);
+    for (int i = 0; i <= r.lastIndex(); ++i) {
+      ASSERT_TRUE(r.loadTimeStep(i)) << day << " " << i;
+      EXPECT_EQ(r.loadedTime().dayType, day);
+      EXPECT_EQ(r.loadedTime().time, i * 3600);
+      EXPECT_FLOAT_EQ(r.loadedTime().Ta, float(TaAt(24 * (day - 1) + i)));
+      std::vector<double> inflow(4, 0.0);
+      double moving = 0.0;
+      for (int n = 1; n <= project->paths.count(); ++n) {
+        const AirflowPath& p = *project->paths.at(n);
+        const SimPathRecord& rec =
+            r.loadedPaths()[std::size_t(SimRecordNumbers::at(r.records().pathRecord, n) - 1)];
+        const double F = double(rec.flow0) + rec.flow1;
+        moving += std::fabs(F);
+        if (!p.from.isAmbient()) inflow[std::size_t(project->zones.numberOf(p.from))] -= F;
+        if (!p.to.isAmbient()) inflow[std::size_t(project->zones.numberOf(p.to))] += F;
+      }
+      EXPECT_GT(moving, 1e-3);
+      for (int z = 1; z <= 3; ++z)
+        EXPECT_NEAR(inflow[std::size_t(z)], 0.0, 1e-6) << "day " << day << " index " << i;
+      ++steps;
+    }
+  }
+  EXPECT_EQ(steps, 50);
+}
+
 TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
   struct Case {
     const char* replace;
@@ -102,9 +173,6 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
     const char* message;
   };
   const Case cases[] = {
-      {"!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     0",
-       "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     1",
-       "not supported yet: transient airflow (sim_af 1)"},
       {"!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     0",
        "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     2",
        "not supported yet: duct balance (sim_af 2)"},

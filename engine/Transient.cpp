@@ -1,0 +1,253 @@
+#include "engine/Transient.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Hydrostatics.h"
+#include "foundation/Formats.h"
+#include "model/Project.h"
+
+namespace mz {
+
+namespace {
+
+constexpr std::int32_t kDay = kSecondsPerDay;
+
+std::string momentText(int day, std::int32_t time) {
+  std::string text = formatMonthDay(day);
+  text += ' ';
+  text += formatTime(time);
+  return text;
+}
+
+// Seconds from (day0, time0) to (day1, time1), counting across the year end; 24:00:00 of a
+// day is 00:00:00 of the next.
+std::int64_t secondsBetween(int day0, std::int32_t time0, int day1, std::int32_t time1) {
+  auto normal = [](int& day, std::int32_t& time) {
+    if (time < kDay) return;
+    day = day % kDaysPerYear + 1;
+    time -= kDay;
+  };
+  normal(day0, time0);
+  normal(day1, time1);
+  const int days = (day1 - day0 + kDaysPerYear) % kDaysPerYear;
+  return std::int64_t(days) * kDay + time1 - time0;
+}
+
+}  // namespace
+
+std::optional<RunWeather> RunWeather::of(EngineLog& log, ErrorReporter& reporter,
+                                         const Project& project,
+                                         const std::filesystem::path& projectFile) {
+  const RunControl& rc = project.settings.runControl;
+  RunWeather w;
+  w.steady_ = Moment::steadyOf(rc);
+  w.firstDay_ = rc.date_0;
+  const std::string& name = project.settings.files.weather;
+  if (name.empty() || name == kNoFile) return w;
+  std::filesystem::path file(name);
+  // A relative name is taken from the project's folder, as the desktop program takes it.
+  if (file.is_relative()) file = (projectFile.parent_path() / file).lexically_normal();
+  w.fileName_ = file.string();
+  w.file_ = readWeatherFile(reporter, file);
+  if (!w.file_) {
+    log.error(concat({"the weather file ", w.fileName_, " could not be read"}));
+    return std::nullopt;
+  }
+  return w;
+}
+
+std::optional<Moment> RunWeather::at(EngineLog& log, int day, std::int32_t time) const {
+  Moment m = steady_;
+  m.time = time;
+  if (!file_) {
+    if (m.dayType >= 1 && m.dayType <= 7) {
+      const int days = (day - firstDay_ + kDaysPerYear) % kDaysPerYear;
+      m.dayType = (m.dayType - 1 + days) % 7 + 1;
+    }
+    return m;
+  }
+  const TimeSeries& records = file_->records;
+  const std::optional<std::size_t> i = records.find(day, time);
+  const std::optional<int> dayIndex = file_->header.dayIndex(day);
+  if (!i || !dayIndex) {
+    log.error(
+        concat({"the weather file ", fileName_, " holds no weather for ", momentText(day, time)}));
+    return std::nullopt;
+  }
+  const int type = file_->days[std::size_t(*dayIndex)].integers[0];
+  if (type < 1 || type > int(kDayTypes)) {
+    log.error(concat({"the weather file ", fileName_, " gives ", formatMonthDay(day),
+                      " the day type ", std::to_string(type), "; day types are 1 to 12"}));
+    return std::nullopt;
+  }
+  m.dayType = type;
+  const auto a = records.values(*i);
+  m.Ta = a[0];
+  m.Pb = a[1];
+  m.Ws = a[2];
+  m.Wd = a[3];
+  if (*i + 1 < records.size()) {
+    const std::int64_t span = secondsBetween(records.day(*i), records.time(*i), records.day(*i + 1),
+                                             records.time(*i + 1));
+    const std::int64_t into = secondsBetween(records.day(*i), records.time(*i), day, time);
+    if (span > 0 && into > 0) {
+      const double u = double(into) / double(span);
+      const auto b = records.values(*i + 1);
+      m.Ta += u * (b[0] - a[0]);
+      m.Pb += u * (b[1] - a[1]);
+      m.Ws += u * (b[2] - a[2]);
+      double turn = std::fmod(b[3] - a[3], 360.0);
+      if (turn > 180.0) turn -= 360.0;
+      if (turn < -180.0) turn += 360.0;
+      m.Wd = std::fmod(a[3] + u * turn + 360.0, 360.0);
+    }
+  }
+  return m;
+}
+
+bool applyMoment(EngineLog& log, Network& net, const Project& project, const Moment& moment) {
+  if (!(moment.Ta > 0.0) || !(moment.Pb > 0.0) || !std::isfinite(moment.Ws) || moment.Ws < 0.0) {
+    log.error(
+        concat({"the weather at ", formatTime(long(moment.time)), " (", formatG(moment.Ta), " K, ",
+                formatG(moment.Pb), " Pa, ", formatG(moment.Ws), " m/s) cannot be simulated"}));
+    return false;
+  }
+  bool ok = true;
+  net.ambientT = moment.Ta;
+  net.Pb = moment.Pb;
+  net.windSpeed = moment.Ws;
+  net.windDirection = moment.Wd;
+  const double rhoAmbient = airDensity(net.Pb, net.ambientT);
+  for (std::size_t i = 0; i < net.nodes.size(); ++i) {
+    Node& node = net.nodes[i];
+    if (node.kind == NodeKind::Ambient) {
+      node.T = net.ambientT;
+      node.rho = rhoAmbient;
+      continue;
+    }
+    if (node.schedule) {
+      const std::string label = net.nodeLabel(int(i));
+      const std::optional<double> T =
+          scheduleValue(log, project, node.schedule, moment, label, false);
+      if (!T || !(*T > 0.0)) {
+        if (T)
+          log.error(concat({label, " has the temperature ", formatG(*T),
+                            " K; a simulation needs a positive absolute temperature"}));
+        ok = false;
+        continue;
+      }
+      node.T = *T;
+    }
+    node.rho = airDensity(net.Pb, node.T);
+    if (node.known()) node.P = -rhoAmbient * net.g * node.z + node.P0;
+  }
+  for (std::size_t k = 0; k < net.links.size(); ++k) {
+    Link& link = net.links[k];
+    if (link.schedule) {
+      const std::optional<double> s =
+          scheduleValue(log, project, link.schedule, moment, net.linkLabel(int(k)), true);
+      if (!s) {
+        ok = false;
+        continue;
+      }
+      link.s = *s;
+      if (link.kind == LinkKind::Prescribed) link.prescribed = link.base * link.s;
+    }
+    if (link.windProfile >= 0) {
+      const std::optional<double> Pw =
+          windPressure(net.windProfiles[std::size_t(link.windProfile)], link.windModifier,
+                       link.windAzimuth, rhoAmbient, net.windSpeed, net.windDirection);
+      if (!Pw) {
+        log.error(concat({net.linkLabel(int(k)), ": its wind pressure profile gives no ",
+                          "pressure coefficient"}));
+        ok = false;
+        continue;
+      }
+      link.wind = link.from == net.ambient ? *Pw : -*Pw;
+    }
+  }
+  ok = balanceAirHandlers(log, net) && ok;
+  updateOffsets(net);
+  return ok;
+}
+
+TransientAirflow::TransientAirflow(EngineLog& log, const Project& project, Network& network,
+                                   const RunWeather& weather, const SimLayout& layout,
+                                   const RunControl& rc)
+    : log_(log),
+      project_(project),
+      network_(network),
+      weather_(weather),
+      layout_(layout),
+      solver_(network),
+      first_(AirflowSettings::of(rc)),
+      warm_(first_),
+      step_(std::max<std::int32_t>(1, rc.t_step)),
+      status_(rc.t_scrn > 0 ? rc.t_scrn : rc.t_list) {
+  // Each step starts from the last step's pressures, which the linear network would only spoil.
+  warm_.aflinit = false;
+  const SimHeader& h = layout.header();
+  total_ = std::max<std::int64_t>(1, secondsBetween(h.day0, h.time0, h.day1, h.time1));
+}
+
+std::int64_t TransientAirflow::elapsed(int k, std::int32_t time) const {
+  return std::int64_t(k) * kDay + time - layout_.header().time0;
+}
+
+bool TransientAirflow::solveAt(int k, std::int32_t time) {
+  const int day = layout_.dayOfYear(k);
+  const std::optional<Moment> m = weather_.at(log_, day, time);
+  if (!m) return false;
+  const bool solved = applyMoment(log_, network_, project_, *m) &&
+                      solver_.solve(log_, k_ < 0 ? first_ : warm_, solution_);
+  if (!solved) {
+    log_.error(concat({"the airflow could not be solved at ", momentText(day, time)}));
+    return false;
+  }
+  moment_ = *m;
+  k_ = k;
+  time_ = time;
+  ++steps_;
+  largestIterations_ = std::max(largestIterations_, solution_.iterations);
+  return true;
+}
+
+void TransientAirflow::report(const RunHooks& hooks, bool force) {
+  if (!hooks.progress) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && reported_ && now - lastReport_ < std::chrono::milliseconds(100)) return;
+  lastReport_ = now;
+  reported_ = true;
+  const int percent = int(100 * elapsed(k_, time_) / total_);
+  hooks.progress(percent, momentText(layout_.dayOfYear(k_), time_));
+}
+
+TransientAirflow::Step TransientAirflow::advanceTo(int k, std::int32_t time,
+                                                   const RunHooks& hooks) {
+  if (k_ < 0) {
+    if (!solveAt(0, layout_.header().time0)) return Step::Failed;
+    report(hooks, true);
+  }
+  const int lastDay = layout_.dayCount() - 1;
+  // 24:00:00 of one day and 00:00:00 of the next are one instant; each day's blocks hold both,
+  // and each is solved with its own day's type and schedules.
+  while (k_ < k || (k_ == k && time_ < time)) {
+    if (hooks.stopRequested && hooks.stopRequested()) return Step::Stopped;
+    int nk = k_;
+    std::int32_t nt = time_;
+    if (time_ >= kDay) {
+      ++nk;
+      nt = 0;
+    } else {
+      nt = std::min(time_ + step_, kDay);
+    }
+    if (nk > lastDay) break;
+    if (!solveAt(nk, nt)) return Step::Failed;
+    const bool last = nk == lastDay && nt >= layout_.header().time1;
+    if (nt % status_ == 0 || last) report(hooks, last);
+  }
+  return Step::Solved;
+}
+
+}  // namespace mz

@@ -1,0 +1,94 @@
+#pragma once
+// The time loop of a transient airflow run. The airflow is quasi-steady: at every calculation
+// step the weather, the day type, the zone temperatures, the schedules of paths and ducts, the
+// air handling systems' flows and the wind pressures are set for that moment, and the network is
+// solved from the previous step's pressures.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/AirflowSolver.h"
+#include "engine/Network.h"
+#include "engine/Simulation.h"
+#include "results/SimLayout.h"
+#include "timeinputs/WeatherFile.h"
+
+namespace mz {
+
+class Project;
+
+// The outdoor conditions and day types of a run: the weather file's records, changing linearly
+// in time between two records (the wind direction along the shorter arc), with each day's type
+// from the first integer of its day line; or, without a file, the steady weather, its day type
+// on the first simulated day and the week going on from there (types 8 to 12 stay).
+class RunWeather {
+ public:
+  // Nothing, after an error, when the project names a weather file that cannot be read.
+  static std::optional<RunWeather> of(EngineLog& log, ErrorReporter& reporter,
+                                      const Project& project,
+                                      const std::filesystem::path& projectFile);
+  // The moment of day of year `day` at `time`; nothing, after an error naming the file and the
+  // moment, when the file holds no weather then or gives the day no day type of 1 to 12.
+  std::optional<Moment> at(EngineLog& log, int day, std::int32_t time) const;
+  bool fromFile() const { return file_.has_value(); }
+
+ private:
+  std::optional<WeatherFile> file_;
+  std::string fileName_;
+  Moment steady_;
+  int firstDay_ = 1;
+};
+
+// Sets the network to a moment: ambient, node temperatures and densities from their schedules,
+// constant zone pressures, path and duct schedules, the air handling systems' flows, the wind
+// pressures and the stack pressures. False after an error naming the node or link.
+bool applyMoment(EngineLog& log, Network& network, const Project& project, const Moment& moment);
+
+// Steps a transient run through the period of its results layout at the calculation step.
+class TransientAirflow {
+ public:
+  enum class Step { Solved, Stopped, Failed };
+
+  TransientAirflow(EngineLog& log, const Project& project, Network& network,
+                   const RunWeather& weather, const SimLayout& layout, const RunControl& rc);
+
+  // Solves every calculation step from the last one solved up to day k of the period (from 0)
+  // at `time`, the first call solving the period's start. Progress goes to the hooks at each
+  // status step, at most ten times a second; a stop request ends the stepping.
+  Step advanceTo(int k, std::int32_t time, const RunHooks& hooks);
+
+  const Moment& moment() const { return moment_; }
+  int day() const { return layout_.dayOfYear(k_); }
+  const AirflowSolution& solution() const { return solution_; }
+  long steps() const { return steps_; }
+  int largestIterations() const { return largestIterations_; }
+
+ private:
+  bool solveAt(int k, std::int32_t time);
+  void report(const RunHooks& hooks, bool force);
+  // Seconds from the period's start to day k at `time`.
+  std::int64_t elapsed(int k, std::int32_t time) const;
+
+  EngineLog& log_;
+  const Project& project_;
+  Network& network_;
+  const RunWeather& weather_;
+  const SimLayout& layout_;
+  AirflowSolver solver_;
+  AirflowSettings first_, warm_;
+  std::int32_t step_ = 300, status_ = 3600;
+  int k_ = -1;
+  std::int32_t time_ = 0;
+  Moment moment_;
+  AirflowSolution solution_;
+  long steps_ = 0;
+  int largestIterations_ = 0;
+  std::int64_t total_ = 1;
+  std::chrono::steady_clock::time_point lastReport_{};
+  bool reported_ = false;
+};
+
+}  // namespace mz

@@ -1,0 +1,241 @@
+// Transient airflow against closed forms at every output time: a zone with two openings whose
+// stack flow follows the outdoor temperature of a weather file (between records the weather
+// changes linearly), a scheduled fan switching on and off with the day type going through the
+// week, and the faults of a weather file that does not serve the period.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/Transient.h"
+#include "support/TestSupport.h"
+
+namespace mz {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Building;
+using test::kG;
+
+constexpr double kRel = 1e-6;
+
+double density(double Pb, double T) {
+  return Pb / (287.055 * T);
+}
+
+// Hourly weather over `days` days from day `first`, the temperature and pressure by a formula
+// and kept as written.
+struct Weather {
+  std::string text;
+  std::vector<double> Ta, Pb;  // by hour from the first day's midnight
+
+  Weather(int first, int days) {
+    text = "WeatherFile MulzonW 2.0\nhourly test weather\n";
+    text += formatFileDay(first) + " " + formatFileDay(first + days - 1) + "\n";
+    for (int d = 0; d < days; ++d) text += formatFileDay(first + d) + " 1 0 0 0.0\n";
+    char line[160];
+    for (int h = 0; h <= 24 * days; ++h) {
+      const int d = h == 24 * days ? days - 1 : h / 24;
+      const int hour = h - 24 * d;
+      const double T = 270.0 + 8.0 * std::sin(2.0 * std::numbers::pi * (h - 9) / 24.0) + 0.5 * d;
+      const double P = 101000.0 + 10.0 * h;
+      std::snprintf(line, sizeof line, "%s %02d:00:00 %.3f %.1f 0.0 0.0 0 0 0 0 0 0\n",
+                    formatFileDay(first + d).c_str(), hour, T, P);
+      text += line;
+      char value[32];
+      std::snprintf(value, sizeof value, "%.3f", T);
+      Ta.push_back(std::stod(value));
+      Pb.push_back(P);
+    }
+  }
+  static std::string formatFileDay(int dayOfYear) {
+    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0, day = dayOfYear;
+    while (day > kLengths[month]) day -= kLengths[month++];
+    return std::to_string(month + 1) + "/" + std::to_string(day);
+  }
+  // Linear between the hours.
+  double at(const std::vector<double>& v, int k, std::int32_t time) const {
+    const double hours = 24.0 * k + time / 3600.0;
+    const std::size_t i = std::size_t(hours);
+    const double u = hours - double(i);
+    return i + 1 < v.size() ? v[i] + u * (v[i + 1] - v[i]) : v[i];
+  }
+};
+
+// A transient run of an in-memory building: its network stepped to every output time.
+struct TransientRun {
+  test::Diagnostics diagnostics;
+  EngineLog log;
+  std::optional<RunWeather> weather;
+  std::optional<SimLayout> layout;
+  std::optional<Network> network;
+  std::optional<TransientAirflow> airflow;
+
+  TransientRun(Project& project, const fs::path& projectFile) {
+    weather = RunWeather::of(log, diagnostics.reporter, project, projectFile);
+    layout = SimLayout::of(simHeaderOf(project));
+    if (!weather || !layout) return;
+    const std::optional<Moment> start =
+        weather->at(log, layout->header().day0, layout->header().time0);
+    if (!start) return;
+    network = buildNetwork(log, diagnostics.reporter, project, *start);
+    if (network)
+      airflow.emplace(log, project, *network, *weather, *layout, project.settings.runControl);
+  }
+  // Calls `check(k, time)` at every output time; false when a step failed.
+  template <typename Check>
+  bool each(Check&& check) {
+    if (!airflow) return false;
+    for (int k = 0; k < layout->dayCount(); ++k)
+      for (int i = 0; i < layout->outputTimes(k); ++i) {
+        const std::int32_t time = layout->firstTime(k) + i * layout->header().dt;
+        if (airflow->advanceTo(k, time, {}) != TransientAirflow::Step::Solved) return false;
+        check(k, time);
+      }
+    return true;
+  }
+  std::string said() const {
+    std::string all;
+    for (const EngineMessage& m : log.messages()) all += messageLine(m) + "\n";
+    return all;
+  }
+};
+
+void setPeriod(RunControl& rc, int day0, std::int32_t time0, int day1, std::int32_t time1,
+               std::int32_t step, std::int32_t list) {
+  rc.sim_af = 1;
+  rc.date_0 = std::int16_t(day0);
+  rc.time_0 = time0;
+  rc.date_1 = std::int16_t(day1);
+  rc.time_1 = time1;
+  rc.t_step = step;
+  rc.t_list = list;
+  rc.t_scrn = list;
+}
+
+// Two openings 9 m apart in a warm zone: the neutral plane and the flows of the steady closed
+// form at each output time's outdoor temperature and pressure, half-hours between the records
+// included.
+TEST(TransientAirflow, StackFlowFollowsTheWeatherFileAtEveryOutputTime) {
+  test::TempDir dir;
+  const Weather weather(59, 2);  // Feb28 and Mar01
+  test::writeFile(dir / "test.wth", weather.text);
+  Building b;
+  const int z = b.zone(293.15f);
+  const auto o1 = b.orifice("O1", 0.01f);
+  b.path(-1, z, o1, 0.5f);
+  b.path(-1, z, o1, 9.5f);
+  b.project().settings.files.weather = "test.wth";
+  setPeriod(b.runControl(), 59, 3600, 60, 86400, 600, 1800);
+  TransientRun run(b.project(), dir / "test.prj");
+  ASSERT_TRUE(run.airflow) << run.said();
+  const double C = std::get<OrificeData>(b.project().airflowElements.find(o1)->typeData).C;
+  int checked = 0;
+  const bool done = run.each([&](int k, std::int32_t time) {
+    const double Ta = weather.at(weather.Ta, k, time), Pb = weather.at(weather.Pb, k, time);
+    EXPECT_NEAR(run.airflow->moment().Ta, Ta, 1e-9) << k << " " << time;
+    const double ro = density(Pb, Ta), ri = density(Pb, double(293.15f));
+    const double D = (ro - ri) * kG;
+    const double zn = (double(0.5f) * ro + double(9.5f) * ri) / (ro + ri);
+    const double P = run.network->nodes[0].P;
+    EXPECT_NEAR(-P / D, zn, kRel * zn) << k << " " << time;
+    const double F = C * std::sqrt(ro) * std::sqrt(-P - D * 0.5);
+    const auto& paths = run.airflow->solution().paths;
+    EXPECT_NEAR(paths[0].flow0, F, kRel * F) << k << " " << time;
+    EXPECT_NEAR(paths[1].flow0, -F, kRel * F) << k << " " << time;
+    ++checked;
+  });
+  ASSERT_TRUE(done) << run.said();
+  EXPECT_EQ(checked, (86400 - 3600) / 1800 + 1 + 86400 / 1800 + 1);
+  // A step every 10 minutes, the 24:00:00 and 00:00:00 between the days counted twice.
+  EXPECT_EQ(run.airflow->steps(), (2 * 86400 - 3600) / 600 + 2);
+}
+
+Ref<WeekSchedule> officeHours(Project& project) {
+  DaySchedule on;
+  on.name = "office";
+  on.times = {0, 8 * 3600, 18 * 3600, 86400};
+  on.values = {0.0f, 1.0f, 0.0f, 0.0f};
+  DaySchedule off;
+  off.name = "off";
+  off.times = {0, 86400};
+  off.values = {0.0f, 0.0f};
+  const auto onRef = ElementList<DaySchedule>::ref(&project.daySchedules.addElement(on));
+  const auto offRef = ElementList<DaySchedule>::ref(&project.daySchedules.addElement(off));
+  WeekSchedule week;
+  week.name = "weekdays";
+  for (std::size_t t = 0; t < kDayTypes; ++t) week.days[t] = t >= 1 && t <= 5 ? onRef : offRef;
+  return ElementList<WeekSchedule>::ref(&project.weekSchedules.addElement(week));
+}
+
+// A fan of 0.1 kg/s on office hours into a zone that leaves through an orifice, three days
+// from a Saturday: off through the weekend, on from 08:00 to 18:00 on Monday.
+TEST(TransientAirflow, ScheduledFanFollowsTheDayTypesOfTheWeek) {
+  test::TempDir dir;
+  Building b(283.15f);
+  const int z = b.zone(283.15f);
+  ConstantFlowData fan;
+  fan.flow = 0.1f;
+  const auto f = b.element("fan", kFanCmfType, fan);
+  const auto o1 = b.orifice("O1", 0.02f);
+  b.path(-1, z, f).schedule = officeHours(b.project());
+  b.path(z, -1, o1);
+  b.runControl().steady.day = 7;  // the first day is a Saturday
+  setPeriod(b.runControl(), 10, 0, 12, 86400, 900, 3600);
+  TransientRun run(b.project(), dir / "test.prj");
+  ASSERT_TRUE(run.airflow) << run.said();
+  const double C = std::get<OrificeData>(b.project().airflowElements.find(o1)->typeData).C;
+  const double rho = density(test::kPb, double(283.15f));
+  const bool done = run.each([&](int k, std::int32_t time) {
+    const bool on = k == 2 && time >= 8 * 3600 && time < 18 * 3600;
+    EXPECT_EQ(run.airflow->moment().dayType, (6 + k) % 7 + 1);
+    const double F = on ? double(0.1f) : 0.0;
+    const auto& paths = run.airflow->solution().paths;
+    EXPECT_NEAR(paths[0].flow0, F, 1e-12) << k << " " << time;
+    EXPECT_NEAR(paths[1].flow0, F, kRel * F + 1e-12) << k << " " << time;
+    const double dP = (F / C) * (F / C) / rho;  // F = C sqrt(rho dP)
+    EXPECT_NEAR(paths[1].dP, dP, kRel * dP + 1e-9) << k << " " << time;
+  });
+  ASSERT_TRUE(done) << run.said();
+}
+
+// A weather file that misses a day of the period, gives a day type out of range or cannot be
+// read: the run names the file and the moment and goes no further.
+TEST(TransientAirflow, WeatherFaultsNameTheFileAndTheMoment) {
+  struct Case {
+    int day0, day1;
+    const char* replace;
+    const char* with;
+    const char* message;
+  };
+  const Case cases[] = {
+      {59, 61, nullptr, nullptr, "holds no weather for Mar02 00:00:00"},
+      {59, 60, "3/1 1 0 0 0.0", "3/1 13 0 0 0.0", "gives Mar01 the day type 13"},
+      {59, 60, "WeatherFile", "WeatherFiles", "could not be read"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    std::string text = Weather(59, 2).text;
+    if (c.replace) text.replace(text.find(c.replace), std::string(c.replace).size(), c.with);
+    test::writeFile(dir / "test.wth", text);
+    Building b;
+    const int z = b.zone(293.15f);
+    b.path(-1, z, b.orifice("O1", 0.01f));
+    b.project().settings.files.weather = (dir / "test.wth").string();
+    setPeriod(b.runControl(), c.day0, 0, c.day1, 86400, 3600, 3600);
+    TransientRun run(b.project(), dir / "test.prj");
+    if (run.airflow) {
+      EXPECT_FALSE(run.each([](int, std::int32_t) {})) << c.message;
+    }
+    EXPECT_TRUE(run.log.mentions(c.message, Severity::Error)) << c.message << "\n" << run.said();
+  }
+}
+
+}  // namespace
+}  // namespace mz
