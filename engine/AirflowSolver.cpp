@@ -371,4 +371,24 @@ std::vector<PathFlow> AirflowSolver::pathFlows() const {
   return impl_->pathFlows();
 }
 
+bool solveWithDensities(EngineLog& log, AirflowSolver& solver, Network& network,
+                        const AirflowSettings& settings, int iterations, double relax,
+                        AirflowSolution& solution) {
+  if (!solver.solve(log, settings, solution)) return false;
+  if (!network.densitiesFollowPressures() || iterations <= 0) return true;
+  AirflowSettings warm = settings;
+  warm.aflinit = false;
+  relax = std::clamp(std::isfinite(relax) ? relax : 1.0, 0.1, 1.0);
+  constexpr double kSettled = 1e-10;
+  double change = 0.0;
+  for (int it = 0; it < iterations; ++it) {
+    change = settleDensities(network, relax);
+    if (change < kSettled) return true;
+    if (!solver.solve(log, warm, solution)) return false;
+  }
+  log.warning(concat({"the densities still changed by ", formatG(change), " after ",
+                      std::to_string(iterations), " iterations"}));
+  return true;
+}
+
 }  // namespace mz

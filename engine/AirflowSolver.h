@@ -67,4 +67,12 @@ class AirflowSolver {
   std::unique_ptr<Impl> impl_;
 };
 
+// Solves, and while the network's densities follow its pressures, solves again at the densities
+// of the new pressures (each moved `relax` of the way) until no density changes by more than
+// 1e-10 relative, `iterations` times at most (none: the densities stay as they are); a warning
+// when they still change then.
+bool solveWithDensities(EngineLog& log, AirflowSolver& solver, Network& network,
+                        const AirflowSettings& settings, int iterations, double relax,
+                        AirflowSolution& solution);
+
 }  // namespace mz

@@ -14,8 +14,19 @@ double airDensity(double P, double T) {
   return P / (kGasConstantAir * T);
 }
 
+double columnChange(const Node& node, double z, double g, double Pb, bool isothermal) {
+  if (!isothermal) return -node.rho * g * (z - node.z);
+  return (Pb + node.P) * std::expm1(-g * (z - node.z) / (kGasConstantAir * node.T));
+}
+
 double stackDifference(const Node& first, const Node& second, double z, double g) {
   return -first.rho * g * (z - first.z) + second.rho * g * (z - second.z);
+}
+
+double stackDifference(const Node& first, const Node& second, double z, double g, double Pb,
+                       bool isothermal) {
+  if (!isothermal) return stackDifference(first, second, z, g);
+  return columnChange(first, z, g, Pb, true) - columnChange(second, z, g, Pb, true);
 }
 
 namespace {

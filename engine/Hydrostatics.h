@@ -12,9 +12,16 @@ struct Node;
 // Density of dry air at absolute pressure P (Pa) and temperature T (K).
 double airDensity(double P, double T);
 
+// The pressure change from a node's reference height up to z: -rho g (z - z_i) for a column of
+// the node's density; with `isothermal`, a column of ideal gas at the node's temperature,
+// p (exp(-g (z - z_i) / (R T)) - 1) with p the node's absolute pressure Pb + P.
+double columnChange(const Node& node, double z, double g, double Pb, bool isothermal);
+
 // The part of a link's pressure difference that comes from the two air columns: the first node's
 // pressure carried from its reference height up to z, minus the second's.
 double stackDifference(const Node& first, const Node& second, double z, double g);
+double stackDifference(const Node& first, const Node& second, double z, double g, double Pb,
+                       bool isothermal);
 
 // The wind pressure coefficient of a profile at angle theta (degrees, any value; brought into
 // 0..360). Linear between points, the periodic cubic spline, or the four-point trigonometric

@@ -35,12 +35,30 @@ std::string Network::linkLabel(int link) const {
   return label;
 }
 
+double Network::ambientPressureAt(double z) const {
+  const Node& outdoor = nodes[std::size_t(ambient)];
+  return columnChange(outdoor, z, g, Pb, isothermal);
+}
+
 void updateOffsets(Network& network) {
   for (Link& link : network.links) {
     const Node& a = network.nodes[std::size_t(link.from)];
     const Node& b = network.nodes[std::size_t(link.to)];
-    link.offset = stackDifference(a, b, link.z, network.g) + link.wind;
+    link.offset =
+        stackDifference(a, b, link.z, network.g, network.Pb, network.isothermal) + link.wind;
   }
+}
+
+double settleDensities(Network& network, double relax) {
+  double largest = 0.0;
+  for (Node& node : network.nodes) {
+    const double target = network.densityOf(node);
+    const double next = node.rho + relax * (target - node.rho);
+    largest = std::max(largest, std::fabs(next - node.rho) / next);
+    node.rho = next;
+  }
+  updateOffsets(network);
+  return largest;
 }
 
 namespace {
@@ -84,6 +102,8 @@ class Builder {
     net_.windSpeed = moment_.Ws;
     net_.windDirection = moment_.Wd;
     net_.g = rc.rvals.size() > 1 && finitePositive(rc.rvals[1]) ? rc.rvals[1] : 9.8055;
+    net_.pressureDensity = rc.outputFlags[kPressureDensityFlag] != 0;
+    net_.isothermal = rc.outputFlags[kIsothermalFlag] != 0;
     bool ok = true;
     if (!finitePositive(net_.ambientT)) {
       log_.error(
@@ -137,7 +157,7 @@ class Builder {
       } else {
         // A constant pressure is held against the outdoor air at the zone's height.
         node.P0 = zone->P0;
-        node.P = -rhoAmbient_ * net_.g * node.z + node.P0;
+        constantZones_.push_back(int(net_.nodes.size()));
       }
       zoneNode_[std::size_t(n)] = int(net_.nodes.size());
       net_.nodes.push_back(node);
@@ -178,6 +198,11 @@ class Builder {
     outdoor.rho = rhoAmbient_;
     net_.ambient = int(net_.nodes.size());
     net_.nodes.push_back(outdoor);
+    for (int i : constantZones_) {
+      Node& node = net_.nodes[std::size_t(i)];
+      node.P = net_.ambientPressureAt(node.z) + node.P0;
+      node.rho = net_.densityOf(node);
+    }
   }
 
   int nodeOf(Ref<Zone> ref) const {
@@ -545,6 +570,7 @@ class Builder {
   Network net_;
   double rhoAmbient_ = 0.0;
   std::vector<int> zoneNode_;
+  std::vector<int> constantZones_;
   std::vector<int> junctionNode_;
   std::vector<Link> deferred_;
 };

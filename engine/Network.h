@@ -19,6 +19,13 @@
 
 namespace mz {
 
+inline constexpr double kGasConstantAir = 287.055;  // J/(kg K)
+inline constexpr double kTieConductance = 1e-12;    // kg/(s Pa)
+// The run control's output flags that the one check box "Vary density with zone pressure and
+// Use advanced hydrostatic equation" sets: the 12th and 13th of the line of 21.
+inline constexpr std::size_t kPressureDensityFlag = 8 + 11;
+inline constexpr std::size_t kIsothermalFlag = 8 + 12;
+
 class Project;
 struct RunControl;
 
@@ -98,6 +105,12 @@ struct Network {
   std::vector<Record> records;
   int ambient = -1;
   int unknownCount = 0;
+  // "Vary density with zone pressure": a node's density at its own absolute pressure, not at
+  // the barometric pressure. "Use advanced hydrostatic equation": columns of air as isothermal
+  // ideal gas. Either makes the stack pressures depend on the solution, so the solver iterates
+  // the densities.
+  bool pressureDensity = false;
+  bool isothermal = false;
   double g = 9.8055;
   double Pb = 101325.0;
   double ambientT = 293.15;
@@ -119,13 +132,18 @@ struct Network {
   // conductance so the system stays definite.
   std::vector<int> tiedNodes;
 
+  bool densitiesFollowPressures() const { return pressureDensity || isothermal; }
+  // A node's density from its temperature and the barometric pressure, or its own pressure.
+  double densityOf(const Node& node) const {
+    return (Pb + (pressureDensity ? node.P : 0.0)) / (kGasConstantAir * node.T);
+  }
+  // The outdoor pressure at height z (gauge, against the barometric pressure at z = 0).
+  double ambientPressureAt(double z) const;
+
   // The text that names a node or a link in messages: "zone 3 (Office)", "ambient", "path 7".
   std::string nodeLabel(int node) const;
   std::string linkLabel(int link) const;
 };
-
-inline constexpr double kGasConstantAir = 287.055;  // J/(kg K)
-inline constexpr double kTieConductance = 1e-12;    // kg/(s Pa)
 
 // The time of day, day type and weather of one moment of a run.
 struct Moment {
@@ -162,5 +180,9 @@ bool balanceAirHandlers(EngineLog& log, Network& network);
 // Sets every link's offset from the nodes' heights and densities (the stack pressures) and its
 // wind pressure. Done again whenever temperatures or densities change.
 void updateOffsets(Network& network);
+
+// Moves every node's density `relax` of the way to its density at the present pressures and
+// temperatures, and sets the offsets; returns the largest relative change of a density.
+double settleDensities(Network& network, double relax);
 
 }  // namespace mz

@@ -120,7 +120,8 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                         const std::filesystem::path& file, const SimLayout& layout,
                         const std::filesystem::path& target, const RunHooks& hooks) {
   const RunControl& rc = project.settings.runControl;
-  if (rc.tsdens != 0)
+  if (rc.tsdens != 0 && rc.outputFlags[kPressureDensityFlag] == 0 &&
+      rc.outputFlags[kIsothermalFlag] == 0)
     log.note(
         "\"Vary density during time step\" has no effect: the densities follow only the "
         "temperatures and the barometric pressure, which hold through a step");
@@ -207,7 +208,9 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   if (!network) return RunOutcome::Failed;
   AirflowSolver solver(*network);
   AirflowSolution solution;
-  if (!solver.solve(log, AirflowSettings::of(rc), solution)) return RunOutcome::Failed;
+  if (!solveWithDensities(log, solver, *network, AirflowSettings::of(rc),
+                          std::max<int>(1, rc.tsmaxi), rc.tsrelax, solution))
+    return RunOutcome::Failed;
   log.note(concat({"steady airflow: ", std::to_string(solution.iterations),
                    " iterations, largest imbalance ", formatG(solution.maxResidual), " kg/s"}));
   if (stopped()) return RunOutcome::Stopped;

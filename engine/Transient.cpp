@@ -119,13 +119,12 @@ bool applyMoment(EngineLog& log, Network& net, const Project& project, const Mom
   net.windSpeed = moment.Ws;
   net.windDirection = moment.Wd;
   const double rhoAmbient = airDensity(net.Pb, net.ambientT);
+  Node& outdoor = net.nodes[std::size_t(net.ambient)];
+  outdoor.T = net.ambientT;
+  outdoor.rho = rhoAmbient;
   for (std::size_t i = 0; i < net.nodes.size(); ++i) {
     Node& node = net.nodes[i];
-    if (node.kind == NodeKind::Ambient) {
-      node.T = net.ambientT;
-      node.rho = rhoAmbient;
-      continue;
-    }
+    if (node.kind == NodeKind::Ambient) continue;
     if (node.schedule) {
       const std::string label = net.nodeLabel(int(i));
       const std::optional<double> T =
@@ -139,8 +138,8 @@ bool applyMoment(EngineLog& log, Network& net, const Project& project, const Mom
       }
       node.T = *T;
     }
-    node.rho = airDensity(net.Pb, node.T);
-    if (node.known()) node.P = -rhoAmbient * net.g * node.z + node.P0;
+    if (node.known()) node.P = net.ambientPressureAt(node.z) + node.P0;
+    node.rho = net.densityOf(node);
   }
   for (std::size_t k = 0; k < net.links.size(); ++k) {
     Link& link = net.links[k];
@@ -184,7 +183,10 @@ TransientAirflow::TransientAirflow(EngineLog& log, const Project& project, Netwo
       first_(AirflowSettings::of(rc)),
       warm_(first_),
       step_(std::max<std::int32_t>(1, rc.t_step)),
-      status_(rc.t_scrn > 0 ? rc.t_scrn : rc.t_list) {
+      status_(rc.t_scrn > 0 ? rc.t_scrn : rc.t_list),
+      tsdens_(rc.tsdens != 0),
+      tsmaxi_(std::max<int>(1, rc.tsmaxi)),
+      tsrelax_(rc.tsrelax) {
   // Each step starts from the last step's pressures, which the linear network would only spoil.
   warm_.aflinit = false;
   const SimHeader& h = layout.header();
@@ -199,8 +201,12 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
   const int day = layout_.dayOfYear(k);
   const std::optional<Moment> m = weather_.at(log_, day, time);
   if (!m) return false;
+  // The first step settles the densities to the start's pressures; later steps do so when the
+  // densities vary during a step, and otherwise take them from the last step's pressures.
+  const bool settle = k_ < 0 || tsdens_;
   const bool solved = applyMoment(log_, network_, project_, *m) &&
-                      solver_.solve(log_, k_ < 0 ? first_ : warm_, solution_);
+                      solveWithDensities(log_, solver_, network_, k_ < 0 ? first_ : warm_,
+                                         settle ? tsmaxi_ : 0, tsrelax_, solution_);
   if (!solved) {
     log_.error(concat({"the airflow could not be solved at ", momentText(day, time)}));
     return false;

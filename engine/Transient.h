@@ -80,6 +80,9 @@ class TransientAirflow {
   AirflowSolver solver_;
   AirflowSettings first_, warm_;
   std::int32_t step_ = 300, status_ = 3600;
+  bool tsdens_ = false;
+  int tsmaxi_ = 20;
+  double tsrelax_ = 0.75;
   int k_ = -1;
   std::int32_t time_ = 0;
   Moment moment_;

@@ -97,18 +97,18 @@ TEST(EngineRun, SteadyRunBalancesEveryZoneAndWritesTheEstimatedFile) {
   for (int z = 1; z <= 3; ++z) EXPECT_NEAR(inflow[std::size_t(z)], 0.0, 1e-6) << "zone " << z;
 }
 
-// The office over two days of weather that a formula writes: the file has the estimated size,
-// the reader opens it against the project, and at every output time of both days each zone's
-// flows balance and the time record carries the weather of that hour.
-TEST(EngineRun, TransientRunReadsBackBalancedThroughTwoDays) {
-  test::TempDir dir;
+double coldTa(int hour) {
+  return 265.0 + 0.25 * hour;
+}
+
+// The office over two days of weather that a formula writes, run transient.
+fs::path transientOfficeIn(const test::TempDir& dir) {
   std::string weather = "WeatherFile MulzonW 2.0\ntwo cold days\n1/1 1/2\n1/1 1 0 0 0.0\n";
   weather += "1/2 2 0 0 0.0\n";
-  auto TaAt = [](int hour) { return 265.0 + 0.25 * hour; };
   for (int h = 0; h <= 48; ++h) {
     const int day = h == 48 ? 2 : h / 24 + 1;
     weather += concat({"1/", std::to_string(day), " ", std::to_string(h - 24 * (day - 1)),
-                       ":00:00 ", formatG(TaAt(h)), " 101325 3 90 0 0 0 0 0 0\n"});
+                       ":00:00 ", formatG(coldTa(h)), " 101325 3 90 0 0 0 0 0 0\n"});
   }
   test::writeFile(dir / "cold.wth", weather);
   std::string text = test::readFile(fs::path(MULZON_TEST_DATA_DIR) / "prj" / "engine-office.prj");
@@ -117,11 +117,20 @@ TEST(EngineRun, TransientRunReadsBackBalancedThroughTwoDays) {
            {"afrelax uac Pbldg uPb\n     0", "afrelax uac Pbldg uPb\n     1"},
            {"Jan01 00:00:00  Jan01 24:00:00", "Jan01 00:00:00  Jan02 24:00:00"}}) {
     const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
   }
   const fs::path file = dir / "office.prj";
   test::writeFile(file, text);
+  return file;
+}
+
+// The transient office: the file has the estimated size, the reader opens it against the
+// project, and at every output time of both days each zone's flows balance and the time record
+// carries the weather of that hour.
+TEST(EngineRun, TransientRunReadsBackBalancedThroughTwoDays) {
+  test::TempDir dir;
+  const fs::path file = transientOfficeIn(dir);
   EngineRunOf run(file);
   ASSERT_EQ(run.outcome, RunOutcome::Finished) << run.log.messages().size();
   EXPECT_EQ(run.log.errorCount(), 0);
@@ -145,7 +154,7 @@ TEST(EngineRun, TransientRunReadsBackBalancedThroughTwoDays) {
       ASSERT_TRUE(r.loadTimeStep(i)) << day << " " << i;
       EXPECT_EQ(r.loadedTime().dayType, day);
       EXPECT_EQ(r.loadedTime().time, i * 3600);
-      EXPECT_FLOAT_EQ(r.loadedTime().Ta, float(TaAt(24 * (day - 1) + i)));
+      EXPECT_FLOAT_EQ(r.loadedTime().Ta, float(coldTa(24 * (day - 1) + i)));
       std::vector<double> inflow(4, 0.0);
       double moving = 0.0;
       for (int n = 1; n <= project->paths.count(); ++n) {
@@ -164,6 +173,34 @@ TEST(EngineRun, TransientRunReadsBackBalancedThroughTwoDays) {
     }
   }
   EXPECT_EQ(steps, 50);
+}
+
+// Stopped or failed halfway through the period: no results file, the previous one kept.
+TEST(EngineRun, TransientRunStoppedOrFailedHalfwayLeavesThePreviousResults) {
+  test::TempDir dir;
+  const fs::path file = transientOfficeIn(dir);
+  test::writeFile(dir / "office.sim", "previous");
+  RunHooks hooks;
+  int asked = 0;
+  std::vector<int> percents;
+  hooks.progress = [&](int percent, std::string_view) { percents.push_back(percent); };
+  hooks.stopRequested = [&] { return ++asked > 300; };
+  test::Diagnostics d;
+  EngineLog log;
+  EXPECT_EQ(runProjectFile(file, log, d.reporter, hooks), RunOutcome::Stopped);
+  ASSERT_FALSE(percents.empty());
+  EXPECT_LT(percents.back(), 100);
+  EXPECT_EQ(test::readFile(dir / "office.sim"), "previous");
+  // The weather ends before the period does.
+  std::string text = test::readFile(file);
+  text.replace(text.find("Jan02 24:00:00"), 14, "Jan03 24:00:00");
+  test::writeFile(file, text);
+  EngineRunOf failed(file);
+  EXPECT_EQ(failed.outcome, RunOutcome::Failed);
+  EXPECT_TRUE(failed.log.mentions("holds no weather for Jan03 00:00:00", Severity::Error));
+  EXPECT_EQ(test::readFile(dir / "office.sim"), "previous");
+  // Nothing half-written is left beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
 TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {

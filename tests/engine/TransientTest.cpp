@@ -1,7 +1,9 @@
 // Transient airflow against closed forms at every output time: a zone with two openings whose
 // stack flow follows the outdoor temperature of a weather file (between records the weather
 // changes linearly), a scheduled fan switching on and off with the day type going through the
-// week, and the faults of a weather file that does not serve the period.
+// week, and the faults of a weather file that does not serve the period. Densities at each
+// node's own pressure with isothermal air columns, steady and iterated in every step, against
+// the mass balance of the same openings solved by bisection.
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,95 @@ TEST(TransientAirflow, StackFlowFollowsTheWeatherFileAtEveryOutputTime) {
   EXPECT_EQ(checked, (86400 - 3600) / 1800 + 1 + 86400 / 1800 + 1);
   // A step every 10 minutes, the 24:00:00 and 00:00:00 between the days counted twice.
   EXPECT_EQ(run.airflow->steps(), (2 * 86400 - 3600) / 600 + 2);
+}
+
+// The zone pressure of the two openings when densities follow the pressures and the air columns
+// are isothermal: the root of the zone's mass balance by bisection, and the lower flow.
+struct DenseStack {
+  double P = 0.0, F = 0.0;
+  DenseStack(double C, double Pb, double To, double Ti) {
+    const double R = 287.055;
+    auto flow = [&](double P0, double z) {
+      const double outside = Pb * std::expm1(-kG * z / (R * To));
+      const double inside = P0 + (Pb + P0) * std::expm1(-kG * z / (R * Ti));
+      const double dP = outside - inside;
+      const double rho = dP > 0.0 ? Pb / (R * To) : (Pb + P0) / (R * Ti);
+      return std::copysign(C * std::sqrt(rho * std::fabs(dP)), dP);
+    };
+    auto balance = [&](double P0) { return flow(P0, double(0.5f)) + flow(P0, double(9.5f)); };
+    double lo = -50.0, hi = 50.0;  // the balance falls as the zone pressure rises
+    for (int i = 0; i < 200; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (balance(mid) > 0.0 ? lo : hi) = mid;
+    }
+    P = 0.5 * (lo + hi);
+    F = flow(P, double(0.5f));
+  }
+};
+
+void pressureDensities(RunControl& rc) {
+  rc.outputFlags[kPressureDensityFlag] = 1;
+  rc.outputFlags[kIsothermalFlag] = 1;
+}
+
+// The flags change the answer by far more than the tolerance, so the comparison shows them.
+TEST(DensityFromPressure, SteadyStackSettlesOnTheBalanceOfTheIsothermalColumns) {
+  for (const bool flags : {true, false}) {
+    Building b(263.15f);
+    const int z = b.zone(295.15f);
+    const auto o1 = b.orifice("O1", 0.01f);
+    b.path(-1, z, o1, 0.5f);
+    b.path(-1, z, o1, 9.5f);
+    if (flags) pressureDensities(b.runControl());
+    test::Steady s(b.project());
+    ASSERT_TRUE(s.solved) << s.said();
+    AirflowSolver solver(*s.network);
+    AirflowSolution solution;
+    ASSERT_TRUE(solveWithDensities(s.log, solver, *s.network, AirflowSettings::of(b.runControl()),
+                                   20, 0.75, solution))
+        << s.said();
+    const double C = std::get<OrificeData>(b.project().airflowElements.find(o1)->typeData).C;
+    const DenseStack expected(C, test::kPb, double(263.15f), double(295.15f));
+    const double P = s.network->nodes[0].P, F = solution.paths[0].flow0;
+    if (flags) {
+      EXPECT_NEAR(P, expected.P, kRel * std::fabs(expected.P));
+      EXPECT_NEAR(F, expected.F, kRel * expected.F);
+      EXPECT_NEAR(solution.paths[1].flow0, -expected.F, kRel * expected.F);
+      EXPECT_NEAR(s.network->nodes[0].rho, (test::kPb + P) / (287.055 * double(295.15f)), 1e-9);
+    } else {
+      EXPECT_GT(std::fabs(F - expected.F), 100 * kRel * expected.F);
+    }
+  }
+}
+
+// Iterated in every step, each output time holds the balance at its own weather; taken from the
+// last step's pressures instead, the answer lags by little.
+TEST(DensityFromPressure, TransientStepsSettleWhenDensitiesVaryDuringTheStep) {
+  test::TempDir dir;
+  const Weather weather(59, 2);
+  test::writeFile(dir / "test.wth", weather.text);
+  for (const int tsdens : {1, 0}) {
+    Building b;
+    const int z = b.zone(293.15f);
+    const auto o1 = b.orifice("O1", 0.01f);
+    b.path(-1, z, o1, 0.5f);
+    b.path(-1, z, o1, 9.5f);
+    b.project().settings.files.weather = "test.wth";
+    setPeriod(b.runControl(), 59, 0, 60, 86400, 900, 3600);
+    pressureDensities(b.runControl());
+    b.runControl().tsdens = std::int16_t(tsdens);
+    TransientRun run(b.project(), dir / "test.prj");
+    ASSERT_TRUE(run.airflow) << run.said();
+    const double C = std::get<OrificeData>(b.project().airflowElements.find(o1)->typeData).C;
+    const double tolerance = tsdens ? kRel : 1e-4;
+    const bool done = run.each([&](int k, std::int32_t time) {
+      const DenseStack expected(C, weather.at(weather.Pb, k, time), weather.at(weather.Ta, k, time),
+                                double(293.15f));
+      const double F = run.airflow->solution().paths[0].flow0;
+      EXPECT_NEAR(F, expected.F, tolerance * expected.F) << tsdens << " " << k << " " << time;
+    });
+    ASSERT_TRUE(done) << run.said();
+  }
 }
 
 Ref<WeekSchedule> officeHours(Project& project) {
