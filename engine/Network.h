@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "elements/flow/DuctFlow.h"
 #include "elements/flow/ElementFlow.h"
-#include "engine/DuctFlow.h"
+#include "elements/flow/TwoWayFlow.h"
 #include "engine/EngineLog.h"
-#include "engine/TwoWayFlow.h"
 #include "foundation/Lists.h"
 #include "model/DataElements.h"
 

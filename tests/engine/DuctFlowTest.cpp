@@ -3,7 +3,7 @@
 // flow and its derivative at chosen points in every regime and both directions; and a duct run
 // in a network against the sum of its losses.
 
-#include "engine/DuctFlow.h"
+#include "elements/flow/DuctFlow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/DuctFlow.h"
+#include "elements/flow/DuctFlow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/TwoWayFlow.h"
+#include "elements/flow/TwoWayFlow.h"
 
 #include <algorithm>
 #include <cmath>
