@@ -2,15 +2,25 @@
 // open to ambient, one fan blowing into a corner zone, warm zones on a cold day so the stack
 // drives flow in every path. Timed separately: building the network from the project, and the
 // solve from the linear start (the pattern analysed once per network, as a run does it) with
-// either nonlinear method.
+// either nonlinear method. Then a year of hourly transient airflow on the 10 x 10 grid: a
+// weather file of 8760 hours whose temperature, pressure and wind change every hour, the fan on
+// office hours on weekdays; stepped alone, and with its results file written.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
 #include <string>
 
 #include "engine/AirflowSolver.h"
 #include "engine/Network.h"
+#include "engine/SimWriter.h"
+#include "engine/Transient.h"
+#include "foundation/AtomicFile.h"
 #include "model/Project.h"
 #include "ui/ScriptedUi.h"
 
@@ -112,8 +122,117 @@ void BM_GridSteadySolve(benchmark::State& state) {
   state.counters["converged"] = solution.converged ? 1 : 0;
 }
 
+// A year of hourly weather by a formula: the daily and yearly swings of the temperature, a slowly
+// changing pressure, and wind turning with the hours.
+std::filesystem::path yearOfWeather(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / "year.wth";
+  std::ofstream out(file);
+  out << "WeatherFile MulzonW 2.0\nhourly weather of a year\n1/1 12/31\n";
+  static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::vector<std::string> dates;
+  for (int m = 0; m < 12; ++m)
+    for (int d = 1; d <= kLengths[m]; ++d)
+      dates.push_back(std::to_string(m + 1) + "/" + std::to_string(d));
+  for (std::size_t d = 0; d < dates.size(); ++d) out << dates[d] << ' ' << d % 7 + 1 << " 0 0 0\n";
+  char line[160];
+  for (int h = 0; h <= 8760; ++h) {
+    const std::size_t day = h == 8760 ? 364 : std::size_t(h / 24);
+    const double pi = std::numbers::pi;
+    const double T =
+        283.15 - 10.0 * std::cos(2.0 * pi * h / 8760.0) + 5.0 * std::sin(2.0 * pi * (h - 9) / 24.0);
+    const double P = 101325.0 + 500.0 * std::sin(2.0 * pi * h / 97.0);
+    const double Ws = 4.0 + 3.0 * std::sin(2.0 * pi * h / 31.0);
+    std::snprintf(line, sizeof line, "%s %02d:00:00 %.2f %.1f %.2f %d 0 0 0 0 0 0\n",
+                  dates[day].c_str(), h - 24 * int(day), T, P, Ws, (h * 7) % 360);
+    out << line;
+  }
+  return file;
+}
+
+void BM_TransientYear(benchmark::State& state) {
+  const bool write = state.range(0) != 0;
+  const auto project = gridBuilding(10);
+  std::string name = "bench-engine-";
+  name += std::to_string(::getpid());
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(folder);
+  project->settings.files.weather = yearOfWeather(folder).string();
+  RunControl& rc = project->settings.runControl;
+  rc.sim_af = 1;
+  rc.date_0 = 1;
+  rc.time_0 = 0;
+  rc.date_1 = 365;
+  rc.time_1 = 86400;
+  rc.t_step = rc.t_list = rc.t_scrn = 3600;
+  // The fan runs on weekdays from 8 to 18 h.
+  DaySchedule on, off;
+  on.name = "on";
+  on.times = {0, 8 * 3600, 18 * 3600, 86400};
+  on.values = {0.0f, 1.0f, 0.0f, 0.0f};
+  off.name = "off";
+  off.times = {0, 86400};
+  off.values = {0.0f, 0.0f};
+  const auto onRef = ElementList<DaySchedule>::ref(&project->daySchedules.addElement(on));
+  const auto offRef = ElementList<DaySchedule>::ref(&project->daySchedules.addElement(off));
+  WeekSchedule week;
+  week.name = "weekdays";
+  for (std::size_t t = 0; t < kDayTypes; ++t) week.days[t] = t >= 1 && t <= 5 ? onRef : offRef;
+  project->paths.at(project->paths.count())->schedule =
+      ElementList<WeekSchedule>::ref(&project->weekSchedules.addElement(week));
+
+  ScriptedUi ui;
+  ErrorReporter reporter(ui);
+  EngineLog log;
+  const std::optional<RunWeather> weather =
+      RunWeather::of(log, reporter, *project, folder / "grid.prj");
+  const std::optional<SimLayout> layout = SimLayout::of(simHeaderOf(*project));
+  if (!weather || !layout) {
+    state.SkipWithError("no weather or no layout");
+    return;
+  }
+  long steps = 0;
+  int iterations = 0;
+  for (auto _ : state) {
+    std::optional<Network> network = buildNetwork(log, reporter, *project, *weather->at(log, 1, 0));
+    if (!network) {
+      state.SkipWithError("the grid has no network");
+      return;
+    }
+    TransientAirflow airflow(log, *project, *network, *weather, *layout, rc);
+    bool solved = true;
+    auto blockAt = [&](int day, std::int32_t time) -> std::optional<SimBlock> {
+      if (airflow.advanceTo(day - 1, time, {}) != TransientAirflow::Step::Solved) {
+        solved = false;
+        return std::nullopt;
+      }
+      SimBlock b;
+      for (const PathFlow& p : airflow.solution().paths)
+        b.paths.push_back({float(p.dP), float(p.flow0), float(p.flow1)});
+      return b;
+    };
+    if (write) {
+      SystemDisk disk;
+      writeResults(reporter, disk, folder / "grid.sim", *layout, SimTables{}, blockAt);
+    } else {
+      for (int k = 0; k < layout->dayCount() && solved; ++k)
+        for (int i = 0; i < layout->outputTimes(k) && solved; ++i) blockAt(k + 1, i * 3600);
+    }
+    if (!solved) {
+      state.SkipWithError("a step did not solve");
+      return;
+    }
+    steps = airflow.steps();
+    iterations = airflow.largestIterations();
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["steps"] = double(steps);
+  state.counters["max iterations"] = iterations;
+}
+
 }  // namespace
 
 BENCHMARK(BM_GridNetworkBuild)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
 // Second argument: afcalc, 0 successive under-relaxation, 1 trust region.
 BENCHMARK(BM_GridSteadySolve)->ArgsProduct({{10, 32, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Argument: 1 writes the results file.
+BENCHMARK(BM_TransientYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
