@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "elements/SpeciesUnits.h"
 #include "elements/Units.h"
 #include "model/ElementTypes.h"
 #include "prjfile/PrjSections.h"
@@ -12,18 +13,6 @@ namespace mz {
 namespace {
 
 constexpr ReadMode kNewLine = ReadMode::FirstOfNextLine;
-
-// The display factor and labels of a species' default-concentration unit. A unit that cannot be
-// shown for the species' properties keeps the factor 1 and SI labels.
-void setDisplayUnits(Species& s) {
-  SpeciesUnitProperties props{s.molwt, s.mdiam, s.edens, s.decay};
-  UnitType family = concentrationFamily(props);
-  Conversion c = tryConvertUnits(1.0, UnitDirection::ToDisplay, family, s.units[0], props);
-  int unit = c.status == ConversionStatus::Done ? s.units[0] : 0;
-  s.displayFactor = c.status == ConversionStatus::Done ? c.value : 1.0f;
-  s.displayLabels = {std::string(unitLabel(family, unit)),
-                     std::string(unitTextLabel(family, unit))};
-}
 
 // Links a read record into its name-ordered list and its section's number index.
 template <class T>
@@ -91,7 +80,7 @@ bool readSpecies(ReadState& st) {
     if (in.failed()) return false;
     // The contaminant list decides which species are simulated.
     s.s = std::find(numbers.begin(), numbers.end(), n) != numbers.end() ? 1 : 0;
-    setDisplayUnits(s);
+    refreshDisplayUnits(s);
     appendElement(p.species, st.species, s);
   }
   p.contaminants.clear();
