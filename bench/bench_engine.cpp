@@ -106,8 +106,9 @@ void BM_GridSteadySolve(benchmark::State& state) {
   AirflowSolver solver(*network);
   AirflowSettings settings = AirflowSettings::of(project->settings.runControl);
   settings.afcalc = int(state.range(1));
+  settings.slae = int(state.range(2));
   AirflowSolution solution;
-  int iterations = 0;
+  int iterations = 0, factorisations = 0;
   for (auto _ : state) {
     for (Node& node : network->nodes)
       if (!node.known()) node.P = 0.0;
@@ -116,9 +117,11 @@ void BM_GridSteadySolve(benchmark::State& state) {
       return;
     }
     iterations = solution.iterations;
+    factorisations = solution.factorisations;
   }
   state.counters["zones"] = double(n * n);
   state.counters["iterations"] = iterations;
+  state.counters["factorisations"] = factorisations;
   state.counters["converged"] = solution.converged ? 1 : 0;
 }
 
@@ -232,7 +235,10 @@ void BM_TransientYear(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GridNetworkBuild)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
-// Second argument: afcalc, 0 successive under-relaxation, 1 trust region.
-BENCHMARK(BM_GridSteadySolve)->ArgsProduct({{10, 32, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Second argument: afcalc, 0 successive under-relaxation, 1 trust region; third: slae, 0 the
+// direct solver, 1 conjugate gradients.
+BENCHMARK(BM_GridSteadySolve)
+    ->ArgsProduct({{10, 32, 100}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 // Argument: 1 writes the results file.
 BENCHMARK(BM_TransientYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -32,5 +32,6 @@ std::unique_ptr<Command> makeFieldCommand();
 std::unique_ptr<Command> makeElementsCommand();
 std::unique_ptr<Command> makeFlowCommand();
 std::unique_ptr<Command> makeExportCommand();
+std::unique_ptr<Command> makeRunCommand();
 
 }  // namespace mz::cli

@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
   bool version = false;
   bool yes = false;
   bool no = false;
+  std::string logFile;
   app.add_flag("--version", version, "print the program name and version");
+  app.add_option("--log", logFile,
+                 "write the log to this file instead of the per-user one (for runs side by side)");
   CLI::Option* yesOption = app.add_flag("--yes", yes, "answer every question Yes");
   CLI::Option* noOption = app.add_flag("--no", no, "answer every question No");
   yesOption->excludes(noOption);
@@ -50,13 +53,15 @@ int main(int argc, char** argv) {
 
   // Without --yes or --no a question gets the answer that changes nothing.
   const mz::Answer answer = yes ? mz::Answer::Yes : no ? mz::Answer::No : mz::Answer::Cancel;
-  const ExitStatus status = mz::runConsoleCommand(std::cerr, answer, mz::Environment::current(),
-                                                  [&](mz::Session& session) {
-                                                    if (version) {
-                                                      std::cout << mz::kProgramTitle << '\n';
-                                                      return ExitStatus::Success;
-                                                    }
-                                                    return chosen->run(session);
-                                                  });
+  mz::Environment env = mz::Environment::current();
+  env.logFile = logFile;
+  const ExitStatus status =
+      mz::runConsoleCommand(std::cerr, answer, env, [&](mz::Session& session) {
+        if (version) {
+          std::cout << mz::kProgramTitle << '\n';
+          return ExitStatus::Success;
+        }
+        return chosen->run(session);
+      });
   return static_cast<int>(status);
 }

@@ -29,6 +29,8 @@ namespace {
 using SparseMatrix = Eigen::SparseMatrix<double>;
 
 constexpr double kSecantSpan = 1.0;  // Pa
+// How much a step with a kept factorisation must lower the residual to be taken.
+constexpr double kKeptFactorGain = 0.5;
 
 // One link's flow at a pressure difference: the net flow, its two parts and the conductance.
 struct Evaluated {
@@ -66,6 +68,11 @@ struct AirflowSolver::Impl {
   std::vector<Slots> slots;
   std::vector<int> tieSlots;
   Eigen::SimplicialLDLT<SparseMatrix> ldlt;
+  // The factorisation in `ldlt` is of a Jacobian of this network (perhaps of an earlier point or
+  // step): kept while it still gives steps that halve the residual, since factorising costs far
+  // more than everything else in an iteration of a large network.
+  bool factored = false;
+  int factorisations = 0;
   Eigen::VectorXd R, scale;
   bool analysed = false;
 
@@ -227,6 +234,8 @@ struct AirflowSolver::Impl {
       if (cg.info() == Eigen::Success && dx.allFinite()) return true;
       log.warning("the iterative linear solver did not converge; the direct solver takes over");
     }
+    factored = false;
+    ++factorisations;
     ldlt.factorize(A);
     bool ok = ldlt.info() == Eigen::Success;
     int bad = -1;
@@ -235,8 +244,10 @@ struct AirflowSolver::Impl {
     for (Eigen::Index k = 0; k < D.size() && bad < 0; ++k)
       if (!(D(k) > 1e-14 * largest) || !std::isfinite(D(k))) bad = int(k);
     if (ok && bad < 0) {
+      factored = true;
       dx = ldlt.solve(R);
       if (dx.allFinite()) return true;
+      factored = false;
     }
     int unknown = 0;
     if (bad >= 0) {
@@ -254,6 +265,7 @@ struct AirflowSolver::Impl {
   bool solve(EngineLog& log, const AirflowSettings& settings, AirflowSolution& out) {
     const int n = net.unknownCount;
     out = {};
+    factorisations = 0;
     Eigen::VectorXd x(n);
     for (const Node& node : net.nodes)
       if (node.unknown >= 0) x(node.unknown) = node.P;
@@ -282,6 +294,19 @@ struct AirflowSolver::Impl {
         break;
       }
       if (it >= maxIterations || n == 0) break;
+      if (factored && settings.slae != 1) {
+        // The kept factorisation's full step, taken when it at least halves the residual.
+        const Eigen::VectorXd step = ldlt.solve(R);
+        Eigen::VectorXd trial = x + step;
+        if (step.allFinite() && evaluateAll(trial, false, true) < 0 &&
+            norms().l2 < kKeptFactorGain * current.l2) {
+          previous = step;
+          x = std::move(trial);
+          evaluated = true;
+          continue;
+        }
+        if (int bad = evaluateAll(x, false, true); bad >= 0) return fail(bad);
+      }
       Eigen::VectorXd dx;
       if (!linearSolve(log, settings, dx)) return false;
       if (settings.afcalc == 0) {
@@ -315,6 +340,7 @@ struct AirflowSolver::Impl {
     }
     for (Node& node : net.nodes)
       if (node.unknown >= 0) node.P = x(node.unknown);
+    out.factorisations = factorisations;
     out.maxResidual = current.max;
     out.relativeResidual = current.relative;
     out.worstNode = current.worst >= 0 ? nodeOfUnknown(current.worst) : -1;

@@ -39,6 +39,7 @@ struct PathFlow {
 struct AirflowSolution {
   bool converged = false;
   int iterations = 0;
+  int factorisations = 0;         // of the Jacobian, during this solve
   double maxResidual = 0.0;       // kg/s
   double relativeResidual = 0.0;  // sum |R| / sum of through-flows
   int worstNode = -1;

@@ -15,6 +15,9 @@ struct Environment {
   std::function<std::optional<std::string>(std::string_view)> variable;
   std::filesystem::path programPath;     // the running executable
   std::filesystem::path startDirectory;  // the current directory when the program started
+  // The log written instead of the per-user one (mulzon --log), so that runs side by side keep
+  // their own; empty for the per-user log.
+  std::filesystem::path logFile;
 
   // The running process's environment, /proc/self/exe and its current directory.
   static Environment current();

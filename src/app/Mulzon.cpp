@@ -25,6 +25,9 @@ std::time_t modificationTime(const std::filesystem::path& path) {
 void startSession(Session& session, const Environment& env) {
   session.startDirectory = env.startDirectory;
   session.files = locateProgramFiles(env);
+  if (!env.logFile.empty())
+    session.files.logFile =
+        env.logFile.is_absolute() ? env.logFile : env.startDirectory / env.logFile;
   const std::filesystem::path& logPath = session.files.logFile;
   if (session.log.open(logPath)) {
     session.log.write(

@@ -47,7 +47,8 @@ int MainCommands::cellSize() const {
 CommandState MainCommands::commandState(int id) const {
   id = commandOfAlias(id);
   for (auto state : {fileCommandState(id), sketchCommandState(id), viewCommandState(id),
-                     levelCommandState(id), dataCommandState(id), resultsCommandState(id)})
+                     levelCommandState(id), dataCommandState(id), resultsCommandState(id),
+                     simulationCommandState(id)})
     if (state) return *state;
   return CommandState{};
 }
@@ -112,7 +113,7 @@ bool MainCommands::dispatchCommand(int id) {
     return true;
   }
   if (!runFileCommand(id) && !runSketchCommand(id) && !runViewCommand(id) && !runLevelCommand(id) &&
-      !runDataCommand(id) && !runResultsCommand(id))
+      !runDataCommand(id) && !runResultsCommand(id) && !runSimulationCommand(id))
     window_.repaint();
   return true;
 }

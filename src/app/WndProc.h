@@ -16,6 +16,7 @@
 #include "sheets/Sheet.h"
 #include "sketchpad/CheckWindow.h"
 #include "sketchpad/Output.h"
+#include "simulation/RunSequence.h"
 
 namespace mz {
 
@@ -134,6 +135,12 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   // tests); a command that needs a sheet does nothing without one.
   void setSheetHost(SheetHost* host) { sheetHost_ = host; }
   SheetHost* sheetHost() const { return sheetHost_; }
+  // The port through which runs start the engine (QProcess in the desktop program, a scripted
+  // engine in tests); Run Simulation is unavailable without one.
+  void setEnginePort(EnginePort* port) { engine_ = port; }
+  bool running() const { return running_; }
+  // The outcome of the last run sequence.
+  const RunResult& lastRun() const { return lastRun_; }
 
   // The close of the main window: asks to save; false when the user cancelled.
   bool closeRequested();
@@ -202,6 +209,12 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   bool runDataCommand(int id);
   std::optional<CommandState> resultsCommandState(int id) const;  // WndResults: results mode
   bool runResultsCommand(int id);
+  std::optional<CommandState> simulationCommandState(int id) const;  // WndRun: Simulation
+  bool runSimulationCommand(int id);
+  // The run sequence: the whole run, or up to the saved input file.
+  void runSimulation(RunKind kind);
+  // "Set Simulation Parameters...": the sheet, then the run when its Run button was pressed.
+  void openRunControl();
   // The Results Mode command: enters results mode when results are available, else (or when
   // already in it) returns to normal mode.
   void toggleResultsMode();
@@ -235,6 +248,9 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   SheetHost* sheetHost_ = nullptr;
   ResultsMode results_;
   ResultsDisplaySheet resultsDisplay_;
+  EnginePort* engine_ = nullptr;
+  bool running_ = false;
+  RunResult lastRun_;
 };
 
 }  // namespace mz

@@ -11,7 +11,10 @@ FlowValue powerLawFlow(const PowerLawCoefficients& law, double dP, double rho) {
                        : law.form == FlowForm::Mass ? law.C
                                                     : std::sqrt(rho) * law.C;
   const double laminar = conductance * magnitude;
-  const double turbulent = scale * std::pow(magnitude, law.n);
+  // The orifice's square root costs a fraction of a general power, and the engine evaluates it
+  // for every path in every iteration.
+  const double turbulent =
+      scale * (law.n == 0.5 ? std::sqrt(magnitude) : std::pow(magnitude, law.n));
   if (laminar <= turbulent) return {dP < 0.0 ? -laminar : laminar, conductance};
   return {dP < 0.0 ? -turbulent : turbulent, law.n * turbulent / magnitude};
 }
