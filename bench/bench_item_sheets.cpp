@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/DataDialogs.h"
 #include "app/PathSheet.h"
 #include "app/ZoneSheet.h"
 #include "elements/AfeSheet.h"
@@ -21,7 +20,6 @@ struct Level10k {
   ScriptedUi ui;
   ErrorReporter reporter{ui, nullptr};
   UnitConverter units{reporter};
-  DataDialogs dialogs;
   Project project;
 
   explicit Level10k(int zones) {
@@ -46,7 +44,7 @@ void BM_ZoneSheetOpenAndOk(benchmark::State& state) {
   Level10k level(static_cast<int>(state.range(0)));
   Zone zone = *level.project.zones.at(1);
   for (auto _ : state) {
-    ZoneSheet sheet({level.project, level.units, level.dialogs, 1}, zone);
+    ZoneSheet sheet({level.project, level.units, 1}, zone);
     sheet.showAll();
     benchmark::DoNotOptimize(sheet.ok());
   }
@@ -59,7 +57,7 @@ void BM_PathSheetOpenAndOk(benchmark::State& state) {
   AirflowPath path = *level.project.paths.at(1);
   path.cfdId = "inlet";
   for (auto _ : state) {
-    PathSheet sheet({level.project, level.units, level.dialogs, 0, 3.0f, 1}, path);
+    PathSheet sheet({level.project, level.units, 0, 3.0f, 1}, path);
     sheet.showAll();
     benchmark::DoNotOptimize(sheet.ok());
   }

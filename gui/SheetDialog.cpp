@@ -346,6 +346,7 @@ void SheetDialog::showField(Bound& b) {
   }
   b.holder->setVisible(f.visible);
   b.holder->setEnabled(f.enabled);
+  b.widget->setToolTip(qtText(f.tooltip));
   // Showing passes nothing back to the sheet.
   const QSignalBlocker quiet(b.widget);
   if (b.edit) {

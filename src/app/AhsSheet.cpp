@@ -4,6 +4,7 @@
 
 #include "app/DataDialogs.h"
 #include "app/ZoneSheet.h"
+#include "elements/SpeciesUnits.h"
 #include "elements/Units.h"
 #include "model/Project.h"
 #include "sheets/PickLists.h"
@@ -76,34 +77,13 @@ void AhsSheet::buildAhsPage() {
   Field& flow = addField(page, "minimumOA", "Minimum OA Flow:", FieldKind::Real);
   bindReal(flow, context_.units, rec.Fahs, UnitType::MassFlowRate, rec.units[3], {0.0});
   Field& schedule = addField(page, "schedule", "Outdoor Air Schedule", FieldKind::Choice);
-  schedule.show = [this](Field& f) {
-    const std::vector<NamedEntry> weeks = weekScheduleEntries(context_.project);
-    fillSchedulePicker(f, weeks, kFractionFamily,
-                       elementName(context_.project.weekSchedules, work_.recirculation.schedule));
-  };
-  schedule.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    const WeekSchedule* w = context_.project.weekSchedules.findElement(chosenName(f));
-    work_.recirculation.schedule = w ? ElementList<WeekSchedule>::ref(w) : Ref<WeekSchedule>{};
-    return true;
-  };
-  for (auto [id, text] : {std::pair<const char*, const char*>{"editSchedule", "Edit Schedule"},
-                          {"newSchedule", "New Schedule"},
-                          {"scheduleLibrary", "Library..."}}) {
-    Field& button = addField(page, id, "", FieldKind::Button);
-    button.text = text;
-  }
-  findField("editSchedule")->onPress = [this](Field&) {
-    return host() && context_.dialogs.editWeekSchedule && work_.recirculation.schedule &&
-           context_.dialogs.editWeekSchedule(*host(), work_.recirculation.schedule);
-  };
-  findField("newSchedule")->onPress = [this](Field&) {
-    if (!host() || !context_.dialogs.newWeekSchedule) return false;
-    const Ref<WeekSchedule> made = context_.dialogs.newWeekSchedule(*host(), kFractionFamily);
-    if (made) work_.recirculation.schedule = made;
-    showAll();
-    return static_cast<bool>(made);
-  };
+  scheduleButtons_ = {&addButton(page, "editSchedule", "Edit Schedule"),
+                      &addButton(page, "newSchedule", "New Schedule"),
+                      &addButton(page, "scheduleLibrary", "Library...")};
+  ElementPick pick =
+      weekSchedulePick(*this, context_.project, work_.recirculation.schedule, kFractionFamily);
+  pick.changed = [this] { showAll(); };
+  bindElementPick(schedule, std::move(pick), scheduleButtons_);
   AirflowPath& oa = work_.outdoorAir;
   for (auto [id, label, value] :
        {std::tuple<const char*, const char*, float*>{"intakeX", "X:", &oa.X},
@@ -132,7 +112,7 @@ void AhsSheet::buildZonePage(std::string title, std::string prefix, Zone& zone) 
     const std::size_t i = static_cast<std::size_t>(selected_[side]);
     const Species* s = context_.project.species.find(context_.project.contaminants[i]);
     if (!s) return;
-    const SpeciesUnitProperties props{s->molwt, s->mdiam, s->edens, s->decay};
+    const SpeciesUnitProperties props = unitProperties(*s);
     context_.units.setCurrentSpecies(props);
     // Each contaminant is shown first in its species' concentration unit.
     concentrationUnit_[side] = s->units[0];
@@ -172,23 +152,12 @@ void AhsSheet::buildZonePage(std::string title, std::string prefix, Zone& zone) 
   };
   Field& reaction =
       addField(page, withPrefix(prefix, "reaction"), "Kinetic Reaction", FieldKind::Choice);
-  reaction.show = [this, &zone](Field& f) {
-    std::vector<std::string_view> names;
-    for (const KineticReaction& k : context_.project.reactions.all()) names.push_back(k.name);
-    fillNameChoice(f, names, elementName(context_.project.reactions, zone.reaction), true);
-  };
-  reaction.onChoose = [this, &zone](Field& f, int index) {
-    f.selected = index;
-    const KineticReaction* k = context_.project.reactions.findElement(chosenName(f));
-    zone.reaction = k ? ElementList<KineticReaction>::ref(k) : Ref<KineticReaction>{};
-    return true;
-  };
-  for (auto [id, text] : {std::pair<const char*, const char*>{"editReaction", "Edit Reaction"},
-                          {"newReaction", "New Reaction"},
-                          {"reactionLibrary", "Library..."}}) {
-    Field& button = addField(page, withPrefix(prefix, id), "", FieldKind::Button);
-    button.text = text;
-  }
+  reactionButtons_[side] = {&addButton(page, withPrefix(prefix, "editReaction"), "Edit Reaction"),
+                            &addButton(page, withPrefix(prefix, "newReaction"), "New Reaction"),
+                            &addButton(page, withPrefix(prefix, "reactionLibrary"), "Library...")};
+  ElementPick pick = reactionPick(*this, context_.project, zone.reaction);
+  pick.changed = [this] { showAll(); };
+  bindElementPick(reaction, std::move(pick), reactionButtons_[side]);
 }
 
 void AhsSheet::addFilter(Page& page, std::string prefix, AirflowPath& path, bool& deleted) {
@@ -207,9 +176,11 @@ void AhsSheet::addFilter(Page& page, std::string prefix, AirflowPath& path, bool
   make.onPress = [this, &path](Field&) {
     Filter* filter = context_.project.filters.find(path.filter);
     if (!host()) return false;
-    if (filter) return context_.dialogs.editFilter && context_.dialogs.editFilter(*host(), *filter);
+    if (filter)
+      return dataDialogs(*this).editFilter && dataDialogs(*this).editFilter(*host(), *filter);
     Filter fresh;
-    if (!context_.dialogs.newFilter || !context_.dialogs.newFilter(*host(), fresh)) return false;
+    if (!dataDialogs(*this).newFilter || !dataDialogs(*this).newFilter(*host(), fresh))
+      return false;
     path.filter = madeFilters_.add(fresh);
     showAll();
     return true;
@@ -248,11 +219,10 @@ bool AhsSheet::commit() {
 }
 
 void AhsSheet::update() {
-  const DataDialogs& d = context_.dialogs;
-  enableDialogButton(*findField("editSchedule"), d.editWeekSchedule,
-                     static_cast<bool>(work_.recirculation.schedule));
-  enableDialogButton(*findField("newSchedule"), d.newWeekSchedule);
-  enableDialogButton(*findField("scheduleLibrary"), d.library);
+  const DataDialogs& d = dataDialogs(*this);
+  enablePickButtons(scheduleButtons_, d.editWeekSchedule, d.newWeekSchedule,
+                    unbound_note::kWeekSchedules, d, true,
+                    static_cast<bool>(work_.recirculation.schedule));
   const bool any = context_.project.nctm() > 0;
   for (std::string_view prefix : {"supply.", "return."}) {
     findField(withPrefix(prefix, "contaminants"))->enabled = any;
@@ -265,10 +235,8 @@ void AhsSheet::update() {
     const Zone& zone = prefix == "supply." ? work_.supply : work_.ret;
     findField(withPrefix(prefix, "sum"))->text =
         showReal(nonTraceSum(context_.project, zone.CC0).sum, 6);
-    enableDialogButton(*findField(withPrefix(prefix, "editReaction")), d.editReaction,
-                       static_cast<bool>(zone.reaction));
-    enableDialogButton(*findField(withPrefix(prefix, "newReaction")), d.newReaction);
-    enableDialogButton(*findField(withPrefix(prefix, "reactionLibrary")), d.library);
+    enablePickButtons(reactionButtons_[prefix == "supply." ? 0 : 1], d.editReaction, d.newReaction,
+                      unbound_note::kReactions, d, true, static_cast<bool>(zone.reaction));
   }
   for (auto [prefix, path] :
        {std::pair<const char*, const AirflowPath*>{"outdoor", &work_.outdoorAir},
@@ -276,7 +244,7 @@ void AhsSheet::update() {
     const bool has = context_.project.filters.find(path->filter) != nullptr;
     Field& button = *findField(withPrefix(prefix, "NewFilter"));
     button.text = has ? "Edit Filter" : "New Filter";
-    enableDialogButton(button, has ? d.editFilter : d.newFilter);
+    enableDialogButton(button, has ? d.editFilter : d.newFilter, unbound_note::kFilters);
     findField(withPrefix(prefix, "DeleteFilter"))->enabled = has;
   }
 }
@@ -293,19 +261,7 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
       madeFilters_(context.project) {
   Page& system = addPage("System");
   Field& ahs = addField(system, "ahs", "Name:", FieldKind::Choice);
-  ahs.show = [this](Field& f) {
-    std::vector<std::string_view> names;
-    for (const SimpleAhs& s : context_.project.ahs.all()) names.push_back(s.name);
-    const std::string_view current = elementName(context_.project.ahs, work_.ahs);
-    fillNameChoice(f, names, current.empty() ? kRequiredEntry : current, false);
-  };
-  ahs.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    const SimpleAhs* s = context_.project.ahs.findElement(chosenName(f));
-    if (!s) return false;
-    work_.ahs = ElementList<SimpleAhs>::ref(s);
-    return true;
-  };
+  bindElementPick(ahs, elementPick(context_.project.ahs, work_.ahs, false));
   addField(system, "ahsDescription", "Description:", FieldKind::ReadOnly);
   Field& edit = addField(system, "editAhs", "", FieldKind::Button);
   edit.text = "Edit AHS";
@@ -334,9 +290,10 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
     Filter* existing = context_.project.filters.find(work_.filter);
     if (!host()) return false;
     if (existing)
-      return context_.dialogs.editFilter && context_.dialogs.editFilter(*host(), *existing);
+      return dataDialogs(*this).editFilter && dataDialogs(*this).editFilter(*host(), *existing);
     Filter fresh;
-    if (!context_.dialogs.newFilter || !context_.dialogs.newFilter(*host(), fresh)) return false;
+    if (!dataDialogs(*this).newFilter || !dataDialogs(*this).newFilter(*host(), fresh))
+      return false;
     work_.filter = madeFilters_.add(fresh);
     showAll();
     return true;
@@ -351,23 +308,12 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
     return true;
   };
   Field& schedule = addField(more, "schedule", "Schedule:", FieldKind::Choice);
-  schedule.show = [this](Field& f) {
-    const std::vector<NamedEntry> weeks = weekScheduleEntries(context_.project);
-    fillSchedulePicker(f, weeks, kFractionFamily,
-                       elementName(context_.project.weekSchedules, work_.schedule));
-  };
-  schedule.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    const WeekSchedule* w = context_.project.weekSchedules.findElement(chosenName(f));
-    work_.schedule = w ? ElementList<WeekSchedule>::ref(w) : Ref<WeekSchedule>{};
-    return true;
-  };
-  for (auto [id, text] : {std::pair<const char*, const char*>{"editSchedule", "Edit Schedule"},
-                          {"newSchedule", "New Schedule"},
-                          {"scheduleLibrary", "Library..."}}) {
-    Field& button = addField(more, id, "", FieldKind::Button);
-    button.text = text;
-  }
+  scheduleButtons_ = {&addButton(more, "editSchedule", "Edit Schedule"),
+                      &addButton(more, "newSchedule", "New Schedule"),
+                      &addButton(more, "scheduleLibrary", "Library...")};
+  ElementPick pick = weekSchedulePick(*this, context_.project, work_.schedule, kFractionFamily);
+  pick.changed = [this] { showAll(); };
+  bindElementPick(schedule, std::move(pick), scheduleButtons_);
 }
 
 PointSheet::~PointSheet() {
@@ -395,16 +341,14 @@ void PointSheet::update() {
   const SimpleAhs* s = context_.project.ahs.find(work_.ahs);
   findField("ahsDescription")->text = s ? s->description : std::string();
   findField("editAhs")->enabled = s && context_.editAhs;
-  const DataDialogs& d = context_.dialogs;
+  const DataDialogs& d = dataDialogs(*this);
   const bool has = context_.project.filters.find(work_.filter) != nullptr;
   Field& button = *findField("newFilter");
   button.text = has ? "Edit Filter" : "New Filter";
-  enableDialogButton(button, has ? d.editFilter : d.newFilter);
+  enableDialogButton(button, has ? d.editFilter : d.newFilter, unbound_note::kFilters);
   findField("deleteFilter")->enabled = has;
-  enableDialogButton(*findField("editSchedule"), d.editWeekSchedule,
-                     static_cast<bool>(work_.schedule));
-  enableDialogButton(*findField("newSchedule"), d.newWeekSchedule);
-  enableDialogButton(*findField("scheduleLibrary"), d.library);
+  enablePickButtons(scheduleButtons_, d.editWeekSchedule, d.newWeekSchedule,
+                    unbound_note::kWeekSchedules, d, true, static_cast<bool>(work_.schedule));
 }
 
 }  // namespace mz

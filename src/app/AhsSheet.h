@@ -13,13 +13,13 @@
 #include "model/Paths.h"
 #include "model/System.h"
 #include "model/Zones.h"
+#include "sheets/PickLists.h"
 #include "sheets/Sheet.h"
 
 namespace mz {
 
 class Project;
 class UnitConverter;
-struct DataDialogs;
 
 // What the AHS sheet edits: the head and copies of the records behind it.
 struct AhsRecords {
@@ -36,7 +36,6 @@ struct AhsRecords {
 struct AhsSheetContext {
   Project& project;
   UnitConverter& units;
-  DataDialogs& dialogs;
 };
 
 class AhsSheet final : public Sheet {
@@ -60,12 +59,13 @@ class AhsSheet final : public Sheet {
   StagedFilters madeFilters_;
   int selected_[2] = {0, 0};
   int concentrationUnit_[2] = {0, 0};
+  PickButtons scheduleButtons_;
+  PickButtons reactionButtons_[2];
 };
 
 struct PointSheetContext {
   Project& project;
   UnitConverter& units;
-  DataDialogs& dialogs;
   bool supply = true;  // a supply point (icon 128), else a return point (129)
   // "Edit AHS": the AHS sheet of a system; whether it ended with OK.
   std::function<bool(SheetHost&, Ref<SimpleAhs>)> editAhs;
@@ -87,6 +87,7 @@ class PointSheet final : public Sheet {
   AirflowPath work_;
   bool filterDeleted_ = false;
   StagedFilters madeFilters_;
+  PickButtons scheduleButtons_;
 };
 
 }  // namespace mz

@@ -75,7 +75,7 @@ bool opensItemSheet(std::uint8_t code) {
 }
 
 ItemSheets::ItemSheets(Session& session, ProjectLife& life, SheetHost& host)
-    : session_(session), life_(life), host_(host), dialogs_(boundDataDialogs(session, life)) {}
+    : session_(session), life_(life), host_(host) {}
 
 bool ItemSheets::openAtCursor() {
   const CellPos at = life_.pad().cursor();
@@ -104,6 +104,10 @@ AhsRecords ahsRecordsOf(Project& project, const SimpleAhs* system) {
   if (const AirflowPath* p = project.paths.find(system->recirculationPath)) r.recirculation = *p;
   if (const AirflowPath* p = project.paths.find(system->outdoorAirPath)) r.outdoorAir = *p;
   return r;
+}
+
+unsigned zoneDefaultColour(const Session& session) {
+  return session.config.drawingColours[PaletteRole::Background];
 }
 
 void freeFilter(Project& project, Ref<Filter> ref) {
@@ -175,7 +179,7 @@ bool ItemSheets::editAhs(Ref<SimpleAhs> ref) {
   if (!system) return false;
   AhsRecords records = ahsRecordsOf(project, system);
   UnitConverter units(session_.reporter);
-  AhsSheet sheet({project, units, dialogs_}, records);
+  AhsSheet sheet({project, units}, records);
   sheet.setHost(&host_);
   if (!host_.run(sheet)) return false;
   storeAhs(system, records);
@@ -195,7 +199,7 @@ bool ItemSheets::openAhs(int row, int column) {
   }
   AhsRecords records = ahsRecordsOf(project, system);
   UnitConverter units(session_.reporter);
-  AhsSheet sheet({project, units, dialogs_}, records);
+  AhsSheet sheet({project, units}, records);
   sheet.setHost(&host_);
   if (!host_.run(sheet)) return false;
   const int stored = storeAhs(system, records);
@@ -218,7 +222,7 @@ bool ItemSheets::openPoint(int row, int column, bool supply) {
     record.icn = supply ? icon::kSupply : icon::kReturn;
   }
   UnitConverter units(session_.reporter);
-  PointSheetContext context{project, units, dialogs_, supply,
+  PointSheetContext context{project, units, supply,
                             [this](SheetHost&, Ref<SimpleAhs> ref) { return editAhs(ref); }};
   AirflowPath edited = record;
   PointSheet sheet(context, edited);
@@ -255,12 +259,15 @@ bool ItemSheets::openOccupant(int row, int column) {
   }
   UnitConverter units(session_.reporter);
   Exposure edited = record;
-  OccupantSheet sheet({project, units, dialogs_, number > 0 ? number : 0}, edited);
+  OccupantSheet sheet({project, units, number > 0 ? number : 0}, edited);
   sheet.setHost(&host_);
   if (!host_.run(sheet)) return false;
   moveUse(project.weekSchedules, record.inhalationSchedule, edited.inhalationSchedule);
   for (std::size_t day = 0; day < kDayTypes; ++day)
     moveUse(project.occupancySchedules, record.occupancy[day], edited.occupancy[day]);
+  // Each generation entry counts as one use of its schedule.
+  for (const Generation& g : record.generations) moveUse(project.weekSchedules, g.schedule, {});
+  for (const Generation& g : edited.generations) project.weekSchedules.use(g.schedule);
   const int stored =
       number > 0 ? (project.putExposure(edited, number), number) : project.addExposure(edited);
   life_.pad().current().paths.at(row, column) = stored;
@@ -272,7 +279,7 @@ std::optional<int> ItemSheets::newZone() {
   Project& project = life_.project();
   Zone zone = project.newZone();
   UnitConverter units(session_.reporter);
-  ZoneSheet sheet({project, units, dialogs_, 0}, zone);
+  ZoneSheet sheet({project, units, 0, zoneDefaultColour(session_)}, zone);
   sheet.setHost(&host_);
   if (!host_.run(sheet)) return std::nullopt;
   project.weekSchedules.use(zone.schedule);
@@ -286,7 +293,7 @@ bool ItemSheets::editZone(int number) {
   if (!project.getZone(session_.reporter, number, record)) return false;
   Zone edited = record;
   UnitConverter units(session_.reporter);
-  ZoneSheet sheet({project, units, dialogs_, number}, edited);
+  ZoneSheet sheet({project, units, number, zoneDefaultColour(session_)}, edited);
   sheet.setHost(&host_);
   if (!host_.run(sheet)) return false;
   moveUse(project.weekSchedules, record.schedule, edited.schedule);
@@ -308,12 +315,8 @@ bool ItemSheets::openPath(int row, int column) {
   }
   UnitConverter units(session_.reporter);
   const Level* level = project.current();
-  PathSheetContext context{project,
-                           units,
-                           dialogs_,
-                           session_.config.defaultUnitSystem,
-                           level ? level->delHt : 3.0f,
-                           number > 0 ? number : 0};
+  PathSheetContext context{project, units, session_.config.defaultUnitSystem,
+                           level ? level->delHt : 3.0f, number > 0 ? number : 0};
   AirflowPath edited = record;
   PathSheet sheet(context, edited);
   sheet.setHost(&host_);

@@ -21,8 +21,8 @@ class ErrorReporter;
 class Project;
 struct AhsRecords;
 
-// The registry of data dialogs with every dialog that this program has bound. The dialogs work
-// on the project of `life` as it is when they are used.
+// The registry of data dialogs with every dialog that this program has bound, as the sheet hosts
+// carry it. The dialogs work on the project of `life` as it is when they are used.
 DataDialogs boundDataDialogs(Session& session, ProjectLife& life);
 
 // Stores an edited path at `number` (0: a new path, added): the use counts of its element,
@@ -60,7 +60,6 @@ class ItemSheets {
   Session& session_;
   ProjectLife& life_;
   SheetHost& host_;
-  DataDialogs dialogs_;
 };
 
 // Whether the icon code opens a sheet through ItemSheets.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/DataDialogs.h"
+#include "elements/SpeciesUnits.h"
 #include "elements/Units.h"
 #include "model/Project.h"
 #include "sheets/PickLists.h"
@@ -13,16 +14,6 @@ namespace mz {
 namespace {
 
 constexpr int kFractionFamily = 1;
-
-void fillWeek(Field& f, const Project& project, Ref<WeekSchedule> current) {
-  const std::vector<NamedEntry> weeks = weekScheduleEntries(project);
-  fillSchedulePicker(f, weeks, kFractionFamily, elementName(project.weekSchedules, current));
-}
-
-Ref<WeekSchedule> chosenWeek(const Project& project, const Field& f) {
-  const WeekSchedule* w = const_cast<Project&>(project).weekSchedules.findElement(chosenName(f));
-  return w ? ElementList<WeekSchedule>::ref(w) : Ref<WeekSchedule>{};
-}
 
 }  // namespace
 
@@ -67,33 +58,17 @@ void OccupantSheet::buildOccupantPage() {
     return true;
   };
   Field& schedule = addField(page, "inhalationSchedule", "Inhalation Schedule", FieldKind::Choice);
-  schedule.show = [this](Field& f) { fillWeek(f, context_.project, work_.inhalationSchedule); };
-  schedule.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    work_.inhalationSchedule = chosenWeek(context_.project, f);
-    return true;
-  };
-  for (auto [id, text] : {std::pair<const char*, const char*>{"editSchedule", "Edit Schedule"},
-                          {"newSchedule", "New Schedule"},
-                          {"scheduleLibrary", "Library..."},
-                          {"occupancy", "Edit Occupancy Schedule"}}) {
-    Field& button = addField(page, id, "", FieldKind::Button);
-    button.text = text;
-  }
-  findField("editSchedule")->onPress = [this](Field&) {
-    return host() && context_.dialogs.editWeekSchedule && work_.inhalationSchedule &&
-           context_.dialogs.editWeekSchedule(*host(), work_.inhalationSchedule);
-  };
-  findField("newSchedule")->onPress = [this](Field&) {
-    if (!host() || !context_.dialogs.newWeekSchedule) return false;
-    const Ref<WeekSchedule> made = context_.dialogs.newWeekSchedule(*host(), kFractionFamily);
-    if (made) work_.inhalationSchedule = made;
-    showAll();
-    return static_cast<bool>(made);
-  };
+  scheduleButtons_ = {&addButton(page, "editSchedule", "Edit Schedule"),
+                      &addButton(page, "newSchedule", "New Schedule"),
+                      &addButton(page, "scheduleLibrary", "Library...")};
+  ElementPick pick =
+      weekSchedulePick(*this, context_.project, work_.inhalationSchedule, kFractionFamily);
+  pick.changed = [this] { showAll(); };
+  bindElementPick(schedule, std::move(pick), scheduleButtons_);
+  addButton(page, "occupancy", "Edit Occupancy Schedule");
   findField("occupancy")->onPress = [this](Field&) {
-    return host() && context_.dialogs.editOccupantWeek &&
-           context_.dialogs.editOccupantWeek(*host(), work_);
+    return host() && dataDialogs(*this).editOccupantWeek &&
+           dataDialogs(*this).editOccupantWeek(*host(), work_);
   };
 }
 
@@ -112,7 +87,7 @@ void OccupantSheet::buildGenerationPage() {
     for (const Generation& g : work_.generations) {
       std::string line(elementName(context_.project.species, g.species));
       line.append("  ").append(elementName(context_.project.weekSchedules, g.schedule));
-      line.append("  ").append(showReal(g.rate, 6)).append(" kg/s");
+      line.append("  ").append(generationRateText(g));
       f.choices.push_back(std::move(line));
     }
     f.selected = selectedEntry_;
@@ -141,12 +116,9 @@ void OccupantSheet::buildGenerationPage() {
     return true;
   };
   Field& schedule = addField(page, "generationSchedule", "Schedule:", FieldKind::Choice);
-  schedule.show = [this](Field& f) { fillWeek(f, context_.project, entry_.schedule); };
-  schedule.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    entry_.schedule = chosenWeek(context_.project, f);
-    return true;
-  };
+  ElementPick generationPick = elementPick(context_.project.weekSchedules, entry_.schedule);
+  generationPick.family = kFractionFamily;
+  bindElementPick(schedule, std::move(generationPick));
   addField(page, "rate", "Generation Rate:", FieldKind::Real);
   bindRate();
   for (auto [id, text] : {std::pair<const char*, const char*>{"add", "Add"},
@@ -172,12 +144,23 @@ void OccupantSheet::buildGenerationPage() {
 void OccupantSheet::bindRate() {
   Field* rate = findField("rate");
   if (!rate) return;
+  // The rate's units are those its species can show.
   const Species* s = context_.project.species.find(entry_.species);
-  context_.units.setCurrentSpecies(
-      s ? std::optional(SpeciesUnitProperties{s->molwt, s->mdiam, s->edens, s->decay})
-        : std::nullopt);
+  context_.units.setCurrentSpecies(s ? std::optional(unitProperties(*s)) : std::nullopt);
   bindReal(*rate, context_.units, entry_.rate, UnitType::SourceStrength, entry_.unit, {0.0});
   rate->show(*rate);
+}
+
+std::string OccupantSheet::generationRateText(const Generation& g) const {
+  const Species* s = context_.project.species.find(g.species);
+  const std::optional<SpeciesUnitProperties> props =
+      s ? std::optional(unitProperties(*s)) : std::nullopt;
+  const Conversion c =
+      tryConvertUnits(g.rate, UnitDirection::ToDisplay, UnitType::SourceStrength, g.unit, props);
+  const bool done = c.status == ConversionStatus::Done;
+  std::string text = showReal(done ? c.value : g.rate, 6);
+  text.append(" ").append(unitLabel(UnitType::SourceStrength, done ? g.unit : 0));
+  return text;
 }
 
 bool OccupantSheet::storeEntry(bool replace) {
@@ -213,14 +196,13 @@ bool OccupantSheet::commit() {
 }
 
 void OccupantSheet::update() {
-  const DataDialogs& d = context_.dialogs;
+  const DataDialogs& d = dataDialogs(*this);
   const bool inhaling = work_.peakInhalation > 0.0f;
   findField("inhalationSchedule")->enabled = inhaling;
-  enableDialogButton(*findField("editSchedule"), d.editWeekSchedule,
-                     inhaling && static_cast<bool>(work_.inhalationSchedule));
-  enableDialogButton(*findField("newSchedule"), d.newWeekSchedule, inhaling);
-  enableDialogButton(*findField("scheduleLibrary"), d.library, inhaling);
-  enableDialogButton(*findField("occupancy"), d.editOccupantWeek);
+  enablePickButtons(scheduleButtons_, d.editWeekSchedule, d.newWeekSchedule,
+                    unbound_note::kWeekSchedules, d, inhaling,
+                    static_cast<bool>(work_.inhalationSchedule));
+  enableDialogButton(*findField("occupancy"), d.editOccupantWeek, unbound_note::kOccupancy);
   const bool species = !context_.project.species.empty();
   for (const char* id : {"species", "generationSchedule", "rate", "add"})
     findField(id)->enabled = species;

@@ -6,20 +6,20 @@
 // type.
 
 #include <cstdint>
+#include <string>
 
 #include "model/Occupants.h"
+#include "sheets/PickLists.h"
 #include "sheets/Sheet.h"
 
 namespace mz {
 
 class Project;
 class UnitConverter;
-struct DataDialogs;
 
 struct OccupantSheetContext {
   Project& project;
   UnitConverter& units;
-  DataDialogs& dialogs;
   int number = 0;  // 0 for a new occupant
 };
 
@@ -32,6 +32,8 @@ class OccupantSheet final : public Sheet {
   void buildGenerationPage();
   void bindRate();
   bool storeEntry(bool replace);
+  // An entry's rate in its own unit, as the generation list shows it.
+  std::string generationRateText(const Generation& g) const;
 
   bool checkPage(std::size_t page) override;
   bool commit() override;
@@ -44,6 +46,7 @@ class OccupantSheet final : public Sheet {
   Generation entry_;
   int selectedEntry_ = -1;
   int multiplierUnit_ = 0;
+  PickButtons scheduleButtons_;
 };
 
 // The occupant's week: "day1" .. "day12", each a choice of the project's occupancy schedules.

@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/CfdIds.h"
 #include "app/DataDialogs.h"
 #include "elements/Units.h"
 #include "model/ElementTypes.h"
@@ -111,51 +112,31 @@ void PathSheet::buildElementPage() {
   Page& page = addPage("Flow Element");
   addNumber(page, "number0");
   Field& chooser = addField(page, std::string(kElement), "Name:", FieldKind::Choice);
-  chooser.show = [this](Field& f) {
-    const std::vector<std::string_view> names = elementNames(context_.project.airflowElements);
-    const std::string_view current = elementName(context_.project.airflowElements, work_.element);
-    fillNameChoice(f, names, current.empty() ? kRequiredEntry : current, false);
-  };
-  chooser.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    const std::string_view name = chosenName(f);
-    const AirflowElement* e = context_.project.airflowElements.findElement(name);
-    if (!e) return false;
-    work_.element = ElementList<AirflowElement>::ref(e);
-    elementChosen(false);
-    return true;
-  };
-  addField(page, std::string(kElementDescription), "Description:", FieldKind::ReadOnly);
+  Field& description =
+      addField(page, std::string(kElementDescription), "Description:", FieldKind::ReadOnly);
   addField(page, std::string(kSummary), "Model:", FieldKind::ReadOnly);
-  Field& edit = addField(page, std::string(kEditElement), "", FieldKind::Button);
-  edit.text = "Edit Element";
-  edit.onPress = [this](Field&) {
-    if (!host() || !context_.dialogs.editAirflowElement) return false;
-    if (!context_.dialogs.editAirflowElement(*host(), work_.element)) return false;
-    elementChosen(false);
-    showAll();
-    return true;
-  };
-  Field& made = addField(page, std::string(kNewElement), "", FieldKind::Button);
-  made.text = "New Element";
-  made.onPress = [this](Field&) {
-    if (!host() || !context_.dialogs.newAirflowElement) return false;
+  elementButtons_ = {&addButton(page, std::string(kEditElement), "Edit Element"),
+                     &addButton(page, std::string(kNewElement), "New Element"),
+                     &addButton(page, "elementLibrary", "Library...")};
+  ElementPick pick = airflowElementPick(*this, context_.project, work_.element, [this] {
     bool any = false;
     for (const AirflowElement& e : context_.project.airflowElements.all())
       any = any || e.type != kSuperAirflowType;
     const bool onWall = work_.dir != kDirFromBelow && work_.dir != kDirToBelow;
-    const Ref<AirflowElement> ref = context_.dialogs.newAirflowElement(*host(), {onWall, any});
-    if (!ref) return false;
-    work_.element = ref;
+    return ModelChoiceRules{onWall, any};
+  });
+  // A new element made here sets a door's elevation even on a stored path.
+  auto make = pick.make;
+  pick.make = [this, make] {
+    if (!make()) return false;
     elementChosen(true);
-    showAll();
     return true;
   };
-  Field& library = addField(page, "elementLibrary", "", FieldKind::Button);
-  library.text = "Library...";
-  library.onPress = [this](Field&) {
-    return host() && context_.dialogs.library && context_.dialogs.library(*host(), "airflow");
+  pick.changed = [this] {
+    elementChosen(false);
+    showAll();
   };
+  bindElementPick(chooser, std::move(pick), elementButtons_, &description);
 }
 
 void PathSheet::elementChosen(bool madeHere) {
@@ -196,10 +177,11 @@ void PathSheet::buildFilterPage() {
   make.onPress = [this](Field&) {
     Filter* filter = context_.project.filters.find(work_.filter);
     if (!host()) return false;
-    if (filter) return context_.dialogs.editFilter && context_.dialogs.editFilter(*host(), *filter);
-    if (!context_.dialogs.newFilter) return false;
+    if (filter)
+      return dataDialogs(*this).editFilter && dataDialogs(*this).editFilter(*host(), *filter);
+    if (!dataDialogs(*this).newFilter) return false;
     Filter fresh;
-    if (!context_.dialogs.newFilter(*host(), fresh)) return false;
+    if (!dataDialogs(*this).newFilter(*host(), fresh)) return false;
     work_.filter = madeFilters_.add(fresh);
     showAll();
     return true;
@@ -219,43 +201,12 @@ void PathSheet::buildFilterPage() {
   Field& schedule = addField(page, std::string(kSchedule), "Schedule:", FieldKind::Choice);
   Field& scheduleDescription =
       addField(page, "scheduleDescription", "Description:", FieldKind::ReadOnly);
-  Field& editSchedule = addField(page, "editSchedule", "", FieldKind::Button);
-  editSchedule.text = "Edit Schedule";
-  schedule.show = [this, &scheduleDescription](Field& f) {
-    std::vector<NamedEntry> weeks;
-    for (const WeekSchedule& w : context_.project.weekSchedules.all())
-      weeks.push_back({w.name, w.description, w.utyp});
-    fillSchedulePicker(f, weeks, kFractionFamily,
-                       elementName(context_.project.weekSchedules, work_.schedule),
-                       &scheduleDescription);
-    f.enabled = true;
-  };
-  schedule.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    const WeekSchedule* w = context_.project.weekSchedules.findElement(chosenName(f));
-    work_.schedule = w ? ElementList<WeekSchedule>::ref(w) : Ref<WeekSchedule>{};
-    showAll();
-    return true;
-  };
-  editSchedule.onPress = [this](Field&) {
-    return host() && context_.dialogs.editWeekSchedule && work_.schedule &&
-           context_.dialogs.editWeekSchedule(*host(), work_.schedule);
-  };
-  Field& newSchedule = addField(page, "newSchedule", "", FieldKind::Button);
-  newSchedule.text = "New Schedule";
-  newSchedule.onPress = [this](Field&) {
-    if (!host() || !context_.dialogs.newWeekSchedule) return false;
-    const Ref<WeekSchedule> made = context_.dialogs.newWeekSchedule(*host(), kFractionFamily);
-    if (!made) return false;
-    work_.schedule = made;
-    showAll();
-    return true;
-  };
-  Field& library = addField(page, "scheduleLibrary", "", FieldKind::Button);
-  library.text = "Library...";
-  library.onPress = [this](Field&) {
-    return host() && context_.dialogs.library && context_.dialogs.library(*host(), "schedule");
-  };
+  scheduleButtons_ = {&addButton(page, "editSchedule", "Edit Schedule"),
+                      &addButton(page, "newSchedule", "New Schedule"),
+                      &addButton(page, "scheduleLibrary", "Library...")};
+  ElementPick pick = weekSchedulePick(*this, context_.project, work_.schedule, kFractionFamily);
+  pick.changed = [this] { showAll(); };
+  bindElementPick(schedule, std::move(pick), scheduleButtons_, &scheduleDescription);
 }
 
 // ---- "Flow Path" ----
@@ -385,40 +336,12 @@ void PathSheet::buildWindPage() {
   Field& profile = addField(page, std::string(kProfile), "Profile:", FieldKind::Choice);
   Field& profileDescription =
       addField(page, "profileDescription", "Profile Description:", FieldKind::ReadOnly);
-  profile.show = [this, &profileDescription](Field& f) {
-    const std::vector<std::string_view> names = elementNames(context_.project.windProfiles);
-    fillNameChoice(f, names, elementName(context_.project.windProfiles, work_.windProfile), true);
-    const WindProfile* p = context_.project.windProfiles.find(work_.windProfile);
-    profileDescription.text = p ? p->description : std::string();
-  };
-  profile.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    const WindProfile* p = context_.project.windProfiles.findElement(chosenName(f));
-    work_.windProfile = p ? ElementList<WindProfile>::ref(p) : Ref<WindProfile>{};
-    showAll();
-    return true;
-  };
-  Field& editProfile = addField(page, "editProfile", "", FieldKind::Button);
-  editProfile.text = "Edit Profile";
-  editProfile.onPress = [this](Field&) {
-    return host() && context_.dialogs.editWindProfile && work_.windProfile &&
-           context_.dialogs.editWindProfile(*host(), work_.windProfile);
-  };
-  Field& newProfile = addField(page, "newProfile", "", FieldKind::Button);
-  newProfile.text = "New Profile";
-  newProfile.onPress = [this](Field&) {
-    if (!host() || !context_.dialogs.newWindProfile) return false;
-    const Ref<WindProfile> made = context_.dialogs.newWindProfile(*host());
-    if (!made) return false;
-    work_.windProfile = made;
-    showAll();
-    return true;
-  };
-  Field& library = addField(page, "profileLibrary", "", FieldKind::Button);
-  library.text = "Library...";
-  library.onPress = [this](Field&) {
-    return host() && context_.dialogs.library && context_.dialogs.library(*host(), "wind");
-  };
+  profileButtons_ = {&addButton(page, "editProfile", "Edit Profile"),
+                     &addButton(page, "newProfile", "New Profile"),
+                     &addButton(page, "profileLibrary", "Library...")};
+  ElementPick pick = windProfilePick(*this, context_.project, work_.windProfile);
+  pick.changed = [this] { showAll(); };
+  bindElementPick(profile, std::move(pick), profileButtons_, &profileDescription);
   Field& modifier = addField(page, std::string(kModifier), "Wind Speed Modifier:", FieldKind::Real);
   bindPlain(modifier, context_.units, work_.wPmod, modifierUnit_, {});
   Field& azimuth = addField(page, std::string(kAzimuth), "Wall Azimuth Angle:", FieldKind::Real);
@@ -503,16 +426,8 @@ bool PathSheet::checkPage(std::size_t page) {
       return true;
     case 4: {
       if (work_.cfdId.empty()) return true;
-      if (!checkName(r, work_.cfdId)) return false;
-      const ComponentTable<AirflowPath>& paths = context_.project.paths;
-      for (int n = 1; n <= paths.count(); ++n) {
-        const AirflowPath* other = paths.at(n);
-        if (other && n != context_.number && other->cfdId == work_.cfdId) {
-          r.showMessage(1, {"The CFD Path ID given is already used by another path."});
-          return false;
-        }
-      }
-      return true;
+      return checkCfdId(r, context_.project.paths, context_.number, work_.cfdId,
+                        "The CFD Path ID given is already used by another path.");
     }
     default:
       return true;
@@ -534,20 +449,17 @@ void PathSheet::update() {
   Field& description = *findField(kElementDescription);
   description.text = e ? e->description : std::string();
   findField(kSummary)->text = e ? airflowElementSummary(*e) : std::string();
-  const DataDialogs& d = context_.dialogs;
-  enableDialogButton(*findField(kEditElement), d.editAirflowElement, e != nullptr);
-  enableDialogButton(*findField(kNewElement), d.newAirflowElement);
-  enableDialogButton(*findField("elementLibrary"), d.library);
+  const DataDialogs& d = dataDialogs(*this);
+  enablePickButtons(elementButtons_, d.editAirflowElement, d.newAirflowElement,
+                    unbound_note::kAirflowElements, d, true, e != nullptr);
 
   const bool hasFilter = context_.project.filters.find(work_.filter) != nullptr;
   Field& filterButton = *findField(kNewFilter);
   filterButton.text = hasFilter ? "Edit Filter" : "New Filter";
-  enableDialogButton(filterButton, hasFilter ? d.editFilter : d.newFilter);
+  enableDialogButton(filterButton, hasFilter ? d.editFilter : d.newFilter, unbound_note::kFilters);
   findField(kDeleteFilter)->enabled = hasFilter;
-  enableDialogButton(*findField("editSchedule"), d.editWeekSchedule,
-                     static_cast<bool>(work_.schedule));
-  enableDialogButton(*findField("newSchedule"), d.newWeekSchedule);
-  enableDialogButton(*findField("scheduleLibrary"), d.library);
+  enablePickButtons(scheduleButtons_, d.editWeekSchedule, d.newWeekSchedule,
+                    unbound_note::kWeekSchedules, d, true, static_cast<bool>(work_.schedule));
 
   Field& mult = *findField(kMult);
   const bool leakage = e && (e->type == kLeakPerLengthType || e->type == kLeakPerAreaType);
@@ -572,10 +484,8 @@ void PathSheet::update() {
   for (std::string_view id :
        {kProfile, std::string_view("profileDescription"), kModifier, kAzimuth})
     findField(id)->enabled = variable;
-  enableDialogButton(*findField("editProfile"), d.editWindProfile,
-                     variable && static_cast<bool>(work_.windProfile));
-  enableDialogButton(*findField("newProfile"), d.newWindProfile, variable);
-  enableDialogButton(*findField("profileLibrary"), d.library, variable);
+  enablePickButtons(profileButtons_, d.editWindProfile, d.newWindProfile,
+                    unbound_note::kWindProfiles, d, variable, static_cast<bool>(work_.windProfile));
 }
 
 }  // namespace mz

@@ -10,18 +10,17 @@
 
 #include "app/StagedFilters.h"
 #include "model/Paths.h"
+#include "sheets/PickLists.h"
 #include "sheets/Sheet.h"
 
 namespace mz {
 
 class Project;
 class UnitConverter;
-struct DataDialogs;
 
 struct PathSheetContext {
   Project& project;
   UnitConverter& units;
-  DataDialogs& dialogs;
   // The configuration's default unit system (0 SI, 1 IP): the unit of the leakage multipliers.
   std::int16_t defaultUnitSystem = 0;
   // The height of the level the path stands on (half of it is a new path's elevation).
@@ -106,6 +105,9 @@ class PathSheet final : public Sheet {
   int plainUnit_ = 0;
   int modifierUnit_ = 0;
   int azimuthUnit_ = 0;
+  PickButtons elementButtons_;
+  PickButtons scheduleButtons_;
+  PickButtons profileButtons_;
 };
 
 }  // namespace mz

@@ -280,6 +280,7 @@ void ScriptRunner::dump(const Sheet& sheet) {
              << int(f->colour.blue);
       if (!f->enabled) out_ << " disabled";
       if (!f->visible) out_ << " hidden";
+      if (!f->tooltip.empty()) out_ << " tooltip=" << inQuotes(f->tooltip);
       out_ << '\n';
     }
   }

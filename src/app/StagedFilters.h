@@ -1,7 +1,8 @@
 #pragma once
 // Filters made while a sheet is open belong to the sheet's copy until OK: when the sheet closes,
 // those its stored records do not name (Cancel, or a filter made and then deleted) are freed
-// again, so that no filter is left behind that nothing uses.
+// again, so that no filter is left behind that nothing uses, and only those kept count as uses
+// of their filter elements.
 
 #include <initializer_list>
 #include <vector>
@@ -22,12 +23,18 @@ class StagedFilters {
     made_.push_back(ref);
     return ref;
   }
-  // Frees every filter made here that none of `kept` names.
+  // Frees every filter made here that none of `kept` names; those kept now count as uses of
+  // their filter elements.
   void release(std::initializer_list<Ref<Filter>> kept) {
     for (Ref<Filter> ref : made_) {
       bool named = false;
       for (Ref<Filter> k : kept) named = named || k == ref;
-      if (const Filter* f = project_.filters.find(ref); f && !named) project_.freeFilter(f->number);
+      const Filter* f = project_.filters.find(ref);
+      if (!f) continue;
+      if (named)
+        project_.filterElements.use(f->element);
+      else
+        project_.freeFilter(f->number);
     }
     made_.clear();
   }

@@ -132,8 +132,9 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void goToCell(CellPos cell);
 
   // The port through which commands run their sheets (the Qt dialogs, the script runner,
-  // tests); a command that needs a sheet does nothing without one.
-  void setSheetHost(SheetHost* host) { sheetHost_ = host; }
+  // tests); a command that needs a sheet does nothing without one. A host that carries no data
+  // dialogs is given the program's.
+  void setSheetHost(SheetHost* host);
   SheetHost* sheetHost() const { return sheetHost_; }
   // The port through which runs start the engine (QProcess in the desktop program, a scripted
   // engine in tests); Run Simulation is unavailable without one.

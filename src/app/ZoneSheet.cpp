@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "app/CfdIds.h"
 #include "app/Configuration.h"
 #include "app/DataDialogs.h"
+#include "elements/SpeciesUnits.h"
 #include "elements/Units.h"
 #include "model/Project.h"
 #include "sheets/PickLists.h"
@@ -18,10 +20,6 @@ constexpr int kTemperatureFamily = unitTypeCode(UnitType::Temperature);
 // The sum may differ from 1 by this much; the stored floats get a little more.
 constexpr double kSumTolerance = 0.01;
 constexpr double kFloatSlack = 1e-6;
-
-SpeciesUnitProperties propertiesOf(const Species& s) {
-  return {s.molwt, s.mdiam, s.edens, s.decay};
-}
 
 }  // namespace
 
@@ -164,41 +162,12 @@ void ZoneSheet::buildZonePage() {
   bindReal(t0, context_.units, work_.T0, UnitType::Temperature, work_.units[1], {1e-3});
   Field& schedule = addField(page, std::string(kSchedule), "Schedule:", FieldKind::Choice);
   Field& description = addField(page, "scheduleDescription", "Description:", FieldKind::ReadOnly);
-  schedule.show = [this, &description](Field& f) {
-    std::vector<NamedEntry> weeks;
-    for (const WeekSchedule& w : context_.project.weekSchedules.all())
-      weeks.push_back({w.name, w.description, w.utyp});
-    fillSchedulePicker(f, weeks, kTemperatureFamily,
-                       elementName(context_.project.weekSchedules, work_.schedule), &description);
-  };
-  schedule.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    const WeekSchedule* w = context_.project.weekSchedules.findElement(chosenName(f));
-    work_.schedule = w ? ElementList<WeekSchedule>::ref(w) : Ref<WeekSchedule>{};
-    showAll();
-    return true;
-  };
-  for (auto [id, text] : {std::pair<const char*, const char*>{"editSchedule", "Edit Schedule"},
-                          {"newSchedule", "New Schedule"},
-                          {"scheduleLibrary", "Library..."}}) {
-    Field& button = addField(page, id, "", FieldKind::Button);
-    button.text = text;
-  }
-  findField("editSchedule")->onPress = [this](Field&) {
-    return host() && context_.dialogs.editWeekSchedule && work_.schedule &&
-           context_.dialogs.editWeekSchedule(*host(), work_.schedule);
-  };
-  findField("newSchedule")->onPress = [this](Field&) {
-    if (!host() || !context_.dialogs.newWeekSchedule) return false;
-    const Ref<WeekSchedule> made = context_.dialogs.newWeekSchedule(*host(), kTemperatureFamily);
-    if (!made) return false;
-    work_.schedule = made;
-    showAll();
-    return true;
-  };
-  findField("scheduleLibrary")->onPress = [this](Field&) {
-    return host() && context_.dialogs.library && context_.dialogs.library(*host(), "schedule");
-  };
+  scheduleButtons_ = {&addButton(page, "editSchedule", "Edit Schedule"),
+                      &addButton(page, "newSchedule", "New Schedule"),
+                      &addButton(page, "scheduleLibrary", "Library...")};
+  ElementPick pick = weekSchedulePick(*this, context_.project, work_.schedule, kTemperatureFamily);
+  pick.changed = [this] { showAll(); };
+  bindElementPick(schedule, std::move(pick), scheduleButtons_, &description);
 
   Field& pressureMode = addField(page, std::string(kPressureMode), "Pressure", FieldKind::Radio);
   pressureMode.choices = {"Variable", "Constant"};
@@ -219,7 +188,9 @@ void ZoneSheet::buildZonePage() {
 
   Field& colour = addField(page, std::string(kColour), "Edit Color", FieldKind::ColourSwatch);
   colour.show = [this](Field& f) {
-    const Rgb rgb = colourOf(work_.colour < 0 ? 0u : static_cast<unsigned>(work_.colour));
+    // A zone of the default colour shows what the drawing fills it with.
+    const Rgb rgb =
+        colourOf(work_.colour < 0 ? context_.defaultColour : static_cast<unsigned>(work_.colour));
     f.colour = {rgb.red, rgb.green, rgb.blue};
     f.text = work_.colour < 0 ? "Default" : std::to_string(work_.colour);
   };
@@ -274,38 +245,12 @@ void ZoneSheet::buildContaminantPage() {
   sum.unitLabel = "kg/kg";
 
   Field& reaction = addField(page, std::string(kReaction), "Kinetic Reaction", FieldKind::Choice);
-  reaction.show = [this](Field& f) {
-    std::vector<std::string_view> names;
-    for (const KineticReaction& k : context_.project.reactions.all()) names.push_back(k.name);
-    fillNameChoice(f, names, elementName(context_.project.reactions, work_.reaction), true);
-  };
-  reaction.onChoose = [this](Field& f, int index) {
-    f.selected = index;
-    const KineticReaction* k = context_.project.reactions.findElement(chosenName(f));
-    work_.reaction = k ? ElementList<KineticReaction>::ref(k) : Ref<KineticReaction>{};
-    return true;
-  };
-  for (auto [id, text] : {std::pair<const char*, const char*>{"editReaction", "Edit Reaction"},
-                          {"newReaction", "New Reaction"},
-                          {"reactionLibrary", "Library..."}}) {
-    Field& button = addField(page, id, "", FieldKind::Button);
-    button.text = text;
-  }
-  findField("editReaction")->onPress = [this](Field&) {
-    return host() && context_.dialogs.editReaction && work_.reaction &&
-           context_.dialogs.editReaction(*host(), work_.reaction);
-  };
-  findField("newReaction")->onPress = [this](Field&) {
-    if (!host() || !context_.dialogs.newReaction) return false;
-    const Ref<KineticReaction> made = context_.dialogs.newReaction(*host());
-    if (!made) return false;
-    work_.reaction = made;
-    showAll();
-    return true;
-  };
-  findField("reactionLibrary")->onPress = [this](Field&) {
-    return host() && context_.dialogs.library && context_.dialogs.library(*host(), "reaction");
-  };
+  reactionButtons_ = {&addButton(page, "editReaction", "Edit Reaction"),
+                      &addButton(page, "newReaction", "New Reaction"),
+                      &addButton(page, "reactionLibrary", "Library...")};
+  ElementPick pick = reactionPick(*this, context_.project, work_.reaction);
+  pick.changed = [this] { showAll(); };
+  bindElementPick(reaction, std::move(pick), reactionButtons_);
 }
 
 void ZoneSheet::bindConcentration() {
@@ -314,11 +259,11 @@ void ZoneSheet::bindConcentration() {
   const Species* s = context_.project.species.find(
       context_.project.contaminants[static_cast<std::size_t>(selected_)]);
   if (!s) return;
-  context_.units.setCurrentSpecies(propertiesOf(*s));
+  context_.units.setCurrentSpecies(unitProperties(*s));
   // Each contaminant is shown first in its species' concentration unit.
   concentrationUnit_ = s->units[0];
   bindReal(*field, context_.units, work_.CC0[static_cast<std::size_t>(selected_)],
-           concentrationFamily(propertiesOf(*s)), concentrationUnit_, {0.0});
+           concentrationFamily(unitProperties(*s)), concentrationUnit_, {0.0});
   field->show(*field);
 }
 
@@ -420,15 +365,8 @@ bool ZoneSheet::checkPage(std::size_t page) {
         r.showMessage(1, {"The CFD Zone ID cannot be blank for a CFD zone."});
         return false;
       }
-      if (!checkName(r, work_.cfdId)) return false;
-      for (int n = 1; n <= zones.count(); ++n) {
-        const Zone* other = zones.at(n);
-        if (other && n != context_.number && other->cfdId == work_.cfdId) {
-          r.showMessage(1, {"The CFD Zone ID given is already used by another zone."});
-          return false;
-        }
-      }
-      return true;
+      return checkCfdId(r, zones, context_.number, work_.cfdId,
+                        "The CFD Zone ID given is already used by another zone.");
     }
     default:
       return true;
@@ -451,11 +389,9 @@ void ZoneSheet::update() {
   findField(kHeightNote)->visible = low;
   findField(kTemperature)->enabled = !scheduled_;
   findField(kSchedule)->enabled = scheduled_;
-  const DataDialogs& d = context_.dialogs;
-  enableDialogButton(*findField("editSchedule"), d.editWeekSchedule,
-                     scheduled_ && static_cast<bool>(work_.schedule));
-  enableDialogButton(*findField("newSchedule"), d.newWeekSchedule, scheduled_);
-  enableDialogButton(*findField("scheduleLibrary"), d.library, scheduled_);
+  const DataDialogs& d = dataDialogs(*this);
+  enablePickButtons(scheduleButtons_, d.editWeekSchedule, d.newWeekSchedule,
+                    unbound_note::kWeekSchedules, d, scheduled_, static_cast<bool>(work_.schedule));
   findField(kPressure)->enabled = !(work_.flags & ZoneFlag::VariablePressure);
 
   const bool any = context_.project.nctm() > 0;
@@ -467,9 +403,8 @@ void ZoneSheet::update() {
     concentration.units.clear();
   }
   findField(kSum)->text = showReal(nonTraceSum(context_.project, work_.CC0).sum, 6);
-  enableDialogButton(*findField("editReaction"), d.editReaction, static_cast<bool>(work_.reaction));
-  enableDialogButton(*findField("newReaction"), d.newReaction);
-  enableDialogButton(*findField("reactionLibrary"), d.library);
+  enablePickButtons(reactionButtons_, d.editReaction, d.newReaction, unbound_note::kReactions, d,
+                    true, static_cast<bool>(work_.reaction));
 
   const bool oneD = work_.isOneDimensional();
   for (const char* id : {"axis", "x1", "y1", "h1", "x2", "y2", "h2", "cellSize", "dispersion"})

@@ -8,14 +8,15 @@
 #include <span>
 #include <string>
 
+#include "app/Configuration.h"
 #include "model/Zones.h"
+#include "sheets/PickLists.h"
 #include "sheets/Sheet.h"
 
 namespace mz {
 
 class Project;
 class UnitConverter;
-struct DataDialogs;
 
 // The sum of a zone's initial concentrations of the used non-trace contaminants ("H2O" left
 // out of the sum) and whether it breaks the rule: it must lie within 0.01 of 1 whenever a used
@@ -45,9 +46,11 @@ class ZoneColourSheet final : public Sheet {
 struct ZoneSheetContext {
   Project& project;
   UnitConverter& units;
-  DataDialogs& dialogs;
   // The number of the zone, 0 for one being created.
   int number = 0;
+  // The colour table index the drawing fills a zone of the default colour with: the palette's
+  // background.
+  unsigned defaultColour = defaultPalettes()[0][PaletteRole::Background];
 };
 
 namespace zone_sheet {
@@ -99,6 +102,8 @@ class ZoneSheet final : public Sheet {
   int selected_ = 0;  // the contaminant of the concentration field
   int concentrationUnit_ = 0;
   bool scheduled_ = false;
+  PickButtons scheduleButtons_;
+  PickButtons reactionButtons_;
 };
 
 }  // namespace mz

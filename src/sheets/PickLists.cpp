@@ -1,6 +1,7 @@
 #include "sheets/PickLists.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "sheets/Sheet.h"
 
@@ -42,6 +43,54 @@ int fillNameChoice(Field& field, std::span<const std::string_view> names, std::s
   field.selected = std::max(indexOf(field, current), 0);
   if (field.choices.empty()) field.selected = -1;
   return static_cast<int>(names.size());
+}
+
+void bindElementPick(Field& choice, ElementPick pick, PickButtons buttons, Field* description) {
+  // One pick shared by the choice and its buttons.
+  auto shared = std::make_shared<ElementPick>(std::move(pick));
+  auto refresh = [shared, &choice] {
+    if (shared->changed)
+      shared->changed();
+    else if (choice.show)
+      choice.show(choice);
+  };
+  choice.show = [shared, description](Field& f) {
+    const std::vector<NamedEntry> entries = shared->entries();
+    const std::string_view current = shared->linked();
+    if (shared->family) {
+      fillSchedulePicker(f, entries, *shared->family, current, description);
+      return;
+    }
+    std::vector<std::string_view> names;
+    std::string_view shown;
+    for (const NamedEntry& entry : entries) {
+      names.push_back(entry.name);
+      if (!current.empty() && entry.name == current) shown = entry.description;
+    }
+    const bool required = current.empty() && !shared->mayBeEmpty;
+    fillNameChoice(f, names, required ? kRequiredEntry : current, shared->mayBeEmpty);
+    if (description) description->text = shown;
+  };
+  choice.onChoose = [shared, refresh](Field& f, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= f.choices.size()) return false;
+    f.selected = index;
+    const std::string_view name = chosenName(f);
+    if (name.empty() && !shared->mayBeEmpty) return false;
+    if (!shared->link(name)) return false;
+    refresh();
+    return true;
+  };
+  auto press = [refresh](Field* button, const std::function<bool()>& action) {
+    if (!button) return;
+    button->onPress = [action, refresh](Field&) {
+      if (!action || !action()) return false;
+      refresh();
+      return true;
+    };
+  };
+  press(buttons.edit, shared->edit);
+  press(buttons.make, shared->make);
+  press(buttons.library, shared->library);
 }
 
 SchedulePick fillSchedulePicker(Field& field, std::span<const NamedEntry> schedules, int family,

@@ -12,9 +12,12 @@
 // Entries that begin with a blank (" <none>", " <required>") are markers, not names: no name
 // begins with a blank. chosenName() gives the name behind a choice.
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mz {
 
@@ -39,6 +42,38 @@ std::string_view chosenName(const Field& field);
 // equal to current is selected, the first when none is. Returns the number of names.
 int fillNameChoice(Field& field, std::span<const std::string_view> names, std::string_view current,
                    bool mayBeEmpty);
+
+// A data element (a schedule, a reaction, a wind profile, an airflow element) chosen by name
+// into the link that names it, with the Edit, New and Library buttons beside the choice.
+struct ElementPick {
+  // The elements in list order; with `family` set, only that unit family's are listed.
+  std::function<std::vector<NamedEntry>()> entries;
+  std::optional<int> family;
+  // " <none>" first, the link may stay empty; otherwise " <required>" shows while it is.
+  bool mayBeEmpty = true;
+  // The linked element's name, empty for none.
+  std::function<std::string_view()> linked;
+  // Links the element of that name (an empty name: none); false when there is no such element.
+  std::function<bool(std::string_view)> link;
+  // The buttons' dialogs: each returns whether it changed something (a new element is linked
+  // by `make` itself).
+  std::function<bool()> edit;
+  std::function<bool()> make;
+  std::function<bool()> library;
+  // After the link or the elements changed; the choice is shown again when this is unset.
+  std::function<void()> changed;
+};
+struct PickButtons {
+  Field* edit = nullptr;
+  Field* make = nullptr;
+  Field* library = nullptr;
+};
+
+// Gives the choice field its show and choose handlers and the buttons their press handlers. The
+// description field, when given, shows the linked element's description. Which buttons are
+// enabled is left to the sheet's own rules.
+void bindElementPick(Field& choice, ElementPick pick, PickButtons buttons = {},
+                     Field* description = nullptr);
 
 // The schedule picker of one unit family: " <none>", then every schedule of that family. The
 // current schedule (empty: none) is selected. The description field, when given, shows the

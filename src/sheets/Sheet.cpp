@@ -26,6 +26,12 @@ Field& Sheet::addField(Page& page, std::string id, std::string label, FieldKind 
   return *page.fields.back();
 }
 
+Field& Sheet::addButton(Page& page, std::string id, std::string caption) {
+  Field& button = addField(page, std::move(id), "", FieldKind::Button);
+  button.text = std::move(caption);
+  return button;
+}
+
 Field* Sheet::findField(std::string_view idOrLabel) {
   // Ids first, so that a label equal to another field's id cannot hide it.
   for (auto& page : pages_)

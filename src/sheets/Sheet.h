@@ -25,6 +25,7 @@ struct Chart;
 
 class ErrorReporter;
 class Sheet;
+struct DataDialogs;
 
 enum class FieldKind {
   Text,          // free text
@@ -71,6 +72,8 @@ struct Field {
   std::shared_ptr<const chart::Chart> chart;
   bool enabled = true;
   bool visible = true;
+  // A note shown when the pointer rests on the field (why a button is disabled).
+  std::string tooltip;
 
   // The text left in the field when it lost the focus (text, numbers, clock parts, dates).
   std::function<bool(Field&, std::string_view)> onEdit;
@@ -95,10 +98,22 @@ struct Page {
 // Runs a sheet modally: the Qt dialog, the script runner or a test. It first shows every field
 // (showAll), since a sheet built in layers cannot do so in its constructor. Returns whether the
 // sheet ended with OK; a nested sheet's OK commits its own record.
+//
+// The host also carries the program's data dialogs (new and edit element, filter, schedule and
+// the like), which the sheets it runs open from their buttons; a host without them disables
+// those buttons.
 class SheetHost {
  public:
   virtual ~SheetHost() = default;
   virtual bool run(Sheet& sheet) = 0;
+
+  const DataDialogs* dataDialogs() const { return dataDialogs_.get(); }
+  void setDataDialogs(std::shared_ptr<const DataDialogs> dialogs) {
+    dataDialogs_ = std::move(dialogs);
+  }
+
+ private:
+  std::shared_ptr<const DataDialogs> dataDialogs_;
 };
 
 enum class SheetState { Open, Accepted, Cancelled };
@@ -154,6 +169,8 @@ class Sheet {
   Page& addPage(std::string title);
   // Adds a field to a page; the returned reference stays valid as long as the sheet.
   Field& addField(Page& page, std::string id, std::string label, FieldKind kind);
+  // A push button with its caption.
+  Field& addButton(Page& page, std::string id, std::string caption);
   Field* findField(std::string_view idOrLabel);
 
   // The checks of a page before it may be left (and before OK); false after their notice.

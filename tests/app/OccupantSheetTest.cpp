@@ -91,5 +91,114 @@ TEST_F(OccupantFixture, CancelAddsNoOccupantAndTheIconStaysUndefined) {
   EXPECT_EQ(pad().current().paths.at(7, 7), 0);
 }
 
+TEST_F(OccupantFixture, GenerationRatesAreInTheSourceStrengthUnitsTheirSpeciesAllow) {
+  Species co2;
+  co2.name = "CO2";
+  co2.molwt = 44.0f;
+  project().species.addElement(co2);
+  Species dust;  // no molar mass: no gas volumes
+  dust.name = "dust";
+  project().species.addElement(dust);
+  OccupancySchedule office;
+  office.name = "office";
+  project().occupancySchedules.addElement(office);
+  pad().setCursor(7, 7);
+  commands.dispatchCommand(cmd::kIconExposure);
+  constexpr int kLitresPerSecond = 9;
+  constexpr int kMilligramsPerHour = 29;
+  host.steps.push_back([this](Sheet& s) {
+    host.steps.push_back([](Sheet& week) {
+      for (int day = 1; day <= 12; ++day)
+        chooseText(week, std::string("day").append(std::to_string(day)), "office");
+      return week.ok();
+    });
+    EXPECT_TRUE(s.press("occupancy"));
+    EXPECT_TRUE(s.goToPage(1));
+    EXPECT_TRUE(chooseText(s, "species", "CO2"));
+    EXPECT_TRUE(s.changeUnit("rate", kLitresPerSecond));
+    EXPECT_TRUE(s.edit("rate", "0.001"));
+    EXPECT_TRUE(s.press("add"));
+    EXPECT_TRUE(chooseText(s, "species", "dust"));
+    EXPECT_FALSE(s.changeUnit("rate", kLitresPerSecond));  // dust has no gas volume
+    EXPECT_TRUE(s.changeUnit("rate", kMilligramsPerHour));
+    EXPECT_TRUE(s.edit("rate", "7200"));
+    EXPECT_TRUE(s.press("add"));
+    const Field& entries = *s.field("entries");
+    EXPECT_NE(entries.choices.at(0).find(" L/s"), std::string::npos) << entries.choices[0];
+    EXPECT_NE(entries.choices.at(1).find("7200 mg/h"), std::string::npos) << entries.choices[1];
+    return s.ok();
+  });
+  commands.doubleClick({7, 7});
+  const Exposure* stored = project().exposures.at(pad().current().paths.at(7, 7));
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->generations.size(), 2u);
+  // A litre of a gas of molar mass M weighs M / (1000 Vm) kg.
+  EXPECT_NEAR(stored->generations[0].rate, 0.001 * 44.0 / (1e3 * 24.05), 1e-11);
+  EXPECT_EQ(stored->generations[0].unit, kLitresPerSecond);
+  EXPECT_NEAR(stored->generations[1].rate, 7200.0 / (1e6 * 3600.0), 1e-12);
+  EXPECT_EQ(stored->generations[1].unit, kMilligramsPerHour);
+}
+
+TEST_F(OccupantFixture, ScheduleUsesMoveOnOkOnlyAndCancelLeavesEveryCount) {
+  Species co2;
+  co2.name = "CO2";
+  project().species.addElement(co2);
+  for (const char* name : {"morning", "evening", "breathing"}) {
+    WeekSchedule w;
+    w.name = name;
+    project().weekSchedules.addElement(w);
+  }
+  OccupancySchedule office;
+  office.name = "office";
+  project().occupancySchedules.addElement(office);
+  pad().setCursor(7, 7);
+  commands.dispatchCommand(cmd::kIconExposure);
+  auto uses = [this] {
+    std::vector<int> counts;
+    for (const char* name : {"morning", "evening", "breathing"})
+      counts.push_back(project().weekSchedules.findElement(name)->useCount);
+    counts.push_back(project().occupancySchedules.findElement("office")->useCount);
+    return counts;
+  };
+  // A new occupant: two entries on "morning", inhalation on "breathing", its week on "office".
+  host.steps.push_back([this](Sheet& s) {
+    host.steps.push_back([](Sheet& week) {
+      for (int day = 1; day <= 12; ++day)
+        chooseText(week, std::string("day").append(std::to_string(day)), "office");
+      return week.ok();
+    });
+    EXPECT_TRUE(s.press("occupancy"));
+    EXPECT_TRUE(s.edit("inhalation", "0.0001"));
+    EXPECT_TRUE(chooseText(s, "inhalationSchedule", "breathing"));
+    EXPECT_TRUE(s.goToPage(1));
+    EXPECT_TRUE(chooseText(s, "generationSchedule", "morning"));
+    EXPECT_TRUE(s.press("add"));
+    EXPECT_TRUE(s.press("add"));
+    return s.ok();
+  });
+  commands.doubleClick({7, 7});
+  EXPECT_EQ(uses(), (std::vector<int>{2, 0, 1, 12}));
+  // One entry moved to "evening" and the inhalation schedule dropped: nothing moves on Cancel,
+  // everything on OK.
+  auto change = [](bool confirm) {
+    return [confirm](Sheet& s) {
+      EXPECT_TRUE(s.edit("inhalation", "0"));
+      EXPECT_TRUE(s.goToPage(1));
+      EXPECT_TRUE(s.choose("entries", 1));
+      EXPECT_TRUE(chooseText(s, "generationSchedule", "evening"));
+      EXPECT_TRUE(s.press("replace"));
+      if (confirm) return s.ok();
+      s.cancel();
+      return false;
+    };
+  };
+  host.steps.push_back(change(false));
+  commands.doubleClick({7, 7});
+  EXPECT_EQ(uses(), (std::vector<int>{2, 0, 1, 12}));
+  host.steps.push_back(change(true));
+  commands.doubleClick({7, 7});
+  EXPECT_EQ(uses(), (std::vector<int>{1, 1, 0, 12}));
+}
+
 }  // namespace
 }  // namespace mz

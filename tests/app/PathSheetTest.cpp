@@ -237,10 +237,9 @@ TEST_F(PathFixture, WindIsOffWithoutAnAmbientSideOrWhileTheWpcFileGivesIt) {
   project().settings.wpc.wp = 0;
   // A path between two zones opens on "None" whatever its flag says, and cannot leave it.
   UnitConverter units(session.reporter);
-  DataDialogs dialogs;
   AirflowPath inner = project().newPath({kDirFromBelow, 1, 1});
   inner.flags = PathFlag::WindPressure;
-  PathSheet sheet({project(), units, dialogs}, inner);
+  PathSheet sheet({project(), units}, inner);
   sheet.showAll();
   EXPECT_EQ(sheet.field(ps::kWindOption)->selected, 0);
   EXPECT_FALSE(sheet.field(ps::kWindOption)->enabled);
@@ -301,7 +300,7 @@ TEST_F(PathFixture, AReversedFanKeepsItsDirectionThroughASaveAndReopening) {
   EXPECT_TRUE(read.to.isAmbient());
 }
 
-TEST_F(PathFixture, AFilterMadeInTheSheetStaysOnlyWhenOkKeepsIt) {
+TEST_F(PathFixture, AFilterMadeInTheSheetStaysAndUsesItsElementOnlyWhenOkKeepsIt) {
   FilterElement fe;
   fe.name = "f1";
   const Ref<FilterElement> f1 =
@@ -313,6 +312,8 @@ TEST_F(PathFixture, AFilterMadeInTheSheetStaysOnlyWhenOkKeepsIt) {
     filter.subElements.resize(1);
     return true;
   };
+  test::StepHost filterHost;
+  filterHost.setDataDialogs(std::make_shared<const DataDialogs>(dialogs));
   auto liveFilters = [this]() {
     int live = 0;
     for (int n = 1; n <= project().filters.count(); ++n) live += project().filters.at(n) != nullptr;
@@ -327,9 +328,10 @@ TEST_F(PathFixture, AFilterMadeInTheSheetStaysOnlyWhenOkKeepsIt) {
     AirflowPath path = project().newPath({kDirDown, -1, 1});
     path.element = ElementList<AirflowElement>::ref(&element("orf"));
     const int before = liveFilters();
+    const int uses = project().filterElements.find(f1)->useCount;
     {
-      PathSheet sheet({project(), units, dialogs}, path);
-      sheet.setHost(&host);
+      PathSheet sheet({project(), units}, path);
+      sheet.setHost(&filterHost);
       sheet.showAll();
       EXPECT_TRUE(sheet.press(ps::kNewFilter));
       EXPECT_EQ(sheet.field(ps::kFilterName)->text, "f1");
@@ -344,6 +346,8 @@ TEST_F(PathFixture, AFilterMadeInTheSheetStaysOnlyWhenOkKeepsIt) {
     }
     EXPECT_EQ(liveFilters(), before + c.kept);
     EXPECT_EQ(static_cast<bool>(project().filters.find(path.filter)), c.kept == 1);
+    // Only a filter kept by OK counts as a use of its element.
+    EXPECT_EQ(project().filterElements.find(f1)->useCount, uses + c.kept);
   }
 }
 
@@ -377,6 +381,45 @@ TEST_F(PathFixture, DeleteFilterIsStagedUntilOk) {
   EXPECT_EQ(project().filters.at(f), nullptr);
   EXPECT_FALSE(project().paths.at(number)->filter);
   EXPECT_EQ(project().filterElements.findElement("f1")->useCount, 0);
+}
+
+TEST_F(PathFixture, TheHostsDataDialogsDecideTheButtonsAndAnUnboundOneSaysWhatIsMissing) {
+  // The program binds the airflow element dialogs; filters, schedules and the library are not
+  // there yet. A host that carries no dialogs at all leaves every such button off.
+  test::StepHost bare;
+  struct Case {
+    test::StepHost* host;
+    std::string_view button;
+    std::size_t page;
+    bool enabled;
+    std::string_view tooltip;
+  } const cases[] = {
+      {&host, ps::kNewElement, 0, true, ""},
+      {&host, ps::kEditElement, 0, true, ""},
+      {&host, "elementLibrary", 0, false, "The library is not available yet"},
+      {&host, ps::kNewFilter, 1, false, "Filters are not available yet"},
+      {&host, "newSchedule", 1, false, "Week schedules are not available yet"},
+      {&bare, ps::kNewElement, 0, false, "Airflow element dialogs are not available yet"},
+      {&bare, ps::kEditElement, 0, false, "Airflow element dialogs are not available yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button).append(c.host == &bare ? " on a bare host" : ""));
+    UnitConverter units(session.reporter);
+    AirflowPath path = project().newPath({kDirDown, -1, 1});
+    path.element = ElementList<AirflowElement>::ref(&element("orf"));
+    PathSheet sheet({project(), units}, path);
+    sheet.setHost(c.host);
+    sheet.showAll();
+    ASSERT_TRUE(sheet.goToPage(c.page));
+    const Field& button = *sheet.field(c.button);
+    EXPECT_EQ(button.enabled, c.enabled);
+    EXPECT_EQ(button.tooltip, c.tooltip);
+    // A bound button opens its dialog (which the host cancels); a disabled one opens nothing.
+    const int runs = c.host->runs;
+    EXPECT_FALSE(sheet.press(c.button));
+    EXPECT_EQ(c.host->runs - runs, c.enabled ? 1 : 0);
+    sheet.cancel();
+  }
 }
 
 }  // namespace

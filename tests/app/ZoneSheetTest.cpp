@@ -242,7 +242,16 @@ TEST_F(TwoRooms, CancelLeavesTheZoneAndTheUseCountsAsTheyWere) {
 }
 
 TEST_F(TwoRooms, TheColourPickerSetsTheZonesColourIndex) {
-  host.steps.push_back([this](Sheet& s) {
+  // A zone of the default colour shows the colour the drawing fills it with: the background of
+  // the palette in use.
+  constexpr std::uint8_t kBackground = 12;
+  session.config.drawingColours[PaletteRole::Background] = kBackground;
+  const Rgb background = colourOf(kBackground);
+  ASSERT_EQ(project().zones.at(1)->colour, -1);
+  host.steps.push_back([this, background](Sheet& s) {
+    const Field& swatch = *s.field(zs::kColour);
+    EXPECT_EQ(swatch.text, "Default");
+    EXPECT_EQ(swatch.colour, (SwatchColour{background.red, background.green, background.blue}));
     host.steps.push_back([](Sheet& picker) { return picker.press("colour7") && picker.ok(); });
     EXPECT_TRUE(s.press(zs::kColour));
     EXPECT_EQ(s.field(zs::kColour)->text, "7");

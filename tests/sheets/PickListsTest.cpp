@@ -101,6 +101,97 @@ TEST(SchedulePicker, ListsOneFamilyAndEnablesEditOnlyForAChosenSchedule) {
   }
 }
 
+// A small list of named elements with links by name, as a sheet's work copy holds them.
+struct PickFixture {
+  std::vector<NamedEntry> elements{
+      {"alpha", "first", 1}, {"beta", "second", 2}, {"gamma", "third", 1}};
+  std::string linked;
+  int changes = 0;
+  ElementPick pick(bool mayBeEmpty) {
+    ElementPick p;
+    p.mayBeEmpty = mayBeEmpty;
+    p.entries = [this] { return elements; };
+    p.linked = [this] { return std::string_view(linked); };
+    p.link = [this](std::string_view name) {
+      if (!name.empty() && name != "alpha" && name != "beta" && name != "gamma") return false;
+      linked = std::string(name);
+      return true;
+    };
+    p.changed = [this] { ++changes; };
+    return p;
+  }
+};
+
+TEST(ElementPick, AChoiceLinksTheNamedElementAndARequiredLinkRefusesTheMarker) {
+  struct Case {
+    bool mayBeEmpty;
+    std::string before;
+    std::string entry;  // chosen
+    bool taken;
+    std::string after;
+    std::string description;  // shown after the choice
+  } const cases[] = {
+      {true, "beta", "gamma", true, "gamma", "third"},
+      {true, "beta", " <none>", true, "", ""},
+      {false, "", " <required>", false, "", ""},
+      {false, "", "alpha", true, "alpha", "first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    PickFixture fixture;
+    fixture.linked = c.before;
+    Field choice;
+    Field description;
+    ElementPick pick = fixture.pick(c.mayBeEmpty);
+    pick.changed = [&] {
+      ++fixture.changes;
+      choice.show(choice);
+    };
+    bindElementPick(choice, std::move(pick), {}, &description);
+    choice.show(choice);
+    int index = -1;
+    for (std::size_t i = 0; i < choice.choices.size(); ++i)
+      if (choice.choices[i] == c.entry) index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(choice.onChoose(choice, index), c.taken);
+    EXPECT_EQ(fixture.linked, c.after);
+    EXPECT_EQ(fixture.changes, c.taken ? 1 : 0);
+    if (c.taken) {
+      EXPECT_EQ(description.text, c.description);
+    }
+  }
+}
+
+TEST(ElementPick, AFamilyPickListsThatFamilyAndTheButtonsRunTheirDialogs) {
+  PickFixture fixture;
+  ElementPick pick = fixture.pick(true);
+  pick.family = 1;
+  std::vector<std::string> opened;
+  pick.edit = [&] {
+    opened.push_back(std::string("edit ").append(fixture.linked));
+    return false;  // cancelled: nothing to show again
+  };
+  pick.make = [&] {
+    opened.emplace_back("new");
+    fixture.linked = "gamma";
+    return true;
+  };
+  Field choice, edit, make, library;
+  bindElementPick(choice, std::move(pick), {&edit, &make, &library});
+  fixture.linked = "alpha";
+  choice.show(choice);
+  EXPECT_THAT(choice.choices, ElementsAre(" <none>", "alpha", "gamma"));
+  EXPECT_EQ(choice.selected, 1);
+  EXPECT_FALSE(edit.onPress(edit));
+  EXPECT_EQ(fixture.changes, 0);
+  EXPECT_TRUE(make.onPress(make));
+  EXPECT_EQ(fixture.changes, 1);
+  EXPECT_EQ(fixture.linked, "gamma");
+  // A button without a dialog does nothing.
+  EXPECT_FALSE(library.onPress(library));
+  EXPECT_THAT(opened, ElementsAre("edit alpha", "new"));
+}
+
 TEST(ListBoxes, SelectTheCurrentEntryAndNotifyWhenAsked) {
   Field list;
   std::vector<int> notified;
