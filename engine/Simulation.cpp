@@ -6,6 +6,7 @@
 #include "engine/Network.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
+#include "engine/WpcWind.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
@@ -32,7 +33,6 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
   if (rc.sim_vjt != 0 && project.junctions.count() > 0)
     missing.push_back("variable junction temperatures (sim_vjt 1)");
   if (project.controls.count() > 0) missing.push_back("control networks");
-  if (project.settings.wpc.wp != 0) missing.push_back("wind pressures from a WPC file");
   bool oneD = false, cfd = false;
   for (int n = 1; n <= project.zones.count(); ++n)
     if (const Zone* z = project.zones.at(n)) {
@@ -132,7 +132,19 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
   if (!start) return RunOutcome::Failed;
   std::optional<Network> network = buildNetwork(log, reporter, project, *start);
   if (!network) return RunOutcome::Failed;
-  TransientAirflow airflow(log, project, *network, *weather, layout, rc);
+  std::optional<WpcWind> wind;
+  if (project.settings.wpc.wp != 0) {
+    const std::string& name = project.settings.files.wpc;
+    if (name.empty() || name == kNoFile) {
+      log.error("wind pressures are to come from a WPC file, but the project names none");
+      return RunOutcome::Failed;
+    }
+    wind = WpcWind::of(log, reporter, project, *network, file);
+    if (!wind) return RunOutcome::Failed;
+    log.note(concat({"wind pressures of ", std::to_string(wind->openings()),
+                     " openings from the WPC file ", name}));
+  }
+  TransientAirflow airflow(log, project, *network, *weather, layout, rc, wind ? &*wind : nullptr);
   RunOutcome ended = RunOutcome::Finished;
   SystemDisk disk;
   const bool written =
@@ -203,6 +215,10 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   SystemDisk disk;
   if (rc.sim_af == 1) return runTransient(log, reporter, *project, file, *layout, target, hooks);
 
+  if (project->settings.wpc.wp != 0)
+    log.note(
+        "the WPC file's wind pressures serve transient runs; this steady run takes each "
+        "opening's own wind pressure");
   progress(10, steadyTime(rc));
   std::optional<Network> network = buildNetwork(log, reporter, *project);
   if (!network) return RunOutcome::Failed;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Hydrostatics.h"
+#include "engine/WpcWind.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
 
@@ -35,6 +36,19 @@ std::int64_t secondsBetween(int day0, std::int32_t time0, int day1, std::int32_t
 }
 
 }  // namespace
+
+std::optional<RecordSpan> recordSpan(const TimeSeries& records, int day, std::int32_t time) {
+  const std::optional<std::size_t> i = records.find(day, time);
+  if (!i) return std::nullopt;
+  RecordSpan span{*i, 0.0};
+  if (*i + 1 < records.size()) {
+    const std::int64_t length = secondsBetween(records.day(*i), records.time(*i),
+                                               records.day(*i + 1), records.time(*i + 1));
+    const std::int64_t into = secondsBetween(records.day(*i), records.time(*i), day, time);
+    if (length > 0 && into > 0) span.u = std::min(1.0, double(into) / double(length));
+  }
+  return span;
+}
 
 std::optional<RunWeather> RunWeather::of(EngineLog& log, ErrorReporter& reporter,
                                          const Project& project,
@@ -68,9 +82,9 @@ std::optional<Moment> RunWeather::at(EngineLog& log, int day, std::int32_t time)
     return m;
   }
   const TimeSeries& records = file_->records;
-  const std::optional<std::size_t> i = records.find(day, time);
+  const std::optional<RecordSpan> span = recordSpan(records, day, time);
   const std::optional<int> dayIndex = file_->header.dayIndex(day);
-  if (!i || !dayIndex) {
+  if (!span || !dayIndex) {
     log.error(
         concat({"the weather file ", fileName_, " holds no weather for ", momentText(day, time)}));
     return std::nullopt;
@@ -82,26 +96,21 @@ std::optional<Moment> RunWeather::at(EngineLog& log, int day, std::int32_t time)
     return std::nullopt;
   }
   m.dayType = type;
-  const auto a = records.values(*i);
+  const auto a = records.values(span->i);
   m.Ta = a[0];
   m.Pb = a[1];
   m.Ws = a[2];
   m.Wd = a[3];
-  if (*i + 1 < records.size()) {
-    const std::int64_t span = secondsBetween(records.day(*i), records.time(*i), records.day(*i + 1),
-                                             records.time(*i + 1));
-    const std::int64_t into = secondsBetween(records.day(*i), records.time(*i), day, time);
-    if (span > 0 && into > 0) {
-      const double u = double(into) / double(span);
-      const auto b = records.values(*i + 1);
-      m.Ta += u * (b[0] - a[0]);
-      m.Pb += u * (b[1] - a[1]);
-      m.Ws += u * (b[2] - a[2]);
-      double turn = std::fmod(b[3] - a[3], 360.0);
-      if (turn > 180.0) turn -= 360.0;
-      if (turn < -180.0) turn += 360.0;
-      m.Wd = std::fmod(a[3] + u * turn + 360.0, 360.0);
-    }
+  if (span->u > 0.0) {
+    const double u = span->u;
+    const auto b = records.values(span->i + 1);
+    m.Ta += u * (b[0] - a[0]);
+    m.Pb += u * (b[1] - a[1]);
+    m.Ws += u * (b[2] - a[2]);
+    double turn = std::fmod(b[3] - a[3], 360.0);
+    if (turn > 180.0) turn -= 360.0;
+    if (turn < -180.0) turn += 360.0;
+    m.Wd = std::fmod(a[3] + u * turn + 360.0, 360.0);
   }
   return m;
 }
@@ -173,12 +182,13 @@ bool applyMoment(EngineLog& log, Network& net, const Project& project, const Mom
 
 TransientAirflow::TransientAirflow(EngineLog& log, const Project& project, Network& network,
                                    const RunWeather& weather, const SimLayout& layout,
-                                   const RunControl& rc)
+                                   const RunControl& rc, const WpcWind* wind)
     : log_(log),
       project_(project),
       network_(network),
       weather_(weather),
       layout_(layout),
+      wind_(wind),
       solver_(network),
       first_(AirflowSettings::of(rc)),
       warm_(first_),
@@ -205,6 +215,7 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
   // densities vary during a step, and otherwise take them from the last step's pressures.
   const bool settle = k_ < 0 || tsdens_;
   const bool solved = applyMoment(log_, network_, project_, *m) &&
+                      (!wind_ || wind_->apply(log_, network_, day, time)) &&
                       solveWithDensities(log_, solver_, network_, k_ < 0 ? first_ : warm_,
                                          settle ? tsmaxi_ : 0, tsrelax_, solution_);
   if (!solved) {

@@ -19,6 +19,15 @@
 namespace mz {
 
 class Project;
+class WpcWind;
+
+// Where a moment falls among the records of a data file: the record at or before it and the
+// fraction of the way to the next (0 on a record).
+struct RecordSpan {
+  std::size_t i = 0;
+  double u = 0.0;
+};
+std::optional<RecordSpan> recordSpan(const TimeSeries& records, int day, std::int32_t time);
 
 // The outdoor conditions and day types of a run: the weather file's records, changing linearly
 // in time between two records (the wind direction along the shorter arc), with each day's type
@@ -52,8 +61,10 @@ class TransientAirflow {
  public:
   enum class Step { Solved, Stopped, Failed };
 
+  // `wind`, when given, sets the wind pressures of the openings at every step.
   TransientAirflow(EngineLog& log, const Project& project, Network& network,
-                   const RunWeather& weather, const SimLayout& layout, const RunControl& rc);
+                   const RunWeather& weather, const SimLayout& layout, const RunControl& rc,
+                   const WpcWind* wind = nullptr);
 
   // Solves every calculation step from the last one solved up to day k of the period (from 0)
   // at `time`, the first call solving the period's start. Progress goes to the hooks at each
@@ -77,6 +88,7 @@ class TransientAirflow {
   Network& network_;
   const RunWeather& weather_;
   const SimLayout& layout_;
+  const WpcWind* wind_ = nullptr;
   AirflowSolver solver_;
   AirflowSettings first_, warm_;
   std::int32_t step_ = 300, status_ = 3600;

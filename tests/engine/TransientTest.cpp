@@ -15,6 +15,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Transient.h"
+#include "engine/WpcWind.h"
 #include "support/TestSupport.h"
 
 namespace mz {
@@ -77,6 +78,7 @@ struct TransientRun {
   std::optional<RunWeather> weather;
   std::optional<SimLayout> layout;
   std::optional<Network> network;
+  std::optional<WpcWind> wind;
   std::optional<TransientAirflow> airflow;
 
   TransientRun(Project& project, const fs::path& projectFile) {
@@ -87,8 +89,13 @@ struct TransientRun {
         weather->at(log, layout->header().day0, layout->header().time0);
     if (!start) return;
     network = buildNetwork(log, diagnostics.reporter, project, *start);
-    if (network)
-      airflow.emplace(log, project, *network, *weather, *layout, project.settings.runControl);
+    if (!network) return;
+    if (project.settings.wpc.wp != 0) {
+      wind = WpcWind::of(log, diagnostics.reporter, project, *network, projectFile);
+      if (!wind) return;
+    }
+    airflow.emplace(log, project, *network, *weather, *layout, project.settings.runControl,
+                    wind ? &*wind : nullptr);
   }
   // Calls `check(k, time)` at every output time; false when a step failed.
   template <typename Check>
@@ -294,6 +301,56 @@ TEST(TransientAirflow, ScheduledFanFollowsTheDayTypesOfTheWeek) {
     EXPECT_NEAR(paths[1].dP, dP, kRel * dP + 1e-9) << k << " " << time;
   });
   ASSERT_TRUE(done) << run.said();
+}
+
+// Wind on two facades from a WPC file, the zone at the outdoor temperature: the two equal
+// orifices in series carry F = C sqrt(rho (p1 - p2) / 2) and the zone sits halfway between the
+// two wind pressures, at every output time, the pressures linear in time between records.
+TEST(TransientAirflow, WindPressuresFromAWpcFileDriveTheOpeningsAtTheirLocations) {
+  test::TempDir dir;
+  test::writeFile(dir / "site.wpc",
+                  "WPCfile MulzonW 2.4\ntwo facades\n2 0 1 0 1/1 1/1\n"
+                  "1 0.0 5.0 1.5 0\n2 10.0 5.0 1.5 0\n"
+                  "1/1 00:00:00 101325 1.2 10.0 -6.0\n"
+                  "1/1 12:00:00 101325 1.2 20.0 -2.0\n"
+                  "1/1 24:00:00 101325 1.2 4.0 -4.0\n");
+  auto wind = [](std::int32_t time) {
+    const double h = time / 3600.0;
+    return h <= 12.0 ? std::pair{10.0 + 10.0 * h / 12.0, -6.0 + 4.0 * h / 12.0}
+                     : std::pair{20.0 - 16.0 * (h - 12.0) / 12.0, -2.0 - 2.0 * (h - 12.0) / 12.0};
+  };
+  Building b;
+  const int z = b.zone(293.15f);
+  const auto o1 = b.orifice("O1", 0.01f);
+  AirflowPath& in = b.path(-1, z, o1);
+  in.X = 0.0f;
+  in.Y = 5.0f;
+  AirflowPath& out = b.path(z, -1, o1);
+  out.X = 10.0f;
+  out.Y = 5.0f;
+  b.project().settings.files.wpc = "site.wpc";
+  b.project().settings.wpc.wp = 1;
+  setPeriod(b.runControl(), 1, 0, 1, 86400, 1800, 3600);
+  TransientRun run(b.project(), dir / "test.prj");
+  ASSERT_TRUE(run.airflow) << run.said();
+  const double C = std::get<OrificeData>(b.project().airflowElements.find(o1)->typeData).C;
+  const double rho = density(test::kPb, double(293.15f));
+  const bool done = run.each([&](int, std::int32_t time) {
+    const auto [p1, p2] = wind(time);
+    const double F = C * std::sqrt(rho * (p1 - p2) / 2.0);
+    EXPECT_NEAR(run.network->nodes[0].P, (p1 + p2) / 2.0, kRel * std::fabs(p1)) << time;
+    EXPECT_NEAR(run.airflow->solution().paths[0].flow0, F, kRel * F) << time;
+    EXPECT_NEAR(run.airflow->solution().paths[1].flow0, F, kRel * F) << time;
+  });
+  ASSERT_TRUE(done) << run.said();
+
+  // An opening elsewhere than the file's locations.
+  b.project().paths.at(2)->Y = 6.0f;
+  TransientRun moved(b.project(), dir / "test.prj");
+  EXPECT_FALSE(moved.airflow);
+  EXPECT_TRUE(moved.log.mentions("path 2 at (10, 6, 1.5) is not a location of the WPC file",
+                                 Severity::Error))
+      << moved.said();
 }
 
 // A weather file that misses a day of the period, gives a day type out of range or cannot be
