@@ -88,7 +88,9 @@ class ExportCommand final : public Command {
     if (!life.openProjectFile(project_)) return ExitStatus::Failure;
     const Project& project = life.project();
     Resultsw reader(session.reporter);
-    if (reader.open(resultsPathOf(life.path()), life.path(), simHeaderOf(project)) != 0)
+    // Opening the project ran the results check, which said why results that exist do not fit.
+    if (!life.resultsAvailable() ||
+        reader.open(resultsPathOf(life.path()), life.path(), simHeaderOf(project)) != 0)
       return fail("no usable results file for the project");
     const SimHeader& h = reader.header();
     if (info_) {

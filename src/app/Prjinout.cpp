@@ -9,6 +9,7 @@
 #include "app/ProjectArg.h"
 #include "app/Session.h"
 #include "foundation/Formats.h"
+#include "results/Resultsw.h"
 
 namespace mz {
 
@@ -128,6 +129,7 @@ void ProjectLife::installNew() {
   info.rows = kNewProjectRows;
   info.cols = kNewProjectColumns;
   path_.clear();
+  resultsAvailable_ = false;
   install(std::move(project), info);
   const CellPos cursor = pad_.cursor();
   session_.ui.setStatusText(cformat("Col %d, Row %d", cursor.column, cursor.row));
@@ -186,6 +188,8 @@ bool ProjectLife::openProjectFile(const std::string& path) {
     }
     project_->marks.renumberDue = false;
     session_.recent.remember(file.native());
+    // Results beside the project may be shown only when they fit it.
+    checkResults();
   } else {
     installNew();
   }
@@ -208,6 +212,13 @@ bool ProjectLife::openRecentProject(std::size_t slot) {
   for (std::size_t k = 1; k < argument.logLines.size(); ++k)
     session_.reporter.logText(argument.logLines[k]);
   return openProjectFile(argument.projectPath);
+}
+
+bool ProjectLife::checkResults() {
+  resultsAvailable_ =
+      !path_.empty() &&
+      Resultsw(session_.reporter).check(resultsPathOf(path_), simHeaderOf(*project_)) == 0;
+  return resultsAvailable_;
 }
 
 void ProjectLife::storeCurrentLevel() {
@@ -338,6 +349,7 @@ void ProjectLife::releaseProject() {
   bind(std::move(empty));
   pad_.releaseLayers();
   path_.clear();
+  resultsAvailable_ = false;
   titleChanged();
 }
 

@@ -80,6 +80,14 @@ class ProjectLife {
   void setWindow(ProjectWindow* window) { window_ = window; }
   void setProblemsView(ProblemsView* view);
 
+  // Set when the project was opened with a results file beside it that passes the results
+  // check (and by whoever ends a run well); cleared for a new or released project. The check
+  // shows its own message for a results file that no longer fits.
+  bool resultsAvailable() const { return resultsAvailable_; }
+  void setResultsAvailable(bool available) { resultsAvailable_ = available; }
+  // Runs the results check on the project in memory and sets resultsAvailable from it.
+  bool checkResults();
+
   // The project file's path; empty for an untitled project.
   const std::string& path() const { return path_; }
   bool untitled() const { return isUntitled(project_->settings.name); }
@@ -158,6 +166,7 @@ class ProjectLife {
   std::optional<CheckContext> context_;
   ProjectFileInfo info_;
   std::string path_;
+  bool resultsAvailable_ = false;
   ProjectWindow* window_ = nullptr;
 };
 

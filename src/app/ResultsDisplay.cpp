@@ -34,14 +34,31 @@ std::string nodeConcentrations(const Project& project, Resultsw& reader, std::in
 }  // namespace
 
 ResultsDisplayContent resultsDisplayOf(const Project& project, const SketchPad& pad,
-                                       Resultsw& reader, int flowUnit, CellPos cell) {
+                                       Resultsw& reader, int flowUnit, CellPos cell,
+                                       bool exposureResults) {
   ResultsDisplayContent out;
   const Level* level = project.levels.find(project.currentLevel);
   if (!level || !reader.isOpen() || !pad.inside(cell.row, cell.column)) return out;
   out.level = level->name;
-  for (const LevelItem& item : level->items)
-    if (item.row == cell.row && item.column == cell.column && item.number > 0 &&
-        (hasFlag(item.code, flag::kJunction) || (item.code >= 162 && item.code <= 164))) {
+  for (const LevelItem& item : level->items) {
+    if (item.row != cell.row || item.column != cell.column || item.number <= 0) continue;
+    if (item.code == icon::kExposure || item.code == icon::kExposure2) {
+      // An occupant's exposures are not in the results file: the window points to where they
+      // are, or says how to have them computed.
+      out.type = "Occupant";
+      out.number = std::to_string(item.number);
+      out.name = "n/a";
+      if (exposureResults) {
+        out.contaminantTitle = "Exposure Results";
+        out.doseTitle = "Dose Results";
+        out.columns = kExposureColumns;
+        out.contaminants = kSeeExposureFile;
+      } else {
+        out.contaminants = kNoExposures;
+      }
+      return out;
+    }
+    if (hasFlag(item.code, flag::kJunction) || (item.code >= 162 && item.code <= 164)) {
       const Junction* j = project.junctions.at(item.number);
       out.type = j && j->isTerminal() ? "Terminal" : "Junction";
       out.number = std::to_string(item.number);
@@ -49,6 +66,7 @@ ResultsDisplayContent resultsDisplayOf(const Project& project, const SketchPad& 
           project, reader, SimRecordNumbers::at(reader.records().junctionNode, item.number));
       return out;
     }
+  }
   const int zone = pad.current().zones.at(cell.row, cell.column);
   if (zone <= 0 && zone != zonemap::kAmbient) return out;
   out.type = "Zone";
@@ -153,7 +171,21 @@ ResultsDisplaySheet::ResultsDisplaySheet(ErrorReporter& reporter)
     f.text = content_.airflow;
     f.visible = !content_.airflowTitle.empty();
   };
-  text("contaminants", "Contaminant Results", &ResultsDisplayContent::contaminants);
+  Field* columns = text("columns", "", &ResultsDisplayContent::columns);
+  columns->show = [this](Field& f) {
+    f.text = content_.columns;
+    f.visible = !content_.columns.empty();
+  };
+  Field* contaminants = text("contaminants", "", &ResultsDisplayContent::contaminants);
+  contaminants->show = [this](Field& f) {
+    f.label = content_.contaminantTitle;
+    f.text = content_.contaminants;
+  };
+  Field* dose = text("dose", "", &ResultsDisplayContent::doseTitle);
+  dose->show = [this](Field& f) {
+    f.label = content_.doseTitle;
+    f.visible = !content_.doseTitle.empty();
+  };
 }
 
 void ResultsDisplaySheet::setContent(ResultsDisplayContent content) {

@@ -22,16 +22,28 @@ inline constexpr const char* kNoConcentrations =
     "detailed contaminant data.";
 inline constexpr const char* kZoneFlowHeading =
     "From adjacent zone     To adjacent zone       Adjacent Zone";
+inline constexpr const char* kSeeExposureFile =
+    "See .EBW file for summary exposure restuls, or\r\nplot transient exposure via Simulation "
+    "menu.";
+inline constexpr const char* kNoExposures =
+    "Set simulation output parameters to\r\nprovide occupant exposure data.";
+inline constexpr const char* kExposureColumns = "Average           Maximum";
 
 struct ResultsDisplayContent {
   std::string type, number, level, name;
   std::string airflowTitle;  // empty: the airflow box is hidden
-  std::string airflow, contaminants;
+  std::string airflow;
+  std::string contaminantTitle = "Contaminant Results";
+  std::string contaminants;
+  // An occupant's exposure results: the dose box's title and the column labels; empty: hidden.
+  std::string doseTitle, columns;
 };
 
 // What the window shows for a cell of the shown level; flows in the flow unit `flowUnit`.
+// `exposureResults`: the project's exposure results file fits it.
 ResultsDisplayContent resultsDisplayOf(const Project& project, const SketchPad& pad,
-                                       Resultsw& reader, int flowUnit, CellPos cell);
+                                       Resultsw& reader, int flowUnit, CellPos cell,
+                                       bool exposureResults);
 
 class ResultsDisplaySheet final : public Sheet {
  public:

@@ -23,10 +23,11 @@ class ResultsMode {
  public:
   ResultsMode(Session& session, ProjectLife& life);
 
-  // Set when the project in memory has a results file that passes the check.
-  bool available() const { return available_; }
-  void setAvailable(bool available) { available_ = available; }
-  // The check of a project just opened (or of one whose run just ended): available follows it.
+  // Set when the project in memory has a results file that passes the check; the project life
+  // cycle keeps it (it runs the check when a project opens).
+  bool available() const;
+  void setAvailable(bool available);
+  // The check again (after a run ended): available follows it.
   void checkProject();
 
   // Opens the results at the first output time; false (normal mode stays) when they are not
@@ -49,17 +50,15 @@ class ResultsMode {
   std::shared_ptr<const ResultBars> bars(const Level& level) const;
   // The results of the item in a cell of the shown level for the status bar.
   std::string statusText(CellPos cell) const;
-
- private:
-  SimHeader expectedHeader() const;
   // The project's exposure results file begins with its numbers of exposures and contaminants.
   bool exposureResultsFit() const;
 
+ private:
+  SimHeader expectedHeader() const;
   Session& session_;
   ProjectLife& life_;
   // Reading records moves the file's position only: the status texts read from const calls.
   mutable Resultsw reader_;
-  bool available_ = false;
 };
 
 }  // namespace mz

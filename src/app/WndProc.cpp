@@ -31,12 +31,6 @@ MainCommands::MainCommands(Session& session, ProjectLife& life, WindowPort& wind
   };
 }
 
-void MainCommands::setSheetHost(SheetHost* host) {
-  sheetHost_ = host;
-  if (host && !host->dataDialogs())
-    host->setDataDialogs(std::make_shared<const DataDialogs>(boundDataDialogs(session_, life_)));
-}
-
 MainCommands::~MainCommands() {
   life_.setWindow(nullptr);
   life_.setProblemsView(nullptr);
@@ -189,7 +183,6 @@ void MainCommands::leavingProject() {
 void MainCommands::projectReplaced() {
   view_.mode = ViewMode::Normal;
   results_.leave();
-  results_.checkProject();
   view_.origin = {0, 0};
   view_.highlight.reset();
   // Control links are shown for a project that has a control network.

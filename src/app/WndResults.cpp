@@ -94,8 +94,8 @@ void MainCommands::toggleResultsDisplay() {
 void MainCommands::refreshResultsDisplay() {
   if (!view_.resultsDisplay || !results_.active()) return;
   resultsDisplay_.setContent(resultsDisplayOf(life_.project(), life_.pad(), results_.reader(),
-                                              session_.config.defaultFlowUnit,
-                                              life_.pad().cursor()));
+                                              session_.config.defaultFlowUnit, life_.pad().cursor(),
+                                              results_.exposureResultsFit()));
   window_.refreshResultsDisplay();
 }
 

@@ -304,6 +304,7 @@ bool Resultsw::setDay(int d) {
   if (d <= 0) d = kDaysPerYear;
   const int k = dayOf(d);
   if (k < 0) return false;
+  if (status_) status_(kReadingResults);
   const SimLayout& L = *layout_;
   const std::int64_t base = L.base() + L.dayOffset(k);
   const int last = L.outputTimes(k) - 1;

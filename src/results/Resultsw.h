@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "results/SimLayout.h"
@@ -24,6 +26,8 @@ inline constexpr const char* kResultsOldVersion =
     "Results are no longer available. \n(sim file from previous version)";
 inline constexpr const char* kResultsCountsDiffer =
     "Results are no longer available. \n(number of building components do not match)";
+// The status bar's text while a day's times are read.
+inline constexpr const char* kReadingResults = " Reading simulation details file";
 
 struct SimTimeRecord {
   std::int16_t day = 0, dayType = 0;
@@ -67,6 +71,9 @@ class Resultsw {
   explicit Resultsw(ErrorReporter& reporter) : reporter_(reporter) {}
   Resultsw(const Resultsw&) = delete;
   Resultsw& operator=(const Resultsw&) = delete;
+
+  // Where the reader says what it is doing (the status bar); nothing by default.
+  void setStatusSink(std::function<void(std::string_view)> sink) { status_ = std::move(sink); }
 
   // 0 when the file's header is sound and its component counts and table sizes are those of
   // `expected` (the project's header, simHeaderOf); 1 otherwise, silently for a missing or empty
@@ -154,6 +161,7 @@ class Resultsw {
   void readError(const char* where, int n, int i, std::int64_t at, std::int32_t found, bool path);
 
   ErrorReporter& reporter_;
+  std::function<void(std::string_view)> status_;
   Input file_;
   std::string project_;  // the project's name, for the read error
   SimHeader header_{.pathflag = 0, .nodeflag = 0, .concflag = 0};

@@ -97,6 +97,13 @@ TEST_F(ResultsModeFixture, AProjectWithItsResultsOpensShowingThemAndSteps) {
   EXPECT_FALSE(commands->view().drawGroup);
   EXPECT_TRUE(commands->view().fileGroup);
   EXPECT_TRUE(lastStatus().starts_with("Jan01/00:00:00 ")) << lastStatus();
+  // Reading the first day's times was shown in the status bar before the step.
+  auto readings = [&] {
+    std::size_t n = 0;
+    for (const UiEvent& e : ui.eventsOf(UiEvent::Kind::Status)) n += e.text == kReadingResults;
+    return n;
+  };
+  EXPECT_GE(readings(), 1u);
 
   // The bars of level 1: one entry per path icon, each with its record's values.
   auto bars = commands->scene().results;
@@ -119,8 +126,10 @@ TEST_F(ResultsModeFixture, AProjectWithItsResultsOpensShowingThemAndSteps) {
   EXPECT_TRUE(lastStatus().starts_with("Jan01/01:00:00 ")) << lastStatus();
   ASSERT_TRUE(commands->dispatchCommand(cmd::kLastStep));
   EXPECT_TRUE(lastStatus().starts_with("Jan01/24:00:00 ")) << lastStatus();
+  const std::size_t readBefore = readings();
   ASSERT_TRUE(commands->dispatchCommand(cmd::kNextStep));
   EXPECT_TRUE(lastStatus().starts_with("Jan02/01:00:00 ")) << lastStatus();
+  EXPECT_EQ(readings(), readBefore + 1) << "a new day's times are read";
   // The bars follow the step loaded.
   bars = commands->scene().results;
   for (const PathResult& e : bars->entries)
@@ -150,6 +159,48 @@ TEST_F(ResultsModeFixture, AProjectWithItsResultsOpensShowingThemAndSteps) {
   EXPECT_FALSE(enabled(cmd::kNextStep));
   EXPECT_TRUE(lastStatus().starts_with("Col ")) << lastStatus();
   EXPECT_TRUE(enabled(cmd::kResultsMode));
+}
+
+TEST_F(ResultsModeFixture, OpeningAProjectChecksTheResultsBesideIt) {
+  // The life cycle alone, as the command-line tool has it: no window takes part.
+  ScriptedUi plainUi;
+  Session plain{plainUi};
+  plain.startDirectory = dir.path();
+  ProjectLife own{plain};
+  writeResults();
+  const std::string good = test::readFile(dir / "office.sim");
+  writeResults(4, 5);  // written before a zone was deleted
+  const std::string stale = test::readFile(dir / "office.sim");
+  struct Case {
+    const char* what;
+    std::optional<std::string> sim;  // nothing: no results file
+    bool available;
+    const char* message;  // the check's notice; nullptr: none
+  };
+  const Case cases[] = {
+      {"none", std::nullopt, false, nullptr},
+      {"good", good, true, nullptr},
+      {"stale", stale, false, "number of building components do not match"},
+      // Another program's file: its first word is no version of ours.
+      {"foreign", test::readFile(prj), false, "sim file from previous version"},
+      {"cut short", good.substr(0, 40), false, nullptr},
+      {"empty", std::string(), false, nullptr},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "office.sim");
+    if (c.sim) test::writeFile(dir / "office.sim", *c.sim);
+    const std::size_t before = plainUi.eventsOf(UiEvent::Kind::Message).size();
+    ASSERT_TRUE(own.openProjectFile(prj.string())) << c.what;
+    EXPECT_EQ(own.resultsAvailable(), c.available) << c.what;
+    const auto messages = plainUi.eventsOf(UiEvent::Kind::Message);
+    ASSERT_EQ(messages.size() - before, c.message ? 1u : 0u) << c.what;
+    if (c.message) {
+      EXPECT_NE(messages.back().text.find(c.message), std::string::npos) << c.what;
+    }
+    // A new project has no results, whatever lay beside the last one.
+    ASSERT_TRUE(own.newProject());
+    EXPECT_FALSE(own.resultsAvailable()) << c.what;
+  }
 }
 
 TEST_F(ResultsModeFixture, GoToDateTimeShowsTheOutputTimeAtOrBefore) {
