@@ -31,6 +31,12 @@ MainCommands::MainCommands(Session& session, ProjectLife& life, WindowPort& wind
   };
 }
 
+void MainCommands::setSheetHost(SheetHost* host) {
+  sheetHost_ = host;
+  if (host && !host->dataDialogs())
+    host->setDataDialogs(std::make_shared<const DataDialogs>(boundDataDialogs(session_, life_)));
+}
+
 MainCommands::~MainCommands() {
   life_.setWindow(nullptr);
   life_.setProblemsView(nullptr);
