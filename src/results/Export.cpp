@@ -76,12 +76,13 @@ void ZoneFlowTable::add(const Project& project, const Resultsw& reader,
       at(index(project, j->zone), duct_) += t->reverse;
     }
   }
-  // Leaks between a junction and its zone, positive out of the duct: without them a zone
-  // holding a leaky junction could not balance.
+  // Leaks between a junction and the zone around it, positive out of the duct: without them a
+  // zone holding a leaky junction could not balance. A terminal's leak is not added: its
+  // segment's flow is already what the terminal passes less what leaks there.
   for (int n = 1; n <= project.junctions.count(); ++n) {
     const Junction* j = project.junctions.at(n);
     const auto t = totals(SimRecordNumbers::at(records.leakPath, n));
-    if (!j || !j->zone || !t) continue;
+    if (!j || j->isTerminal() || !j->zone || !t) continue;
     at(duct_, index(project, j->zone)) += t->forward;
     at(index(project, j->zone), duct_) += t->reverse;
   }

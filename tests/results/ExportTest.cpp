@@ -125,6 +125,61 @@ TEST(ResultsExport, AnUnbalancedZoneFailsTheCheckAndTheTableIsWrittenAnyway) {
   EXPECT_NE(log.find("zone 2  row 0.45  col 0.35 err 0.1\n"), std::string::npos) << log;
 }
 
+// A duct from a terminal in room 1 to one in room 2. Room 1 blows 0.1 kg/s into its terminal,
+// of which 0.02 leaks back into room 1 at that junction: the segment carries the other 0.08 to
+// room 2. Every zone and the duct balance.
+TEST(ResultsExport, ALeakAtATerminalIsPartOfItsSegmentsFlowAndTheTableBalances) {
+  TwoRooms rooms;
+  Project& p = rooms.project;
+  for (int z : {1, 2}) {
+    Junction j = p.newJunction(kTerminalIcon);
+    j.t = JunctionKind::Terminal;
+    j.zone = p.zoneRef(z);
+    j.level = p.zones.at(z)->level;
+    p.addJunction(j);
+  }
+  DuctSegment d = p.newDuct(2);
+  d.from = p.junctions.ref(1);
+  d.to = p.junctions.ref(2);
+  p.addDuct(d);
+  const SimHeader h = simHeaderOf(p);
+  ASSERT_EQ(h.NP, 3 + 1 + 2 + 2);
+  const test::SimFixtureTables tables{
+      .nodeKinds = {0, 0, 2, 2, 0},
+      .nodeNumbers = {1, 2, 1, 2, 0},
+      .pathKinds = {0, 0, 0, 1, 2, 2, 3, 3},
+      .pathNumbers = {1, 2, 3, 1, 1, 2, 1, 2},
+  };
+  test::TempDir dir;
+  test::Diagnostics diag;
+  test::writeFile(dir / "rooms.sim", test::simFixtureFile(h, tables, [](int, std::int32_t) {
+                    test::SimFixtureStep s;
+                    // Paths 1 to 3, the segment, the two terminals, the two leaks.
+                    s.paths = {{2.0f, 0.3f, 0.0f},  {1.0f, 0.22f, 0.0f}, {-3.0f, 0.35f, -0.05f},
+                               {5.0f, 0.08f, 0.0f}, {0.0f, -0.1f, 0.0f}, {0.0f, 0.08f, 0.0f},
+                               {0.0f, 0.02f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+                    s.conc = {{0.0f}, {0.0f}, {0.0f}, {0.0f}};
+                    return s;
+                  }));
+  Resultsw reader(diag.reporter);
+  ASSERT_EQ(reader.open(dir / "rooms.sim", {}, h), 0);
+  ResultsExport x(diag.reporter, p, reader);
+  std::string out;
+  ASSERT_TRUE(x.zoneFlows(1, 0, out));
+  EXPECT_EQ(out,
+            "Project File: rooms\n"
+            "time: Jan01 00:00:00\n"
+            "flows: [kg/s]\n"
+            "level\t \tL1\tL1\t \t \t \n"
+            " \tfrom\\to\tz1\tz2\tduct\tambt\tvol\n"
+            "L1\tz1\t0\t.22\t.08\t0\t27.000\n"
+            "L1\tz2\t0\t0\t0\t.35\t27.000\n"
+            " \tduct\t0\t.08\t0\t0\n"
+            " \tambt\t.3\t.05\t0\t0\n");
+  EXPECT_TRUE(x.balanced());
+  EXPECT_TRUE(diag.messages().empty());
+}
+
 TEST(ResultsExport, TheAverageOfTwoTimesIsTheirMean) {
   Exporting e;
   ResultsExport x = e.exporter();
