@@ -190,6 +190,11 @@ struct AirflowSolver::Impl {
       if (s.to >= 0) values[s.to] += e.g;
       if (s.off >= 0) values[s.off] -= e.g;
     }
+    for (const Node& node : net.nodes)
+      if (node.unknown >= 0 && node.source != 0.0) {
+        R(node.unknown) += node.source;
+        scale(node.unknown) += std::fabs(node.source);
+      }
     if (assemble)
       for (int slot : tieSlots) values[slot] += kTieConductance;
     return -1;

@@ -115,6 +115,7 @@ class Builder {
       node.number = n;
       node.name = zone->name;
       node.z = levelHeight(zone->level) + zone->relHt;
+      node.volume = zone->Vol;
       node.T = zone->T0;
       node.schedule = zone->schedule;
       if (zone->schedule)

@@ -25,6 +25,8 @@ inline constexpr double kTieConductance = 1e-12;    // kg/(s Pa)
 // Use advanced hydrostatic equation" sets: the 12th and 13th of the line of 21.
 inline constexpr std::size_t kPressureDensityFlag = 8 + 11;
 inline constexpr std::size_t kIsothermalFlag = 8 + 12;
+// "Include dM/dt in transient simulation", the 14th.
+inline constexpr std::size_t kMassChangeFlag = 8 + 13;
 
 class Project;
 struct RunControl;
@@ -45,6 +47,10 @@ struct Node {
   int unknown = -1;  // index among the unknowns, -1 for a known pressure
   // A constant-pressure zone's pressure over the outdoor air at its height.
   double P0 = 0.0;
+  double volume = 0.0;  // m3, of a zone
+  // Air given into the node from outside the network (kg/s): in a transient run, what a zone's
+  // air mass gives up as its density changes.
+  double source = 0.0;
   // The temperature follows this schedule when it is set.
   Ref<WeekSchedule> schedule;
   bool known() const { return unknown < 0; }

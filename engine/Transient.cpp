@@ -195,6 +195,7 @@ TransientAirflow::TransientAirflow(EngineLog& log, const Project& project, Netwo
       step_(std::max<std::int32_t>(1, rc.t_step)),
       status_(rc.t_scrn > 0 ? rc.t_scrn : rc.t_list),
       tsdens_(rc.tsdens != 0),
+      massChange_(rc.outputFlags[kMassChangeFlag] != 0),
       tsmaxi_(std::max<int>(1, rc.tsmaxi)),
       tsrelax_(rc.tsrelax) {
   // Each step starts from the last step's pressures, which the linear network would only spoil.
@@ -214,13 +215,26 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
   // The first step settles the densities to the start's pressures; later steps do so when the
   // densities vary during a step, and otherwise take them from the last step's pressures.
   const bool settle = k_ < 0 || tsdens_;
-  const bool solved = applyMoment(log_, network_, project_, *m) &&
-                      (!wind_ || wind_->apply(log_, network_, day, time)) &&
-                      solveWithDensities(log_, solver_, network_, k_ < 0 ? first_ : warm_,
-                                         settle ? tsmaxi_ : 0, tsrelax_, solution_);
+  const bool set = applyMoment(log_, network_, project_, *m) &&
+                   (!wind_ || wind_->apply(log_, network_, day, time));
+  if (set && massChange_ && k_ >= 0) {
+    // The air a zone's mass gives up since the last step flows out through its paths.
+    const std::int64_t dt = elapsed(k, time) - elapsed(k_, time_);
+    for (std::size_t i = 0; i < network_.nodes.size(); ++i) {
+      Node& node = network_.nodes[i];
+      node.source = dt > 0 ? (masses_[i] - node.rho * node.volume) / double(dt) : 0.0;
+    }
+  }
+  const bool solved = set && solveWithDensities(log_, solver_, network_, k_ < 0 ? first_ : warm_,
+                                                settle ? tsmaxi_ : 0, tsrelax_, solution_);
   if (!solved) {
     log_.error(concat({"the airflow could not be solved at ", momentText(day, time)}));
     return false;
+  }
+  if (massChange_) {
+    masses_.resize(network_.nodes.size());
+    for (std::size_t i = 0; i < network_.nodes.size(); ++i)
+      masses_[i] = network_.nodes[i].rho * network_.nodes[i].volume;
   }
   moment_ = *m;
   k_ = k;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/AirflowSolver.h"
 #include "engine/Network.h"
@@ -93,6 +94,8 @@ class TransientAirflow {
   AirflowSettings first_, warm_;
   std::int32_t step_ = 300, status_ = 3600;
   bool tsdens_ = false;
+  bool massChange_ = false;
+  std::vector<double> masses_;  // each node's density times volume after the last step
   int tsmaxi_ = 20;
   double tsrelax_ = 0.75;
   int k_ = -1;

@@ -353,6 +353,47 @@ TEST(TransientAirflow, WindPressuresFromAWpcFileDriveTheOpeningsAtTheirLocations
       << moved.said();
 }
 
+// A zone of 1000 m3 warming by a trapezoidal schedule from 293.15 K at midnight to 303.15 K at
+// 10:00, its one opening to the outdoors: with dM/dt included, the opening carries out exactly
+// the air the zone's mass gives up over each step, V (rho(T before) - rho(T now)) / dt; without
+// it, nothing. After 10:00 the zone holds its temperature and nothing flows either way.
+TEST(TransientAirflow, AWarmingZoneGivesUpItsAirWhenTheMassChangeIsIncluded) {
+  for (const bool included : {true, false}) {
+    test::TempDir dir;
+    Building b;
+    Zone& zone = *b.project().zones.at(b.zone(293.15f));
+    zone.Vol = 1000.0f;
+    DaySchedule ramp;
+    ramp.name = "ramp";
+    ramp.shap = 1;
+    ramp.times = {0, 36000, 86400};
+    ramp.values = {293.15f, 303.15f, 303.15f};
+    const auto rampRef = ElementList<DaySchedule>::ref(&b.project().daySchedules.addElement(ramp));
+    WeekSchedule week;
+    week.name = "warming";
+    week.days.fill(rampRef);
+    zone.schedule = ElementList<WeekSchedule>::ref(&b.project().weekSchedules.addElement(week));
+    b.path(1, -1, b.orifice("O1", 0.01f), 0.0f);
+    b.runControl().outputFlags[kMassChangeFlag] = included ? 1 : 0;
+    setPeriod(b.runControl(), 1, 0, 1, 86400, 600, 3600);
+    TransientRun run(b.project(), dir / "test.prj");
+    ASSERT_TRUE(run.airflow) << run.said();
+    auto T = [](double t) {  // the schedule's stored values, which are floats
+      const double from = double(293.15f), to = double(303.15f);
+      return t >= 36000 ? to : from + (to - from) * t / 36000.0;
+    };
+    const bool done = run.each([&](int, std::int32_t time) {
+      const double F =
+          time == 0 || !included
+              ? 0.0
+              : 1000.0 * (density(test::kPb, T(time - 600)) - density(test::kPb, T(time))) / 600.0;
+      EXPECT_NEAR(run.airflow->solution().paths[0].flow0, F, kRel * std::fabs(F) + 1e-12)
+          << included << " " << time;
+    });
+    ASSERT_TRUE(done) << run.said();
+  }
+}
+
 // A weather file that misses a day of the period, gives a day type out of range or cannot be
 // read: the run names the file and the moment and goes no further.
 TEST(TransientAirflow, WeatherFaultsNameTheFileAndTheMoment) {
