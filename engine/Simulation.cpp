@@ -1,6 +1,7 @@
 #include "engine/Simulation.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/AirflowSolver.h"
 #include "engine/Network.h"
@@ -33,6 +34,10 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
   if (rc.sim_vjt != 0 && project.junctions.count() > 0)
     missing.push_back("variable junction temperatures (sim_vjt 1)");
   if (project.controls.count() > 0) missing.push_back("control networks");
+  if (rc.restart != 0) missing.push_back("starting from a restart file");
+  // The flag makes the airflow hold between the records of those files.
+  if (rc.sim_af == 1 && rc.outputFlags[8 + 20] != 0)
+    missing.push_back("airflow calculated only when WPC and DVF files change");
   bool oneD = false, cfd = false;
   for (int n = 1; n <= project.zones.count(); ++n)
     if (const Zone* z = project.zones.at(n)) {
@@ -42,6 +47,24 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
   if (oneD) missing.push_back("one-dimensional zones");
   if (cfd) missing.push_back("CFD zones");
   return missing;
+}
+
+std::vector<std::string> resultsNotWritten(const Project& project) {
+  static constexpr std::pair<std::size_t, const char*> kFiles[] = {
+      {1, "the building air change rate"},
+      {2, "the box-whisker data of the air change rate"},
+      {3, "the box-whisker data of the concentrations"},
+      {4, "the occupant exposures"},
+      {5, "the box-whisker data of the exposures"},
+      {6, "the ages of air"},
+      {7, "the box-whisker data of the ages of air"},
+      {8 + 1, "the .RZF file"},
+      {8 + 2, "the .RZM file"},
+      {8 + 3, "the .RZ1 file"}};
+  std::vector<std::string> left;
+  for (const auto& [flag, what] : kFiles)
+    if (project.settings.runControl.outputFlags[flag] != 0) left.emplace_back(what);
+  return left;
 }
 
 namespace {
@@ -196,6 +219,8 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   const std::vector<std::string> missing = unsupportedFeatures(*project);
   for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;
+  for (const std::string& what : resultsNotWritten(*project))
+    log.warning(concat({"not written yet: ", what, "; the run writes the results file only"}));
   if (stopped()) return RunOutcome::Stopped;
 
   const RunControl& rc = project->settings.runControl;

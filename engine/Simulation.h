@@ -27,6 +27,8 @@ struct RunHooks {
 // The methods and parts of a project this engine does not simulate yet, each named as its
 // message says ("transient airflow (sim_af 1)", "control networks", ...).
 std::vector<std::string> unsupportedFeatures(const Project& project);
+// The further results the run control asks for that this engine does not write yet.
+std::vector<std::string> resultsNotWritten(const Project& project);
 
 RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
                           ErrorReporter& reporter, const RunHooks& hooks);

@@ -219,6 +219,8 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
       {"!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     0",
        "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     1",
        "not supported yet: the short time step method"},
+      {"!restart  date  time\n      0", "!restart  date  time\n      1",
+       "not supported yet: starting from a restart file"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -227,6 +229,19 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
     EXPECT_TRUE(run.log.mentions(c.message, Severity::Error)) << c.message;
     EXPECT_FALSE(fs::exists(dir / "office.sim")) << c.message;
   }
+}
+
+// Further results asked for and not written: a warning each, and the results file.
+TEST(EngineRun, FurtherResultsNotWrittenAreWarnings) {
+  test::TempDir dir;
+  EngineRunOf run(officeIn(dir, "!vol ach -bw cbw exp -bw age -bw\n  0   0",
+                           "!vol ach -bw cbw exp -bw age -bw\n  0   1"));
+  EngineRunOf rzf(officeIn(dir, " 0 0 0 0 0 0 0 0 0 0 1", " 0 1 0 0 0 0 0 0 0 0 1"));
+  EXPECT_EQ(run.outcome, RunOutcome::Finished);
+  EXPECT_TRUE(run.log.mentions("not written yet: the building air change rate", Severity::Warning));
+  EXPECT_EQ(rzf.outcome, RunOutcome::Finished);
+  EXPECT_TRUE(rzf.log.mentions("not written yet: the .RZF file", Severity::Warning));
+  EXPECT_TRUE(fs::exists(dir / "office.sim"));
 }
 
 // A drawing whose zones are not closed: the building check's problems, each with its level and
