@@ -2,7 +2,9 @@
 # Shows results mode of mulzonw on a virtual display and takes a screenshot of each step: the
 # office opened with a results file from the test writer (or, with ENGINE=1, from a real steady
 # run of MULZONX3 on the engine tests' office), steps forward over midnight, the bars at a larger
-# cell size, Go To Date/Time and the Results Display Window.
+# cell size, Go To Date/Time and the Results Display Window; then, with the test writer's
+# results, the office given ducts and an occupant: a duct segment's status text and the Results
+# Display Window on the occupant.
 #
 #   scripts/results-demo.sh [folder]    screenshots into folder (default /tmp/results-demo)
 #
@@ -54,3 +56,26 @@ click "$main" 93 10
 click "$main" 173 121
 window '^MULZONW Results Display$' >/dev/null
 shot display "the Results Display Window on the office room: flows to each neighbour and their sum"
+
+if [ "${ENGINE:-0}" != 1 ]; then
+  # The office with a duct system, a one-dimensional office and an occupant.
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  mkdir -p "$work/ducts"
+  project="$work/ducts/office.prj"
+  cp tests/data/prj/office-ducts.prj "$project"
+  "$fixture" "$project"
+  start
+  # Wide enough for the whole status text.
+  xdotool windowmove "$main" 0 0 windowsize "$main" 860 560
+  sleep 0.5
+  key Down Right Right Right Right
+  shot duct "a duct run: the segment's pressure difference and flow with its arrow, its speed"
+  click "$main" 93 10
+  click "$main" 173 121
+  window '^MULZONW Results Display$' >/dev/null
+  xdotool windowactivate "$main"
+  sleep 0.5
+  key Down Down
+  shot occupant "the Results Display Window on the occupant: no exposure results from this run"
+fi
