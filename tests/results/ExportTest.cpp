@@ -185,11 +185,18 @@ TEST(ResultsExport, TheAverageOfTwoTimesIsTheirMean) {
   ResultsExport x = e.exporter();
   std::string out;
   ASSERT_TRUE(x.averageZoneFlows({1, 0, 1, 3600}, out));
-  // Path 1 at 0.3 and 0.33: the mean is 0.315.
-  EXPECT_EQ(out.substr(0, out.find("level")),
-            "Project File: rooms\nAverage flow From Jan01 00:00:00 to Jan01 01:00:00\n"
-            "flows: [kg/s]\n");
-  EXPECT_NE(out.find(" \tambt\t.315\t.0525\t0\n"), std::string::npos) << out;
+  // Paths 1 and 2 at 0.3 and 0.33: the mean is 0.315; path 3 out at 0.35 and 0.385 (0.3675),
+  // back in at 0.05 and 0.055 (0.0525).
+  EXPECT_EQ(out,
+            "Project File: rooms\n"
+            "Average flow From Jan01 00:00:00 to Jan01 01:00:00\n"
+            "flows: [kg/s]\n"
+            "level\t \tL1\tL1\t \t \n"
+            " \tfrom\\to\tz1\tz2\tambt\tvol\n"
+            "L1\tz1\t0\t.315\t0\t27.000\n"
+            "L1\tz2\t0\t0\t.3675\t27.000\n"
+            " \tambt\t.315\t.0525\t0\n");
+  EXPECT_TRUE(x.balanced());
   // Three times: (0.3/2 + 0.33 + 0.36/2) / 2.
   out.clear();
   ASSERT_TRUE(x.averageZoneFlows({1, 0, 1, 7200}, out));
