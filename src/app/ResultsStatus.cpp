@@ -258,13 +258,18 @@ class StatusWriter {
     std::string text = " Zone: Ambt";
     text += temperature(t.Ta, "; T: %.2f %s");
     const double rho = t.Ta > 0.0f ? t.Pb / (287.055 * t.Ta) : 0.0;
-    const double pambt = -rho * 9.8055 * level.refHt;
+    // (+ 0.0: the ground floor's 0 is not shown as -0.000)
+    const double pambt = -rho * 9.8055 * level.refHt + 0.0;
     text +=
         cformat("; Pambt: %.3f %s", double(toDisplay(float(pambt), UnitType::Pressure, system_)),
                 labelOf(UnitType::Pressure, system_).c_str());
-    text += cformat("; ws: %.1f %s", double(toDisplay(t.Ws, UnitType::Speed, system_)),
-                    labelOf(UnitType::Speed, system_).c_str());
-    text += cformat(" @ %.0f deg", double(t.Wd));
+    // The wind of the weather means nothing to the openings when a WPC file gives their
+    // pressures.
+    if (!project_.settings.wpc.inUse()) {
+      text += cformat("; ws: %.1f %s", double(toDisplay(t.Ws, UnitType::Speed, system_)),
+                      labelOf(UnitType::Speed, system_).c_str());
+      text += cformat(" @ %.0f deg", double(t.Wd));
+    }
     text += density(rho);
     return text;
   }

@@ -118,6 +118,8 @@ struct ResultsStatusFixture : ::testing::Test {
     };
     test::writeFile(dir / "office.sim", test::simFixtureFile(h, tables, [](int, std::int32_t) {
                       test::SimFixtureStep s;
+                      s.Ws = 3.5f;
+                      s.Wd = 270.0f;
                       s.paths = {{1.5f, 0.01f, 0.0f},
                                  {0, 0, 0},
                                  {-4.0f, -0.02f, 0.0f},
@@ -155,6 +157,7 @@ TEST_F(ResultsStatusFixture, DuctsJunctionsAndOneDimensionalZonesShowTheirResult
   // Segment 1 runs to the right; its record flows back (arrow "<"). Its speed is its flow over
   // the density at its first junction (terminal 2, 1.2 kg/m3) and the element's area 0.05 m2:
   // 0.012 / 0.06 = 0.2 m/s. Segment 2 runs down from junction 1: 0.024 / 0.06 = 0.4 m/s.
+  const std::string kAmbient = " Zone: Ambt; T: 20.00 \u00b0C; Pambt: ";
   const std::string segment1 =
       " Duct (1): main; <     2 Pa; < 0.012 kg/s; Vel: .2 m/s; Flt: <none>; Sched: <none>";
   struct Case {
@@ -189,6 +192,10 @@ TEST_F(ResultsStatusFixture, DuctsJunctionsAndOneDimensionalZonesShowTheirResult
       {0, {4, 10}, " Zone(3): Lobby / Ground; T: 20 \u00b0C; Pg: -1 Pa; Density: 1.2 kg/m\u00b3"},
       // Flow paths name their element: path 3 runs right and flows back.
       {0, {3, 7}, " Path(3): crack; <     4 Pa; <  0.02 kg/s"},
+      // Outdoors: the density of air at 101325 Pa and 20 C is 1.2041 kg/m3, so 3 m up the
+      // ambient pressure is 1.2041 x 9.8055 x 3 = 35.420 Pa lower than at the ground.
+      {0, {10, 20}, kAmbient + "0.000 Pa; ws: 3.5 m/s @ 270 deg; Density: 1.2041 kg/m\u00b3"},
+      {1, {10, 20}, kAmbient + "-35.420 Pa; ws: 3.5 m/s @ 270 deg; Density: 1.2041 kg/m\u00b3"},
   };
   Project& p = life.project();
   for (const Case& c : cases) {
@@ -196,6 +203,9 @@ TEST_F(ResultsStatusFixture, DuctsJunctionsAndOneDimensionalZonesShowTheirResult
     EXPECT_EQ(statusAt(c.cell), c.text)
         << "level " << c.level << " row " << c.cell.row << " col " << c.cell.column;
   }
+  // With wind pressures from a WPC file the weather's wind is left out.
+  p.settings.wpc.wp = 1;
+  EXPECT_EQ(statusAt({10, 20}), kAmbient + "-35.420 Pa; Density: 1.2041 kg/m\u00b3");
 }
 
 TEST_F(ResultsStatusFixture, TheResultsDisplayWindowShowsOccupantsTerminalsAndDuctFlows) {
