@@ -15,6 +15,7 @@
 
 #include "NavigatorWindow.h"
 #include "ProblemsDialog.h"
+#include "QtEngine.h"
 #include "QtUi.h"
 #include "SheetDialog.h"
 #include "SketchPadWidget.h"
@@ -118,6 +119,15 @@ MainWindow::MainWindow(Session& session, QtUi& ui, ProjectLife& life)
   sheetHost_ = std::make_unique<QtSheetHost>(
       this, [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); });
   commands_->setSheetHost(sheetHost_.get());
+  engine_ = std::make_unique<QtEngine>(this);
+  commands_->setEnginePort(engine_.get());
+  engine_->afterRun = [this] {
+    refresh();
+    if (closeAfterRun_) {
+      closeAfterRun_ = false;
+      close();
+    }
+  };
 
   status_ = new QLabel("Ready");
   level_ = new QLabel;
@@ -464,6 +474,13 @@ void MainWindow::placeBeside(QWidget& tool) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // A running engine is stopped first; the window closes once it has ended.
+  if (engine_->busy()) {
+    closeAfterRun_ = true;
+    engine_->cancel();
+    event->ignore();
+    return;
+  }
   if (commands_->closeRequested()) {
     navigator_->hide();
     problems_->hide();

@@ -24,6 +24,7 @@ class SketchPadWidget;
 class NavigatorWindow;
 class ProblemsDialog;
 class QtSheetHost;
+class QtEngine;
 
 class MainWindow final : public QMainWindow, private WindowPort {
  public:
@@ -46,6 +47,7 @@ class MainWindow final : public QMainWindow, private WindowPort {
   ProblemsDialog* problemsDialog() const { return problems_; }
   QtSheetHost& sheetHost() { return *sheetHost_; }
   NavigatorWindow* navigatorWindow() const { return navigator_; }
+  QtEngine& engine() { return *engine_; }
 
   // Brings every action, the scroll bars and the level text up to date.
   void refresh();
@@ -85,6 +87,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   ProjectLife& life_;
   std::unique_ptr<MainCommands> commands_;
   std::unique_ptr<QtSheetHost> sheetHost_;
+  std::unique_ptr<QtEngine> engine_;
+  bool closeAfterRun_ = false;  // the window was closed while the engine ran
   QLabel* status_ = nullptr;
   QLabel* level_ = nullptr;
   QToolBar* toolbar_ = nullptr;

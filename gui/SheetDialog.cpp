@@ -91,6 +91,8 @@ constexpr int kCheckColumns = 4;
 constexpr std::size_t kCompactSwatchRun = 16;
 constexpr int kCompactSwatchColumns = 8;
 constexpr int kSwatchPairColumns = 2;
+// The width of an hours, minutes or seconds field: two digits.
+constexpr int kClockPartWidth = 44;
 
 }  // namespace
 
@@ -182,6 +184,33 @@ void SheetDialog::buildPage(std::size_t index) {
       // Fields as wide as their contents, not stretched to the widest label's row.
       form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
       column->addLayout(form);
+    }
+    // A time's hours, minutes and seconds share one row, the later parts after their labels.
+    if (kind == FieldKind::ClockPart && run >= 3) {
+      const std::size_t whole = run - run % 3;
+      for (std::size_t k = 0; k < whole; k += 3) {
+        auto* holder = new QWidget;
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        QLabel* label = nullptr;
+        for (std::size_t part = 0; part < 3; ++part) {
+          const Field& field = *fields[i + k + part];
+          Bound& b = makeWidgets(field, index, part == 0);
+          if (part == 0)
+            label = b.label;
+          else
+            row->addWidget(new QLabel(qtText(field.label)));
+          b.edit->setMaximumWidth(kClockPartWidth);
+          row->addWidget(b.holder);
+        }
+        row->addStretch(1);
+        if (label)
+          form->addRow(label, holder);
+        else
+          form->addRow(holder);
+      }
+      i += whole;
+      continue;
     }
     Bound& b = makeWidgets(*fields[i], index, true);
     if (b.label)

@@ -126,6 +126,27 @@ TEST_F(RunCli, TheRealEngineWritesAResultsFileOfTheEstimatedSize) {
   EXPECT_THAT(r.err, HasSubstr("PROGRESS 100% "));
 }
 
+TEST_F(RunCli, ATransientRunOfTheRealEngineWritesTheEstimatedSize) {
+  // The bundled office over its three days of weather, at 15-minute output.
+  const fs::path examples = fs::path(MULZON_SOURCE_DIR) / "examples";
+  fs::copy_file(examples / "office.wth", work / "office.wth");
+  std::string text = test::readFile(examples / "office.prj");
+  const std::string methods = "\n     0      1     30";
+  const std::string steps = "00:05:00 01:00:00 01:00:00";
+  ASSERT_NE(text.find(methods), std::string::npos);
+  ASSERT_NE(text.find(steps), std::string::npos);
+  text.replace(text.find(methods), methods.size(), "\n     1      1     30");
+  text.replace(text.find(steps), steps.size(), "00:05:00 00:15:00 01:00:00");
+  test::writeFile(project, text);
+  const Outcome r = run({project.native(), "--engine", MULZONX3_PROGRAM});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("transient airflow"));
+  const std::int64_t bytes = estimatedBytes();
+  // Three whole days of 96 + 2 blocks each.
+  EXPECT_GT(bytes, 3 * 98 * 28);
+  EXPECT_EQ(std::int64_t(fs::file_size(work / "office.sim")), bytes);
+}
+
 TEST_F(RunCli, DryRunEstimatesWithoutSavingOrRunning) {
   const std::string before = test::readFile(project);
   const fs::path args = work / "args";
@@ -255,7 +276,7 @@ TEST_F(RunCli, RefusalsStopBeforeTheEngine) {
 }
 
 TEST_F(RunCli, LogGoesToTheFileGivenAndNotToThePerUserLog) {
-  const fs::path log = work / "office.log";
+  const fs::path log = work / "office-run.log";
   const Outcome r =
       runMulzon({{"--log", log.native(), "run", project.native(), "--engine", FAKE_ENGINE}, {}, {}},
                 appData.path());
@@ -264,6 +285,16 @@ TEST_F(RunCli, LogGoesToTheFileGivenAndNotToThePerUserLog) {
   EXPECT_THAT(logged, HasSubstr("MULZONX3: a message line\n"));
   EXPECT_THAT(logged, HasSubstr("Time to check/save/simulate:"));
   EXPECT_FALSE(fs::exists(appData / "Mulzon" / "MulzonW 3.0" / "MULZONW3.log"));
+
+  // The engine's own log beside the project is no place for the tool's: the engine would write
+  // over it during the run.
+  const Outcome clash = runMulzon(
+      {{"--log", (work / "office.log").native(), "run", project.native(), "--engine", FAKE_ENGINE},
+       {},
+       {}},
+      appData.path());
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_THAT(clash.err, HasSubstr("is the engine's own log of the project"));
 }
 
 }  // namespace
