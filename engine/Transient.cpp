@@ -193,7 +193,7 @@ TransientAirflow::TransientAirflow(EngineLog& log, const Project& project, Netwo
       first_(AirflowSettings::of(rc)),
       warm_(first_),
       step_(std::max<std::int32_t>(1, rc.t_step)),
-      status_(rc.t_scrn > 0 ? rc.t_scrn : rc.t_list),
+      status_(std::max<std::int32_t>(1, rc.t_scrn > 0 ? rc.t_scrn : rc.t_list)),
       tsdens_(rc.tsdens != 0),
       massChange_(rc.outputFlags[kMassChangeFlag] != 0),
       tsmaxi_(std::max<int>(1, rc.tsmaxi)),
@@ -271,7 +271,9 @@ TransientAirflow::Step TransientAirflow::advanceTo(int k, std::int32_t time,
       ++nk;
       nt = 0;
     } else {
-      nt = std::min(time_ + step_, kDay);
+      // An output time between two calculation steps (a step that does not divide the output
+      // step) is solved at its own moment.
+      nt = std::min(time_ + step_, nk == k ? time : kDay);
     }
     if (nk > lastDay) break;
     if (!solveAt(nk, nt)) return Step::Failed;

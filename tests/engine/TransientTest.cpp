@@ -255,6 +255,28 @@ TEST(DensityFromPressure, TransientStepsSettleWhenDensitiesVaryDuringTheStep) {
   }
 }
 
+// A calculation step that does not divide the output step (the run control's checks refuse it,
+// the engine must not trust them): every output time is still solved at its own moment.
+TEST(TransientAirflow, OutputTimesBetweenCalculationStepsAreSolvedAtTheirOwnMoment) {
+  test::TempDir dir;
+  const Weather weather(59, 2);
+  test::writeFile(dir / "test.wth", weather.text);
+  Building b;
+  const int z = b.zone(293.15f);
+  b.path(-1, z, b.orifice("O1", 0.01f), 0.5f);
+  b.project().settings.files.weather = "test.wth";
+  setPeriod(b.runControl(), 59, 0, 59, 86400, 2400, 1800);
+  TransientRun run(b.project(), dir / "test.prj");
+  ASSERT_TRUE(run.airflow) << run.said();
+  int checked = 0;
+  ASSERT_TRUE(run.each([&](int k, std::int32_t time) {
+    EXPECT_EQ(run.airflow->moment().time, time);
+    EXPECT_NEAR(run.airflow->moment().Ta, weather.at(weather.Ta, k, time), 1e-9) << time;
+    ++checked;
+  })) << run.said();
+  EXPECT_EQ(checked, 49);
+}
+
 Ref<WeekSchedule> officeHours(Project& project) {
   DaySchedule on;
   on.name = "office";
