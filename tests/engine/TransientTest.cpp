@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -414,6 +415,50 @@ TEST(TransientAirflow, AWarmingZoneGivesUpItsAirWhenTheMassChangeIsIncluded) {
     });
     ASSERT_TRUE(done) << run.said();
   }
+}
+
+// A simple air handling system whose supply point runs on office hours (0.3 kg/s) and whose
+// return point always draws 0.2 kg/s from a room with one leak: the system balances itself at
+// every step, so the outdoor air, recirculation and exhaust follow the supply's schedule and the
+// room's leak carries the surplus of supply over return either way.
+TEST(TransientAirflow, AirHandlingSystemRebalancesAsItsSupplyFollowsItsSchedule) {
+  test::TempDir dir;
+  Building b;
+  const int room = b.zone(293.15f);
+  const auto o1 = b.orifice("O1", 0.01f);
+  b.path(room, -1, o1);
+  test::Diagnostics d;
+  b.project().settings.defaults.T = 293.15f;
+  SimpleAhs& ahs = b.project().createAhs(d.reporter, "ahs");
+  b.project().paths.find(ahs.recirculationPath)->Fahs = 0.05f;
+  const int supplyZone = b.project().zones.numberOf(ahs.supplyZone);
+  const int returnZone = b.project().zones.numberOf(ahs.returnZone);
+  const auto hours = officeHours(b.project());
+  for (auto [from, to, flow] :
+       {std::tuple{supplyZone, room, 0.3f}, std::tuple{room, returnZone, 0.2f}}) {
+    AirflowPath& p = b.path(from, to, Ref<AirflowElement>{});
+    p.flags = PathFlag::AhsPoint;
+    p.ahs = ElementList<SimpleAhs>::ref(&ahs);
+    p.Fahs = flow;
+    if (from == supplyZone) p.schedule = hours;
+  }
+  b.runControl().steady.day = 2;  // a Monday
+  setPeriod(b.runControl(), 10, 0, 10, 86400, 1800, 3600);
+  TransientRun run(b.project(), dir / "test.prj");
+  ASSERT_TRUE(run.airflow) << run.said();
+  auto flowOf = [&](Ref<AirflowPath> ref) {
+    return run.airflow->solution().paths[std::size_t(b.project().paths.numberOf(ref) - 1)].flow0;
+  };
+  const bool done = run.each([&](int, std::int32_t time) {
+    const bool on = time >= 8 * 3600 && time < 18 * 3600;
+    const double supply = on ? double(0.3f) : 0.0, ret = double(0.2f);
+    const double outdoor = std::min(supply, std::max(double(0.05f), supply - ret));
+    EXPECT_NEAR(flowOf(ahs.outdoorAirPath), outdoor, 1e-7) << time;
+    EXPECT_NEAR(flowOf(ahs.recirculationPath), supply - outdoor, 1e-7) << time;
+    EXPECT_NEAR(flowOf(ahs.exhaustPath), ret - (supply - outdoor), 1e-7) << time;
+    EXPECT_NEAR(run.airflow->solution().paths[0].flow0, supply - ret, 1e-7) << time;
+  });
+  ASSERT_TRUE(done) << run.said();
 }
 
 // A weather file that misses a day of the period, gives a day type out of range or cannot be
