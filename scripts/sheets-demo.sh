@@ -3,7 +3,8 @@
 # airflow elements, no drawing): walls, ambient, the two zones and three paths, each defined
 # through its sheet by Enter or a double click, then checks the level, saves, checks the saved
 # file with `mulzon check` and opens it again; then, unsaved, a simple AHS and a supply point on
-# their sheets. A screenshot of every sheet page and of the refusals.
+# their sheets and an occupant's sheet. A screenshot of every sheet page, of the refusals and of
+# a disabled button's note.
 #
 #   scripts/sheets-demo.sh [folder]    screenshots into folder (default /tmp/sheets-demo)
 #
@@ -122,6 +123,13 @@ key f Return
 focused '^Airflow Path Properties$' >/dev/null
 key Down Down
 pages path "Flow Element" "Filter and Schedule" "Flow Path" "Wind Pressure" "CFD"
+# The filter dialogs are not there yet: the pointer on the disabled New Filter button shows why.
+key ctrl+Tab
+dialog=$(focused '^Airflow Path Properties$')
+xdotool mousemove --window "$dialog" 470 118
+sleep 2
+shot path-note "the disabled New Filter button's note"
+key ctrl+shift+Tab
 key Return
 focused '^MULZONW3' >/dev/null
 
@@ -188,3 +196,25 @@ pages point "System" "Filter and Schedule"
 key Return
 focused '^MULZONW3' >/dev/null
 shot ahs-icons "the AHS icon and its supply point"
+
+# An occupant in the west room (X places it): OK without its week of occupancy schedules is
+# refused; the week is then set to "away" on every day type and the occupant confirmed.
+cell 7 7
+key x Return
+dialog=$(focused '^Occupant Properties$')
+shot occupant-1 "Occupant Data: the week is not set yet"
+key Return
+sleep 0.5
+shot occupant-refused "OK without the occupant's week is refused"
+key Return
+focused '^Occupant Properties$' >/dev/null
+click "$dialog" 204 273
+focused '^Occupancy Schedule$' >/dev/null
+for _ in $(seq 12); do key Down Tab; done
+shot occupant-week "the occupant's week: every day type away"
+key Return
+focused '^Occupant Properties$' >/dev/null
+pages occupant "Occupant Data" "Contaminant Generation"
+key Return
+focused '^MULZONW3' >/dev/null
+shot occupant-icon "the occupant defined"

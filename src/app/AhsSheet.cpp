@@ -160,8 +160,9 @@ void AhsSheet::buildZonePage(std::string title, std::string prefix, Zone& zone) 
   bindElementPick(reaction, std::move(pick), reactionButtons_[side]);
 }
 
-void AhsSheet::addFilter(Page& page, std::string prefix, AirflowPath& path, bool& deleted) {
-  Field& name = addField(page, withPrefix(prefix, "Filter"), "Filter:", FieldKind::ReadOnly);
+void AhsSheet::addFilter(Page& page, std::string prefix, std::string label, AirflowPath& path,
+                         bool& deleted) {
+  Field& name = addField(page, withPrefix(prefix, "Filter"), std::move(label), FieldKind::ReadOnly);
   name.show = [this, &path](Field& f) {
     const FilterElement* e = filterElementOf(context_.project, path.filter);
     f.text = e ? e->name : std::string("<none>");
@@ -198,8 +199,10 @@ void AhsSheet::addFilter(Page& page, std::string prefix, AirflowPath& path, bool
 
 void AhsSheet::buildFilterPage() {
   Page& page = addPage("Filters");
-  addFilter(page, "outdoor", work_.outdoorAir, work_.outdoorFilterDeleted);
-  addFilter(page, "recirculation", work_.recirculation, work_.recirculationFilterDeleted);
+  // The two paths' filters, told apart by their labels.
+  addFilter(page, "outdoor", "Outdoor Air Filter:", work_.outdoorAir, work_.outdoorFilterDeleted);
+  addFilter(page, "recirculation", "Recirculation Air Filter:", work_.recirculation,
+            work_.recirculationFilterDeleted);
 }
 
 bool AhsSheet::checkPage(std::size_t page) {

@@ -47,7 +47,8 @@ class AhsSheet final : public Sheet {
   void buildAhsPage();
   void buildZonePage(std::string title, std::string prefix, Zone& zone);
   void buildFilterPage();
-  void addFilter(Page& page, std::string prefix, AirflowPath& path, bool& deleted);
+  void addFilter(Page& page, std::string prefix, std::string label, AirflowPath& path,
+                 bool& deleted);
 
   bool checkPage(std::size_t page) override;
   bool commit() override;

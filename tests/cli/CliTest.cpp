@@ -286,6 +286,24 @@ TEST_F(MulzonProject, TwoRoomsAreDefinedThroughTheirSheetsCheckedAndSavedAsDrawn
   EXPECT_THAT(saved, HasSubstr("\n   3    0   1   2   1 "));
 }
 
+TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
+  // The script runner carries the program's data dialogs: in a path's sheet New Element is
+  // there, while the filter and schedule buttons are off and say what is missing.
+  const std::filesystem::path script =
+      std::filesystem::path(MULZON_TEST_DATA_DIR) / "scripts" / "two-rooms.mzs";
+  const std::filesystem::path drawn = dir / "rooms.prj";
+  ASSERT_EQ(run({"edit", "--script", script.native(), "-o", drawn.native()}).status, 0);
+  test::writeFile(dir / "look.txt", "dblclick 3 5\ndump\ncancel\n");
+  const Outcome look = run({"edit", drawn.native(), "--script", (dir / "look.txt").native(), "-o",
+                            (dir / "looked.prj").native()});
+  ASSERT_EQ(look.status, 0) << look.err;
+  EXPECT_THAT(look.out, HasSubstr("  newElement button \"\" text=\"New Element\"\n"));
+  EXPECT_THAT(look.out, HasSubstr("  newFilter button \"\" text=\"New Filter\" disabled "
+                                  "tooltip=\"Filters are not available yet\"\n"));
+  EXPECT_THAT(look.out, HasSubstr("text=\"New Schedule\" disabled "
+                                  "tooltip=\"Week schedules are not available yet\"\n"));
+}
+
 TEST_F(MulzonProject, OptionsSetSizeShiftAndTemperatureAndSaveWritesTheConfiguration) {
   test::writeFile(dir / "options.txt",
                   "command 4053\n"
