@@ -62,7 +62,8 @@ test::SimFixtureStep step(std::int32_t t, float leak = 0.0f) {
   const float k = 1.0f + 0.1f * float(t / 3600);
   test::SimFixtureStep s;
   s.paths = {{2.0f, 0.3f * k, 0.0f}, {1.0f, 0.3f * k, 0.0f}, {-3.0f, 0.35f * k + leak, -0.05f * k}};
-  s.nodes = {{293.15f, -1.0f, 1.2f}, {293.15f, -2.0f, 1.2f}};
+  // Room 2 is warmer than the 293.15 K its zone starts at.
+  s.nodes = {{293.15f, -1.0f, 1.2f}, {300.0f, -2.0f, 1.2f}};
   s.conc = {{4e-4f + 1e-6f * float(t / 3600)}, {5e-4f}};
   return s;
 }
@@ -314,7 +315,8 @@ TEST(ResultsExport, AirflowReportShowsEachZonesPathsAsSeenFromIt) {
   x.setClock(fixedClock);
   std::string out;
   ASSERT_TRUE(x.airflowReport(1, 7200, out));
-  // Into the zone is positive; path 3's 0.42 kg/s out of room 2 passes its limit of 0.4.
+  // Into the zone is positive; path 3's 0.42 kg/s out of room 2 passes its limit of 0.4. The
+  // temperatures are the results', not the zones' initial 293.15 K.
   EXPECT_EQ(out,
             "project:  rooms                              Thu Dec  3 08:05:09 2026\n"
             "description:  two rooms\n\n"
@@ -328,7 +330,7 @@ TEST(ResultsExport, AirflowReportShowsEachZonesPathsAsSeenFromIt) {
             "zone      P      T      path        from          dP      Flow1      Flow2\n"
             "z1       -1.0  293.1  crack          Ambt        2.00     0.3600 \n"
             "                      crack          z2/L1      -1.00    -0.3600 \n"
-            "z2       -2.0  293.1  crack          z1/L1       1.00     0.3600 \n"
+            "z2       -2.0  300.0  crack          z1/L1       1.00     0.3600 \n"
             "                      crack          Ambt        3.00    -0.4200*    0.0600 \n"
             "\n"
             "\n Note:\n"
