@@ -26,8 +26,9 @@ struct Level10k {
     project.addLevel(nullptr);
     for (int n = 1; n <= zones; ++n) {
       Zone z = project.newZone();
-      z.name = "Z";
-      z.name.append(std::to_string(n));
+      // Built by appending: g++ 12 at -O3 sees a false overlap in assigning a literal here.
+      z.name = std::to_string(n);
+      z.name.insert(z.name.begin(), 'Z');
       project.addZone(z);
       AirflowPath p = project.newPath({kDirRight, n, n + 1 <= zones ? n + 1 : -1});
       p.cfdId = z.name;
