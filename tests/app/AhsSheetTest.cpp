@@ -167,5 +167,58 @@ TEST_F(AhsRoom, ANonTraceSumAwayFromOneWarnsWhileTheValueIsKept) {
   }
 }
 
+TEST_F(AhsRoom, CancelLeavesTheSystemAndEveryUseCountAndOkMovesThem) {
+  WeekSchedule fraction;
+  fraction.name = "oa";
+  project().weekSchedules.addElement(fraction);
+  FilterElement fe;
+  fe.name = "f1";
+  const Ref<FilterElement> f1 =
+      ElementList<FilterElement>::ref(&project().filterElements.addElement(fe));
+  pad().setCursor(20, 30);
+  commands.dispatchCommand(cmd::kIconAhs);
+  host.steps.push_back([](Sheet& s) {
+    return s.edit("name", "ahs1") && chooseText(s, "schedule", "oa") && s.goToPage(1) &&
+           s.edit("supply.volume", "12") && s.ok();
+  });
+  commands.doubleClick({20, 30});
+  ASSERT_EQ(project().weekSchedules.findElement("oa")->useCount, 1);
+  // The host's registry with a filter dialog, as the filters' module will bind it.
+  DataDialogs dialogs = *host.dataDialogs();
+  dialogs.newFilter = [f1](SheetHost&, Filter& filter) {
+    filter.element = f1;
+    filter.subElements.resize(1);
+    return true;
+  };
+  host.setDataDialogs(std::make_shared<const DataDialogs>(dialogs));
+  auto liveFilters = [this] {
+    int live = 0;
+    for (int n = 1; n <= project().filters.count(); ++n) live += project().filters.at(n) != nullptr;
+    return live;
+  };
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "OK" : "Cancel");
+    host.steps.push_back([confirm](Sheet& s) {
+      EXPECT_TRUE(chooseText(s, "schedule", " <none>"));
+      EXPECT_TRUE(s.goToPage(1));
+      EXPECT_TRUE(s.edit("supply.volume", "20"));
+      EXPECT_TRUE(s.goToPage(3));
+      EXPECT_TRUE(s.press("outdoorNewFilter"));
+      EXPECT_EQ(s.field("outdoorFilter")->text, "f1");
+      if (confirm) return s.ok();
+      s.cancel();
+      return false;
+    });
+    commands.doubleClick({20, 30});
+    const SimpleAhs& system = *project().ahs.findElement("ahs1");
+    const AirflowPath& oa = *project().paths.find(system.outdoorAirPath);
+    EXPECT_FLOAT_EQ(project().zones.find(system.supplyZone)->Vol, confirm ? 20.0f : 12.0f);
+    EXPECT_EQ(project().weekSchedules.findElement("oa")->useCount, confirm ? 0 : 1);
+    EXPECT_EQ(liveFilters(), confirm ? 1 : 0);
+    EXPECT_EQ(static_cast<bool>(project().filters.find(oa.filter)), confirm);
+    EXPECT_EQ(project().filterElements.find(f1)->useCount, confirm ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace mz
