@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 #include "NavigatorWindow.h"
@@ -423,10 +424,26 @@ void MainWindow::showResultsDisplay(bool shown) {
   resultsDisplay_->refresh();
   placeBeside(*resultsDisplay_);
   resultsDisplay_->show();
+  keepOnScreen(*resultsDisplay_);
 }
 
 void MainWindow::refreshResultsDisplay() {
-  if (resultsDisplay_) resultsDisplay_->refresh();
+  if (!resultsDisplay_) return;
+  resultsDisplay_->refresh();
+  if (resultsDisplay_->isVisible()) keepOnScreen(*resultsDisplay_);
+}
+
+void MainWindow::keepOnScreen(QWidget& tool) {
+  // Its layout takes the new texts' sizes once the events queued now are handled: longer
+  // tables widen the window to the right, so it is moved back onto its monitor then.
+  QTimer::singleShot(0, &tool, [&tool] {
+    const QScreen* on = tool.screen();
+    if (!on || !tool.isVisible()) return;
+    const QRect area = on->availableGeometry();
+    const QRect frame = tool.frameGeometry();
+    if (frame.right() > area.right())
+      tool.move(std::max(area.left(), area.right() + 1 - frame.width()), frame.top());
+  });
 }
 
 void MainWindow::showAbout() {
@@ -440,6 +457,9 @@ bool MainWindow::openDocument(const std::string& path) {
 }
 
 void MainWindow::placeBeside(QWidget& tool) {
+  // A window not shown yet has no size of its own: lay it out first, so that it is placed
+  // where all of it fits.
+  if (!tool.isVisible()) tool.adjustSize();
   const QRect frame = frameGeometry();
   const QSize size = tool.frameGeometry().size();
   const QScreen* here = screen();

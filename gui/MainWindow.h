@@ -81,6 +81,7 @@ class MainWindow final : public QMainWindow, private WindowPort {
   void updateScrollBars();
   // Places a tool window beside the SketchPad window.
   void placeBeside(QWidget& tool);
+  void keepOnScreen(QWidget& tool);
 
   Session& session_;
   QtUi& ui_;

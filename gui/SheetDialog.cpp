@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -280,9 +281,12 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
       withLabel = false;
       break;
     }
-    case FieldKind::ReadOnly:
-      b.widget = new QLabel;
+    case FieldKind::ReadOnly: {
+      auto* label = new QLabel;
+      if (field.columns) label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+      b.widget = label;
       break;
+    }
     case FieldKind::ColourSwatch: {
       auto* swatch = new QPushButton;
       swatch->setAutoDefault(false);

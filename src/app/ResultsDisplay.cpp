@@ -167,6 +167,7 @@ ResultsDisplaySheet::ResultsDisplaySheet(ErrorReporter& reporter)
     f.visible = !content_.airflowTitle.empty() && content_.airflow != kNoZoneFlows;
   };
   Field* flows = text("airflow", "", &ResultsDisplayContent::airflow);
+  flows->columns = true;
   flows->show = [this](Field& f) {
     f.text = content_.airflow;
     f.visible = !content_.airflowTitle.empty();
@@ -177,6 +178,7 @@ ResultsDisplaySheet::ResultsDisplaySheet(ErrorReporter& reporter)
     f.visible = !content_.columns.empty();
   };
   Field* contaminants = text("contaminants", "", &ResultsDisplayContent::contaminants);
+  contaminants->columns = true;
   contaminants->show = [this](Field& f) {
     f.label = content_.contaminantTitle;
     f.text = content_.contaminants;

@@ -74,6 +74,8 @@ struct Field {
   bool visible = true;
   // A note shown when the pointer rests on the field (why a button is disabled).
   std::string tooltip;
+  // The text lays out its columns with blanks, so it is shown in a fixed-pitch font.
+  bool columns = false;
 
   // The text left in the field when it lost the focus (text, numbers, clock parts, dates).
   std::function<bool(Field&, std::string_view)> onEdit;
