@@ -123,6 +123,9 @@ void BM_GridSteadySolve(benchmark::State& state) {
   state.counters["iterations"] = iterations;
   state.counters["factorisations"] = factorisations;
   state.counters["converged"] = solution.converged ? 1 : 0;
+  // What the solver keeps grows with the factor: its nonzeros, and the Jacobian's.
+  state.counters["factor nnz"] = double(solution.factorNonZeros);
+  state.counters["jacobian nnz"] = double(solution.jacobianNonZeros);
 }
 
 // A year of hourly weather by a formula: the daily and yearly swings of the temperature, a slowly
@@ -234,11 +237,13 @@ void BM_TransientYear(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GridNetworkBuild)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridNetworkBuild)->Arg(10)->Arg(32)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 // Second argument: afcalc, 0 successive under-relaxation, 1 trust region; third: slae, 0 the
 // direct solver, 1 conjugate gradients.
 BENCHMARK(BM_GridSteadySolve)
     ->ArgsProduct({{10, 32, 100}, {0, 1}, {0, 1}})
+    ->Args({200, 0, 0})
+    ->Args({200, 1, 0})
     ->Unit(benchmark::kMillisecond);
 // Argument: 1 writes the results file.
 BENCHMARK(BM_TransientYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -29,8 +29,12 @@ namespace {
 using SparseMatrix = Eigen::SparseMatrix<double>;
 
 constexpr double kSecantSpan = 1.0;  // Pa
-// How much a step with a kept factorisation must lower the residual to be taken.
-constexpr double kKeptFactorGain = 0.5;
+// How closely a step found with a kept factorisation solves the current Jacobian's system,
+// relative to the residual (an inexact Newton step). The iteration on a network of
+// square-root laws converges linearly while paths turn, about halving the residual per step, so
+// a step within a fifth of the exact one costs it no more iterations than a fresh
+// factorisation's would; near the answer the kept factor is then good enough for most steps.
+constexpr double kKeptSolveTolerance = 0.2;
 
 // One link's flow at a pressure difference: the net flow, its two parts and the conductance.
 struct Evaluated {
@@ -69,11 +73,15 @@ struct AirflowSolver::Impl {
   std::vector<int> tieSlots;
   Eigen::SimplicialLDLT<SparseMatrix> ldlt;
   // The factorisation in `ldlt` is of a Jacobian of this network (perhaps of an earlier point or
-  // step): kept while it still gives steps that halve the residual, since factorising costs far
-  // more than everything else in an iteration of a large network.
+  // step). Factorising costs far more than anything else in an iteration of a large network, so
+  // the kept factorisation preconditions conjugate gradients on the current Jacobian, and a
+  // fresh one is made only when those would cost more than factorising.
   bool factored = false;
   int factorisations = 0;
+  // Conjugate-gradient iterations worth one factorisation, from the factor's size.
+  int keptIterationLimit = 0;
   Eigen::VectorXd R, scale;
+  Eigen::VectorXd cgResidual, cgDirection, cgPreconditioned, cgProduct;
   bool analysed = false;
 
   int unknownOf(int node) const { return net.nodes[std::size_t(node)].unknown; }
@@ -250,6 +258,7 @@ struct AirflowSolver::Impl {
       if (!(D(k) > 1e-14 * largest) || !std::isfinite(D(k))) bad = int(k);
     if (ok && bad < 0) {
       factored = true;
+      if (keptIterationLimit == 0) keptIterationLimit = iterationsWorthAFactorisation();
       dx = ldlt.solve(R);
       if (dx.allFinite()) return true;
       factored = false;
@@ -264,6 +273,52 @@ struct AirflowSolver::Impl {
     log.error(concat({"the airflow system is singular at ",
                       node >= 0 ? net.nodeLabel(node) : std::string("an unknown node"),
                       ": its pressure is not fixed by any path whose flow depends on it"}));
+    return false;
+  }
+
+  // A factorisation costs the sum over the factor's columns of their squared counts; one
+  // preconditioned iteration about two passes over the factor and one over the matrix.
+  int iterationsWorthAFactorisation() const {
+    const auto& L = ldlt.matrixL().nestedExpression();
+    double factorCost = 0.0;
+    for (Eigen::Index j = 0; j < L.outerSize(); ++j) {
+      const double count = double(L.outerIndexPtr()[j + 1] - L.outerIndexPtr()[j]) + 1.0;
+      factorCost += count * count;
+    }
+    const double iterationCost =
+        4.0 * double(L.nonZeros()) + 2.0 * double(A.nonZeros()) + 10.0 * double(A.rows());
+    return int(std::clamp(factorCost / iterationCost, 1.0, 50.0));
+  }
+
+  // Solves A dx = R by conjugate gradients preconditioned with the kept factorisation. False
+  // when they would take more iterations than a factorisation is worth: the rate of the first
+  // iterations foretells how many the tolerance needs.
+  bool keptSolve(Eigen::VectorXd& dx) {
+    const double start = R.norm();
+    dx.setZero(R.size());
+    if (start == 0.0) return true;
+    const double target = kKeptSolveTolerance * start;
+    cgResidual = R;
+    cgPreconditioned = ldlt.solve(cgResidual);
+    cgDirection = cgPreconditioned;
+    double rz = cgResidual.dot(cgPreconditioned);
+    for (int k = 1; k <= keptIterationLimit; ++k) {
+      cgProduct.noalias() = A.selfadjointView<Eigen::Lower>() * cgDirection;
+      const double curvature = cgDirection.dot(cgProduct);
+      if (!(curvature > 0.0) || !std::isfinite(rz)) return false;
+      const double alpha = rz / curvature;
+      dx += alpha * cgDirection;
+      cgResidual -= alpha * cgProduct;
+      const double left = cgResidual.norm();
+      if (left <= target) return dx.allFinite();
+      const double rate = std::pow(left / start, 1.0 / k);
+      if (!(rate < 1.0) || std::log(kKeptSolveTolerance) / std::log(rate) > keptIterationLimit)
+        return false;
+      cgPreconditioned = ldlt.solve(cgResidual);
+      const double next = cgResidual.dot(cgPreconditioned);
+      cgDirection = cgPreconditioned + (next / rz) * cgDirection;
+      rz = next;
+    }
     return false;
   }
 
@@ -299,21 +354,9 @@ struct AirflowSolver::Impl {
         break;
       }
       if (it >= maxIterations || n == 0) break;
-      if (factored && settings.slae != 1) {
-        // The kept factorisation's full step, taken when it at least halves the residual.
-        const Eigen::VectorXd step = ldlt.solve(R);
-        Eigen::VectorXd trial = x + step;
-        if (step.allFinite() && evaluateAll(trial, false, true) < 0 &&
-            norms().l2 < kKeptFactorGain * current.l2) {
-          previous = step;
-          x = std::move(trial);
-          evaluated = true;
-          continue;
-        }
-        if (int bad = evaluateAll(x, false, true); bad >= 0) return fail(bad);
-      }
       Eigen::VectorXd dx;
-      if (!linearSolve(log, settings, dx)) return false;
+      const bool kept = factored && settings.slae != 1 && keptSolve(dx);
+      if (!kept && !linearSolve(log, settings, dx)) return false;
       if (settings.afcalc == 0) {
         // Successive under-relaxation: a correction that turns back on the last one is damped.
         for (int i = 0; i < n; ++i)
@@ -346,6 +389,8 @@ struct AirflowSolver::Impl {
     for (Node& node : net.nodes)
       if (node.unknown >= 0) node.P = x(node.unknown);
     out.factorisations = factorisations;
+    out.jacobianNonZeros = A.nonZeros();
+    if (factored) out.factorNonZeros = ldlt.matrixL().nestedExpression().nonZeros();
     out.maxResidual = current.max;
     out.relativeResidual = current.relative;
     out.worstNode = current.worst >= 0 ? nodeOfUnknown(current.worst) : -1;

@@ -39,7 +39,9 @@ struct PathFlow {
 struct AirflowSolution {
   bool converged = false;
   int iterations = 0;
-  int factorisations = 0;         // of the Jacobian, during this solve
+  int factorisations = 0;  // of the Jacobian, during this solve
+  // The sizes the linear algebra keeps: the Jacobian's lower triangle and its factor.
+  long long jacobianNonZeros = 0, factorNonZeros = 0;
   double maxResidual = 0.0;       // kg/s
   double relativeResidual = 0.0;  // sum |R| / sum of through-flows
   int worstNode = -1;
