@@ -167,9 +167,11 @@ AxisLayout layOutLinear(const AxisSpec& wanted, std::optional<Range> data, AxisL
   } else {
     const double labelStep = givenTickStep(wanted.ticks);
     const double slack = (hi - lo) * kEps;
-    for (double v : wanted.ticks) {
+    for (std::size_t i = 0; i < wanted.ticks.size(); ++i) {
+      const double v = wanted.ticks[i];
       if (v >= lo - slack && v <= hi + slack)
-        axis.ticks.push_back({v, tickLabel(wanted, v, labelStep)});
+        axis.ticks.push_back({v, i < wanted.tickLabels.size() ? wanted.tickLabels[i]
+                                                              : tickLabel(wanted, v, labelStep)});
     }
   }
   return axis;

@@ -48,12 +48,14 @@ struct AxisSpec {
   std::string unit;   // "m3/h": shown as "Flow Rate [m3/h]"
   Scale scale = Scale::Linear;
   TickFormat format = TickFormat::Number;
-  std::optional<double> min, max;  // a fixed end; an unset end follows the data
-  std::optional<double> step;      // a fixed tick step (linear axes)
-  std::vector<double> ticks;       // given tick positions; they replace the stepped ones
-  double padding = 0.05;           // share of the data span added at each end that follows data
-                                   // (time-of-day axes follow their data without padding)
-  bool includeZero = false;        // the range reaches 0 even when the data does not
+  std::optional<double> min, max;       // a fixed end; an unset end follows the data
+  std::optional<double> step;           // a fixed tick step (linear axes)
+  std::vector<double> ticks;            // given tick positions; they replace the stepped ones
+  std::vector<std::string> tickLabels;  // the given ticks' own labels, by position (time
+                                        // plots' "%H" hours); missing ones are worked out
+  double padding = 0.05;     // share of the data span added at each end that follows data
+                             // (time-of-day axes follow their data without padding)
+  bool includeZero = false;  // the range reaches 0 even when the data does not
 };
 
 struct Plot {
