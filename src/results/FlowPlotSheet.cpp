@@ -1,0 +1,259 @@
+#include "results/FlowPlotSheet.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "elements/UnitTables.h"
+#include "foundation/Formats.h"
+#include "foundation/Heap.h"
+#include "model/Project.h"
+#include "results/Resultsw.h"
+#include "sheets/ValueFields.h"
+
+namespace mz {
+
+namespace {
+
+constexpr const char* kKinds[] = {"Paths", "Ducts", "Junctions / Terminals"};
+
+std::string directionText(std::uint8_t dir) {
+  switch (dir) {
+    case kDirUp:
+      return "up";
+    case kDirRight:
+      return "right";
+    case kDirFromBelow:
+      return "up from the level below";
+    case kDirDown:
+      return "down";
+    case 5:
+      return "left";
+    case 6:
+      return "down to the level below";
+    default:
+      return "";
+  }
+}
+
+std::string levelName(const Project& project, Ref<Level> ref) {
+  const Level* level = project.levels.find(ref);
+  return level ? level->name : std::string();
+}
+
+}  // namespace
+
+FlowPlotSheet::FlowPlotSheet(ErrorReporter& reporter, const Project& project, Resultsw& reader,
+                             FlowPlotDefaults defaults)
+    : Sheet(reporter, kAirflowControlCaption, "AirflowPlot"), project_(project), reader_(reader) {
+  const SimHeader& h = reader_.header();
+  fromDay_ = toDay_ = std::int16_t(h.day0);
+  request_.flowUnit =
+      isValidUnit(UnitType::MassFlowRate, defaults.flowUnit) ? defaults.flowUnit : 0;
+  request_.pressureUnit =
+      isValidUnit(UnitType::PressureDifference, defaults.unitSystem) ? defaults.unitSystem : 0;
+  for (FlowItemKind k : {FlowItemKind::Path, FlowItemKind::Duct, FlowItemKind::Junction})
+    if (countOf(k) > 0) {
+      kind_ = k;
+      break;
+    }
+
+  Page& page = addPage("Chart Control");
+  Field& kind = addField(page, "kind", "", FieldKind::Radio);
+  for (int k = 0; k < 3; ++k) {
+    kind.choices.emplace_back(kKinds[k]);
+    if (countOf(FlowItemKind(k)) == 0) kind.unavailable.push_back(k);
+  }
+  kind.show = [this](Field& f) { f.selected = int(kind_); };
+  kind.onChoose = [this](Field& f, int index) {
+    if (std::find(f.unavailable.begin(), f.unavailable.end(), index) != f.unavailable.end())
+      return false;
+    kind_ = FlowItemKind(index);
+    number_ = 1;
+    f.selected = index;
+    if (Field* n = findField("number")) n->show(*n);
+    return true;
+  };
+
+  Field& number = addField(page, "number", "Number", FieldKind::Integer);
+  number.show = [this](Field& f) { f.text = std::to_string(number_); };
+  number.onEdit = [this](Field& f, std::string_view text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    const int count = countOf(kind_);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > count) {
+      this->reporter().showMessage(2,
+                                   {cformat("Enter a number from 1 to %d.", std::max(count, 1))});
+      f.show(f);
+      return false;
+    }
+    number_ = n;
+    f.show(f);
+    return true;
+  };
+  const char* lines[][2] = {{"element", "Element:"},
+                            {"level", "Level:"},
+                            {"direction", "Positive Flow Direction:"},
+                            {"about", ""}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    Field& f = addField(page, lines[i][0], lines[i][1], FieldKind::ReadOnly);
+    f.show = [this, i](Field& self) { self.text = describe()[i]; };
+  }
+  Field& add = addButton(page, "add", "<-- Add");
+  add.onPress = [this](Field&) { return addItem(kind_, number_); };
+
+  Field& items = addField(page, "items", "Items to plot", FieldKind::List);
+  items.show = [this](Field& f) {
+    f.choices.clear();
+    for (const FlowPlotItem& item : request_.items) f.choices.push_back(item.label);
+    f.selected = chosen_;
+  };
+  items.onChoose = [this](Field& f, int index) {
+    chosen_ = index;
+    f.selected = index;
+    return true;
+  };
+  Field& remove = addButton(page, "remove", "Remove");
+  remove.onPress = [this](Field&) {
+    if (chosen_ < 0 || std::size_t(chosen_) >= request_.items.size()) return false;
+    request_.items.erase(request_.items.begin() + chosen_);
+    chosen_ = std::min(chosen_, int(request_.items.size()) - 1);
+    if (Field* f = findField("items")) f->show(*f);
+    return true;
+  };
+
+  std::string span = formatMonthDay(h.day0);
+  span += " to ";
+  span += formatMonthDay(h.day1);
+  Field& available = addField(page, "available", "Results available from", FieldKind::ReadOnly);
+  available.show = [span](Field& f) { f.text = span; };
+  Field& from = addField(page, "from", "Plot results from", FieldKind::Date);
+  bindDate(from, reporter, fromDay_, h.day0, h.day1);
+  Field& to = addField(page, "to", "to", FieldKind::Date);
+  bindDate(to, reporter, toDay_, h.day0, h.day1);
+
+  Field& flows = addField(page, "flows", "Plot Airflow Rates", FieldKind::Check);
+  flows.show = [this](Field& f) { f.checked = request_.flows; };
+  flows.onCheck = [this](Field& f, bool on) { return f.checked = request_.flows = on, true; };
+  Field& flowUnit = addField(page, "flowUnit", "Airflow Units", FieldKind::Choice);
+  for (std::string_view u : unitLabels(UnitType::MassFlowRate)) flowUnit.choices.emplace_back(u);
+  flowUnit.show = [this](Field& f) { f.selected = request_.flowUnit; };
+  flowUnit.onChoose = [this](Field& f, int i) { return f.selected = request_.flowUnit = i, true; };
+  Field& twoWay = addField(page, "twoWay", "Show two-way flows", FieldKind::Check);
+  twoWay.show = [this](Field& f) { f.checked = request_.twoWay; };
+  twoWay.onCheck = [this](Field& f, bool on) { return f.checked = request_.twoWay = on, true; };
+  Field& dP = addField(page, "pressures", "Plot Pressure Differences", FieldKind::Check);
+  dP.show = [this](Field& f) { f.checked = request_.pressures; };
+  dP.onCheck = [this](Field& f, bool on) { return f.checked = request_.pressures = on, true; };
+  Field& dPUnit = addField(page, "pressureUnit", "Pressure Units", FieldKind::Choice);
+  for (std::string_view u : unitLabels(UnitType::PressureDifference))
+    dPUnit.choices.emplace_back(u);
+  dPUnit.show = [this](Field& f) { f.selected = request_.pressureUnit; };
+  dPUnit.onChoose = [this](Field& f, int i) {
+    return f.selected = request_.pressureUnit = i, true;
+  };
+
+  Field& comment = addField(page, "comment", "Comment for chart title:", FieldKind::Text);
+  comment.show = [this](Field& f) { f.text = request_.comment; };
+  comment.onEdit = [this](Field& f, std::string_view text) {
+    if (text.size() > kMostCommentCharacters) {
+      this->reporter().showMessage(2, {kCommentTooLong});
+      return false;
+    }
+    request_.comment = text;
+    f.text = text;
+    return true;
+  };
+
+  Field& plotButton = addButton(page, "plot", "Plot Data");
+  plotButton.onPress = [this](Field&) { return plot(); };
+  Field& format = addButton(page, "format", "Format...");
+  format.enabled = false;
+}
+
+int FlowPlotSheet::countOf(FlowItemKind kind) const {
+  switch (kind) {
+    case FlowItemKind::Path:
+      return project_.paths.count();
+    case FlowItemKind::Duct:
+      return project_.ducts.count();
+    case FlowItemKind::Junction:
+      return project_.junctions.count();
+  }
+  return 0;
+}
+
+std::vector<std::string> FlowPlotSheet::describe() const {
+  std::vector<std::string> out(4);
+  switch (kind_) {
+    case FlowItemKind::Path:
+      if (const AirflowPath* p = project_.paths.at(number_)) {
+        out[0] = elementName(project_.airflowElements, p->element);
+        out[1] = levelName(project_, p->level);
+        out[2] = directionText(p->dir);
+        if (p->flags & PathFlag::AhsAny) out[3] = "Implicit simple air handling system path.";
+      }
+      break;
+    case FlowItemKind::Duct:
+      if (const DuctSegment* d = project_.ducts.at(number_)) {
+        out[0] = elementName(project_.ductElements, d->element);
+        out[2] = directionText(d->dir);
+      }
+      break;
+    case FlowItemKind::Junction:
+      if (const Junction* j = project_.junctions.at(number_)) {
+        out[0] = j->t == JunctionKind::Junction   ? "Duct junction"
+                 : j->t == JunctionKind::Terminal ? "Duct terminal"
+                                                  : "Terminal";
+        out[1] = levelName(project_, j->level);
+        if (const Zone* z = project_.zone(j->zone))
+          out[2] = std::string("Located in ").append(z->name);
+        out[3] = SimRecordNumbers::at(reader_.records().leakPath, number_) > 0
+                     ? "Leakage data available"
+                     : "No leakage at this junction";
+      }
+      break;
+  }
+  return out;
+}
+
+bool FlowPlotSheet::addItem(FlowItemKind kind, int number) {
+  const std::optional<FlowPlotItem> item = flowPlotItem(project_, reader_, kind, number);
+  if (!item) {
+    reporter().showMessage(2, {kNoRecordToPlot});
+    return false;
+  }
+  if (std::find(request_.items.begin(), request_.items.end(), *item) != request_.items.end()) {
+    reporter().showMessage(2, {kAlreadyChosen});
+    return false;
+  }
+  request_.items.push_back(*item);
+  chosen_ = int(request_.items.size()) - 1;
+  if (Field* f = findField("items")) f->show(*f);
+  return true;
+}
+
+bool FlowPlotSheet::plot() {
+  request_.fromDay = fromDay_;
+  request_.toDay = toDay_;
+  const std::optional<PlotData> data = gatherFlowPlot(reporter(), project_, reader_, request_);
+  if (!data) return false;
+  if (sink_) sink_(*data);
+  return true;
+}
+
+void FlowPlotSheet::update() {
+  request_.fromDay = fromDay_;
+  request_.toDay = toDay_;
+  if (Field* f = findField("flowUnit")) f->enabled = request_.flows;
+  if (Field* f = findField("twoWay")) f->enabled = request_.flows;
+  if (Field* f = findField("pressureUnit")) f->enabled = request_.pressures;
+  if (Field* f = findField("plot")) f->enabled = request_.flows || request_.pressures;
+  if (Field* f = findField("remove")) f->enabled = chosen_ >= 0;
+  const bool any = countOf(kind_) > 0;
+  for (const char* id : {"number", "add"})
+    if (Field* f = findField(id)) f->enabled = any;
+  for (const char* id : {"element", "level", "direction", "about"})
+    if (Field* f = findField(id)) f->show(*f);
+}
+
+}  // namespace mz
