@@ -11,7 +11,38 @@ namespace {
 
 constexpr std::string_view kWaterVapour = "H2O";
 
+// The refusals of a contaminant list, from the simulated species' flags and defaults.
+std::optional<std::string_view> refusalOf(std::size_t nonTraceCount, double nonTraceSum) {
+  if (nonTraceCount == 1) return "More than one non-trace contaminants required.";
+  if (nonTraceCount > 0 && std::fabs(nonTraceSum - 1.0) > 0.01)
+    return "Concentrations of non-trace contaminants should sum to 1";
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string_view> Project::contaminantRefusal(const Species* changed,
+                                                            const Species* removed) const {
+  std::size_t nonTrace = 0;
+  double sum = 0.0;
+  bool replaced = false;
+  auto count = [&](const Species& s) {
+    if (s.s != 1 || s.t != 1) return;
+    ++nonTrace;
+    if (s.name != kWaterVapour) sum += s.CCdef;
+  };
+  for (const Species& s : species.all()) {
+    if (removed && s.id == removed->id) continue;
+    if (changed && s.id == changed->id) {
+      replaced = true;
+      count(*changed);
+    } else {
+      count(s);
+    }
+  }
+  if (changed && !replaced) count(*changed);
+  return refusalOf(nonTrace, sum);
+}
 
 bool Project::setContaminants(ErrorReporter& reporter) {
   std::vector<const Species*> nonTrace, trace;
@@ -26,12 +57,8 @@ bool Project::setContaminants(ErrorReporter& reporter) {
     }
   }
   // A refused list leaves everything as it was, the run control included.
-  if (nonTrace.size() == 1) {
-    reporter.showMessage(1, {"More than one non-trace contaminants required."});
-    return false;
-  }
-  if (!nonTrace.empty() && std::fabs(nonTraceSum - 1.0) > 0.01) {
-    reporter.showMessage(1, {"Concentrations of non-trace contaminants should sum to 1"});
+  if (const auto refusal = refusalOf(nonTrace.size(), nonTraceSum)) {
+    reporter.showMessage(1, {*refusal});
     return false;
   }
   if (!nonTrace.empty()) settings.runControl.tsdens = 1;

@@ -5,6 +5,7 @@
 // fixed record outside the zone table.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +166,11 @@ class Project {
   // non-trace contaminant, or non-trace defaults that do not sum to 1) is a WARNING notice and
   // changes nothing; returns whether the list was accepted.
   bool setContaminants(ErrorReporter& reporter);
+  // The notice that setContaminants would give for the species list with `changed` in place of
+  // the species of its id (or added when it has none in the list), without `removed`; nothing
+  // when that list would be accepted. Lets a dialog refuse flags before it stores them.
+  std::optional<std::string_view> contaminantRefusal(const Species* changed,
+                                                     const Species* removed = nullptr) const;
   // The contaminant index of the species named "H2O", or -1.
   int findWaterVapour() const;
 
