@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "model/Settings.h"
 
@@ -80,6 +81,11 @@ struct AirflowSolver::Impl {
   int factorisations = 0;
   // Conjugate-gradient iterations worth one factorisation, from the factor's size.
   int keptIterationLimit = 0;
+  // Groups of unknown nodes that the schedules of this moment shut off from every known
+  // pressure: no air moves through them, so each keeps its level, held at one node of the
+  // group (its anchor) whichever way the step is found. Per unknown: its group, or -1.
+  std::vector<int> closedGroup, anchors;
+  std::vector<char> closedNoted;  // per unknown: said once a run
   Eigen::VectorXd R, scale;
   Eigen::VectorXd cgResidual, cgDirection, cgPreconditioned, cgProduct;
   bool analysed = false;
@@ -203,9 +209,92 @@ struct AirflowSolver::Impl {
         R(node.unknown) += node.source;
         scale(node.unknown) += std::fabs(node.source);
       }
-    if (assemble)
+    if (assemble) {
       for (int slot : tieSlots) values[slot] += kTieConductance;
+      if (!anchors.empty()) {
+        // Far above the breakdown test of the factorisation, far below any path's conductance.
+        double largest = 0.0;
+        for (Eigen::Index j = 0; j < A.outerSize(); ++j)
+          largest = std::max(largest, values[A.outerIndexPtr()[j]]);
+        const double tie = std::max(1e-9 * largest, kTieConductance);
+        for (int u : anchors) values[A.outerIndexPtr()[u]] += tie;
+      }
+    }
     return -1;
+  }
+
+  // Finds the groups shut off by closed paths at this moment; false, after an error naming a
+  // zone, when constant flows still drive air into or out of one, which then has no solution.
+  bool findClosedGroups(EngineLog& log, const AirflowSettings& settings) {
+    const std::size_t count = net.nodes.size();
+    std::vector<int> parent(count);
+    std::iota(parent.begin(), parent.end(), 0);
+    auto find = [&](int x) {
+      while (parent[std::size_t(x)] != x)
+        x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
+      return x;
+    };
+    for (const Link& link : net.links)
+      if (link.kind != LinkKind::NoFlow && !link.constant && link.mult * link.s != 0.0)
+        parent[std::size_t(find(link.from))] = find(link.to);
+    std::vector<char> grounded(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+      if (net.nodes[i].known()) grounded[std::size_t(find(int(i)))] = 1;
+    // Nodes that only constant flows hold are tied to ground once and for all.
+    for (int node : net.tiedNodes) grounded[std::size_t(find(node))] = 1;
+    const int n = net.unknownCount;
+    closedGroup.assign(std::size_t(n), -1);
+    anchors.clear();
+    std::vector<int> groupOfRoot(count, -1), rootOfGroup;
+    for (std::size_t i = 0; i < count; ++i) {
+      const int u = net.nodes[i].unknown, root = find(int(i));
+      if (u < 0 || grounded[std::size_t(root)]) continue;
+      int& group = groupOfRoot[std::size_t(root)];
+      if (group < 0) {
+        group = int(anchors.size());
+        anchors.push_back(u);
+        rootOfGroup.push_back(root);
+      }
+      closedGroup[std::size_t(u)] = group;
+    }
+    closedNoted.resize(std::size_t(n), 0);
+    bool ok = true;
+    if (!anchors.empty()) {
+      std::vector<double> inflow(count, 0.0);
+      for (const Link& link : net.links) {
+        if (!link.constant || link.kind == LinkKind::NoFlow) continue;
+        const double F = evaluate(link, 0.0, false).F;
+        inflow[std::size_t(find(link.from))] -= F;
+        inflow[std::size_t(find(link.to))] += F;
+      }
+      for (std::size_t k = 0; k < anchors.size(); ++k) {
+        const double F = inflow[std::size_t(rootOfGroup[k])];
+        if (std::fabs(F) <= std::max(settings.afacnvg, 0.0)) continue;
+        log.error(concat({net.nodeLabel(nodeOfUnknown(anchors[k])),
+                          " is shut off by closed paths while constant flows still move ",
+                          formatG(F), " kg/s into it: the airflow has no solution"}));
+        ok = false;
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const int u = net.nodes[i].unknown;
+      if (u < 0 || closedGroup[std::size_t(u)] < 0 || closedNoted[std::size_t(u)]) continue;
+      log.note(concat({net.nodeLabel(int(i)),
+                       " is shut off from every known pressure by closed paths: no air moves "
+                       "through it and it keeps its pressure"}));
+      closedNoted[std::size_t(u)] = 1;
+    }
+    return ok;
+  }
+
+  // A closed group's step moves it only within itself: its anchor stays where it was.
+  void holdClosedGroups(Eigen::VectorXd& dx) const {
+    if (anchors.empty()) return;
+    std::vector<double> level(anchors.size());
+    for (std::size_t k = 0; k < anchors.size(); ++k) level[k] = dx(anchors[k]);
+    for (Eigen::Index u = 0; u < dx.size(); ++u)
+      if (const int group = closedGroup[std::size_t(u)]; group >= 0)
+        dx(u) -= level[std::size_t(group)];
   }
 
   struct Norms {
@@ -333,11 +422,13 @@ struct AirflowSolver::Impl {
       log.error(concat({"the flow through ", net.linkLabel(link), " is not a number"}));
       return false;
     };
+    if (!findClosedGroups(log, settings)) return false;
     if (n > 0 && settings.aflinit) {
       // The linear network is solved exactly by one step.
       if (int bad = evaluateAll(x, true, true); bad >= 0) return fail(bad);
       Eigen::VectorXd dx;
       if (!linearSolve(log, settings, dx)) return false;
+      holdClosedGroups(dx);
       x += dx;
     }
     Eigen::VectorXd previous = Eigen::VectorXd::Zero(n);
@@ -357,6 +448,7 @@ struct AirflowSolver::Impl {
       Eigen::VectorXd dx;
       const bool kept = factored && settings.slae != 1 && keptSolve(dx);
       if (!kept && !linearSolve(log, settings, dx)) return false;
+      holdClosedGroups(dx);
       if (settings.afcalc == 0) {
         // Successive under-relaxation: a correction that turns back on the last one is damped.
         for (int i = 0; i < n; ++i)

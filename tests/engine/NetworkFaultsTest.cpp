@@ -12,6 +12,7 @@ namespace mz {
 namespace {
 
 using test::Building;
+using test::Diagnostics;
 using test::Steady;
 
 Ref<AirflowElement> massFan(Building& b, const std::string& name, float flow) {
@@ -101,6 +102,79 @@ TEST(NetworkFaults, BalancedConstantFlowsAloneStillSolve) {
   EXPECT_NEAR(s.path(1).flow0, double(0.1f), 1e-12);
   EXPECT_NEAR(s.path(2).flow0, double(0.1f), 1e-12);
   EXPECT_TRUE(std::isfinite(s.P(z)));
+}
+
+// A zone whose only path is shut (its schedule's value 0 at this moment): no air moves through
+// it, so it keeps the pressure it had, whether the solver starts afresh or goes on from the
+// factorisation of the open network; the rest solves to its closed form. A fan still blowing
+// into a zone so shut has no solution, and says which zone.
+TEST(NetworkFaults, ZoneShutOffByItsPathKeepsItsPressure) {
+  Building b;
+  const int z1 = b.zone(293.15f), z2 = b.zone(303.15f);
+  b.path(-1, z1, massFan(b, "in", 0.1f));
+  const auto o1 = b.orifice("O1", 0.01f);
+  b.path(z1, -1, o1);
+  b.path(z1, z2, b.orifice("O2", 0.01f), 2.5f);  // the second zone's only path
+  const double C = std::get<OrificeData>(b.project().airflowElements.find(o1)->typeData).C;
+  const double rho = test::densityAt(293.15f);
+  const double P1 = (0.1 / C) * (0.1 / C) / rho;  // F = C sqrt(rho dP)
+
+  Diagnostics diagnostics;
+  EngineLog log;
+  std::optional<Network> net = buildNetwork(log, diagnostics.reporter, b.project());
+  ASSERT_TRUE(net) << log.messages().size();
+  AirflowSettings settings = AirflowSettings::of(b.runControl());
+  Link& shut = net->links[2];
+  auto expectShut = [&](const AirflowSolution& solution, double P2, const char* how) {
+    EXPECT_NEAR(net->nodes[std::size_t(z1 - 1)].P, P1, 1e-6 * P1) << how;
+    EXPECT_EQ(net->nodes[std::size_t(z2 - 1)].P, P2) << how;
+    EXPECT_EQ(solution.paths[2].flow0, 0.0) << how;
+    EXPECT_NEAR(solution.paths[1].flow0, 0.1, 1e-6) << how;
+    EXPECT_TRUE(log.mentions("zone 2 (Z2) is shut off from every known pressure by closed paths"))
+        << how;
+  };
+  {
+    // Afresh: shut from the start, the zone keeps the pressure it was given.
+    net->nodes[std::size_t(z2 - 1)].P = 2.5;
+    shut.s = 0.0;
+    AirflowSolver solver(*net);
+    AirflowSolution solution;
+    ASSERT_TRUE(solver.solve(log, settings, solution));
+    expectShut(solution, 2.5, "afresh");
+  }
+  {
+    // Open first, then shut, from the kept factorisation of the open network.
+    shut.s = 1.0;
+    AirflowSolver solver(*net);
+    AirflowSolution solution;
+    ASSERT_TRUE(solver.solve(log, settings, solution));
+    const double open = net->nodes[std::size_t(z2 - 1)].P;
+    // No flow through its only path: the two sides balance at the path's height.
+    const double rho2 = test::densityAt(303.15f);
+    EXPECT_NEAR(open, P1 - (rho - rho2) * test::kG * 2.5, 1e-6 * P1);
+    shut.s = 0.0;
+    settings.aflinit = false;
+    ASSERT_TRUE(solver.solve(log, settings, solution));
+    expectShut(solution, open, "kept");
+  }
+  {
+    // A fan into the shut zone.
+    Building f;
+    const int a = f.zone(293.15f), c = f.zone(293.15f);
+    f.path(-1, a, f.orifice("O1", 0.01f));
+    f.path(a, c, f.orifice("O2", 0.01f));
+    f.path(-1, c, massFan(f, "in", 0.05f));
+    std::optional<Network> fed = buildNetwork(log, diagnostics.reporter, f.project());
+    ASSERT_TRUE(fed);
+    fed->links[1].s = 0.0;
+    AirflowSolver solver(*fed);
+    AirflowSolution solution;
+    EXPECT_FALSE(solver.solve(log, AirflowSettings::of(f.runControl()), solution));
+    EXPECT_TRUE(
+        log.mentions("zone 2 (Z2) is shut off by closed paths while constant flows still "
+                     "move 0.05 kg/s into it",
+                     Severity::Error));
+  }
 }
 
 // Too few iterations: close to the answer it is a warning; far from it, an error with the node.

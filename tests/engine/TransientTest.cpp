@@ -326,6 +326,59 @@ TEST(TransientAirflow, ScheduledFanFollowsTheDayTypesOfTheWeek) {
   ASSERT_TRUE(done) << run.said();
 }
 
+// A closet whose only door is open in the mornings (a schedule of 1 until noon, then 0) off a
+// room with a fan of 0.1 kg/s always on and another on office hours, leaving through an
+// orifice: over a weekday the closet's pressure follows the room's (no flow through its door)
+// while the door is open, and keeps the last of those pressures once the door is shut, while
+// the room's pressure drops at 18:00 and the run goes on through the night.
+TEST(TransientAirflow, ZoneWhoseOnlyPathIsShutKeepsItsLastPressure) {
+  test::TempDir dir;
+  Building b(293.15f);
+  const int room = b.zone(293.15f), closet = b.zone(298.15f);
+  ConstantFlowData fan;
+  fan.flow = 0.1f;
+  b.path(-1, room, b.element("fan", kFanCmfType, fan));
+  b.path(-1, room, b.element("office fan", kFanCmfType, fan)).schedule = officeHours(b.project());
+  const auto o1 = b.orifice("O1", 0.02f);
+  b.path(room, -1, o1);
+  DaySchedule mornings;
+  mornings.name = "mornings";
+  mornings.times = {0, 12 * 3600, 86400};
+  mornings.values = {1.0f, 0.0f, 0.0f};
+  const auto morningsRef =
+      ElementList<DaySchedule>::ref(&b.project().daySchedules.addElement(mornings));
+  WeekSchedule week;
+  week.name = "mornings";
+  for (std::size_t t = 0; t < kDayTypes; ++t) week.days[t] = morningsRef;
+  constexpr float kDoorHeight = 2.0f;
+  b.path(room, closet, b.orifice("door", 0.01f), kDoorHeight).schedule =
+      ElementList<WeekSchedule>::ref(&b.project().weekSchedules.addElement(week));
+  b.runControl().steady.day = 2;  // a Monday
+  setPeriod(b.runControl(), 10, 0, 10, 86400, 900, 3600);
+  TransientRun run(b.project(), dir / "test.prj");
+  ASSERT_TRUE(run.airflow) << run.said();
+  const double C = std::get<OrificeData>(b.project().airflowElements.find(o1)->typeData).C;
+  const double rho = density(test::kPb, double(293.15f));
+  const double rhoCloset = density(test::kPb, double(298.15f));
+  double kept = std::nan("");
+  const bool done = run.each([&](int, std::int32_t time) {
+    const double F = time >= 8 * 3600 && time < 18 * 3600 ? 0.2 : 0.1;
+    const double P = (F / C) * (F / C) / rho;  // F = C sqrt(rho dP)
+    const auto& nodes = run.network->nodes;
+    ASSERT_NEAR(nodes[std::size_t(room - 1)].P, P, kRel * P) << time;
+    const double Pcloset = nodes[std::size_t(closet - 1)].P;
+    if (time < 12 * 3600) {
+      EXPECT_NEAR(Pcloset, P - (rho - rhoCloset) * kG * kDoorHeight, kRel * P) << time;
+      kept = Pcloset;
+    } else {
+      EXPECT_EQ(Pcloset, kept) << time;
+      EXPECT_EQ(run.airflow->solution().paths[3].flow0, 0.0) << time;
+    }
+  });
+  ASSERT_TRUE(done) << run.said();
+  EXPECT_TRUE(run.log.mentions("zone 2 (Z2) is shut off from every known pressure")) << run.said();
+}
+
 // Wind on two facades from a WPC file, the zone at the outdoor temperature: the two equal
 // orifices in series carry F = C sqrt(rho (p1 - p2) / 2) and the zone sits halfway between the
 // two wind pressures, at every output time, the pressures linear in time between records.
