@@ -37,46 +37,33 @@ double wrapAngle(double theta) {
   return t;
 }
 
-struct Points {
-  std::vector<double> x, y;
-};
-
 // The profile's points from 0 to 360 degrees, closed at 360 with the first coefficient.
-Points pointsOf(const WindProfile& profile) {
-  Points p;
+void pointsOf(const WindProfile& profile, std::vector<double>& x, std::vector<double>& y) {
   const int count = std::min<int>(profile.npts, static_cast<int>(kWindPoints));
   for (int i = 0; i < count; ++i) {
-    p.x.push_back(profile.azimuths[static_cast<std::size_t>(i)]);
-    p.y.push_back(profile.coefficients[static_cast<std::size_t>(i)]);
+    x.push_back(profile.azimuths[static_cast<std::size_t>(i)]);
+    y.push_back(profile.coefficients[static_cast<std::size_t>(i)]);
   }
-  if (!p.x.empty() && p.x.back() < 360.0) {
-    p.x.push_back(360.0);
-    p.y.push_back(p.y.front());
+  if (!x.empty() && x.back() < 360.0) {
+    x.push_back(360.0);
+    y.push_back(y.front());
   }
-  return p;
-}
-
-std::optional<double> linear(const Points& p, double t) {
-  if (p.x.size() < 2) return p.x.empty() ? std::nullopt : std::optional<double>(p.y.front());
-  for (std::size_t i = 0; i + 1 < p.x.size(); ++i)
-    if (t <= p.x[i + 1] && p.x[i + 1] > p.x[i])
-      return p.y[i] + (p.y[i + 1] - p.y[i]) * (t - p.x[i]) / (p.x[i + 1] - p.x[i]);
-  return p.y.back();
 }
 
 // Periodic cubic spline through the points: second derivatives M_1..M_n with M_0 = M_n.
-std::optional<double> spline(const Points& p, double t) {
-  const int n = static_cast<int>(p.x.size()) - 1;
-  if (n < 2 || p.y.front() != p.y.back()) return std::nullopt;
+std::optional<std::vector<double>> splineFit(const std::vector<double>& x,
+                                             const std::vector<double>& y) {
+  const int n = static_cast<int>(x.size()) - 1;
+  if (n < 2 || y.front() != y.back()) return std::nullopt;
   std::vector<double> h(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    h[std::size_t(i)] = p.x[std::size_t(i + 1)] - p.x[std::size_t(i)];
+    h[std::size_t(i)] = x[std::size_t(i + 1)] - x[std::size_t(i)];
     if (!(h[std::size_t(i)] > 0.0)) return std::nullopt;
   }
   Eigen::MatrixXd A = Eigen::MatrixXd::Zero(n, n);
   Eigen::VectorXd b(n);
   auto H = [&](int i) { return h[std::size_t((i + n) % n)]; };
-  auto Y = [&](int i) { return p.y[std::size_t(((i % n) + n) % n)]; };
+  auto Y = [&](int i) { return y[std::size_t(((i % n) + n) % n)]; };
   for (int i = 1; i <= n; ++i) {  // row i - 1 holds M_i; M_0 is M_n
     const int r = i - 1;
     A(r, (i - 2 + n) % n) += H(i - 1);
@@ -85,63 +72,97 @@ std::optional<double> spline(const Points& p, double t) {
     b(r) = 6.0 * ((Y(i + 1) - Y(i)) / H(i) - (Y(i) - Y(i - 1)) / H(i - 1));
   }
   const Eigen::VectorXd M = A.fullPivLu().solve(b);
-  auto Mi = [&](int i) { return M((i - 1 + n) % n); };
-  int seg = n - 1;
-  for (int i = 0; i < n; ++i)
-    if (t <= p.x[std::size_t(i + 1)]) {
-      seg = i;
-      break;
-    }
-  const double hi = H(seg), u = t - p.x[std::size_t(seg)];
-  const double yi = p.y[std::size_t(seg)], yj = p.y[std::size_t(seg + 1)];
-  const double bi = (yj - yi) / hi - hi * (2.0 * Mi(seg) + Mi(seg + 1)) / 6.0;
-  const double ci = Mi(seg) / 2.0;
-  const double di = (Mi(seg + 1) - Mi(seg)) / (6.0 * hi);
-  return yi + u * (bi + u * (ci + u * di));
-}
-
-std::optional<double> trigonometric(const Points& p, double t) {
-  double c[5];
-  const double at[5] = {0.0, 90.0, 180.0, 270.0, 360.0};
-  for (int k = 0; k < 5; ++k) {
-    bool found = false;
-    for (std::size_t i = 0; i < p.x.size() && !found; ++i)
-      if (std::fabs(p.x[i] - at[k]) <= 0.01) {
-        c[k] = p.y[i];
-        found = true;
-      }
-    if (!found) return std::nullopt;
-  }
-  const double k1 = c[0] + c[2], k2 = c[0] - c[2], k3 = c[1] + c[3], k4 = c[1] - c[3];
-  const double rad = t * std::numbers::pi / 180.0;
-  const double cs = std::cos(rad), sn = std::sin(rad);
-  const double ac = std::fabs(cs);
-  const double signCos = cs > 0.0 ? 1.0 : cs < 0.0 ? -1.0 : 0.0;
-  return 0.5 *
-         (k1 * std::sqrt(ac) + k2 * signCos * std::pow(ac, 0.75) + k3 * std::pow(sn, 4) + k4 * sn);
+  if (!M.allFinite()) return std::nullopt;
+  // Stored as M_0 .. M_n.
+  std::vector<double> out(std::size_t(n) + 1);
+  for (int i = 0; i <= n; ++i) out[std::size_t(i)] = M((i - 1 + n) % n);
+  return out;
 }
 
 }  // namespace
 
-std::optional<double> pressureCoefficient(const WindProfile& profile, double theta) {
-  const Points p = pointsOf(profile);
-  const double t = wrapAngle(theta);
-  switch (profile.type) {
-    case WindFit::CubicSpline:
-      return spline(p, t);
-    case WindFit::Trigonometric:
-      return trigonometric(p, t);
+std::optional<WindCurve> WindCurve::fit(const WindProfile& profile) {
+  WindCurve c;
+  c.name_ = profile.name;
+  c.type_ = profile.type;
+  pointsOf(profile, c.x_, c.y_);
+  if (c.x_.empty()) return std::nullopt;
+  switch (c.type_) {
+    case WindFit::CubicSpline: {
+      std::optional<std::vector<double>> M = splineFit(c.x_, c.y_);
+      if (!M) return std::nullopt;
+      c.M_ = std::move(*M);
+      break;
+    }
+    case WindFit::Trigonometric: {
+      double at[5];
+      const double angles[5] = {0.0, 90.0, 180.0, 270.0, 360.0};
+      for (int k = 0; k < 5; ++k) {
+        bool found = false;
+        for (std::size_t i = 0; i < c.x_.size() && !found; ++i)
+          if (std::fabs(c.x_[i] - angles[k]) <= 0.01) {
+            at[k] = c.y_[i];
+            found = true;
+          }
+        if (!found) return std::nullopt;
+      }
+      c.k_[0] = at[0] + at[2];
+      c.k_[1] = at[0] - at[2];
+      c.k_[2] = at[1] + at[3];
+      c.k_[3] = at[1] - at[3];
+      break;
+    }
     case WindFit::Linear:
       break;
   }
-  return linear(p, t);
+  return c;
 }
 
-std::optional<double> windPressure(const WindProfile& profile, double modifier, double azimuth,
-                                   double rhoAmbient, double speed, double direction) {
-  const std::optional<double> cp = pressureCoefficient(profile, direction - azimuth);
-  if (!cp) return std::nullopt;
-  return modifier * 0.5 * rhoAmbient * speed * speed * *cp;
+double WindCurve::at(double theta) const {
+  const double t = wrapAngle(theta);
+  switch (type_) {
+    case WindFit::CubicSpline: {
+      const std::size_t n = x_.size() - 1;
+      std::size_t seg = n - 1;
+      for (std::size_t i = 0; i < n; ++i)
+        if (t <= x_[i + 1]) {
+          seg = i;
+          break;
+        }
+      const double h = x_[seg + 1] - x_[seg], u = t - x_[seg];
+      const double yi = y_[seg], yj = y_[seg + 1];
+      const double bi = (yj - yi) / h - h * (2.0 * M_[seg] + M_[seg + 1]) / 6.0;
+      const double ci = M_[seg] / 2.0;
+      const double di = (M_[seg + 1] - M_[seg]) / (6.0 * h);
+      return yi + u * (bi + u * (ci + u * di));
+    }
+    case WindFit::Trigonometric: {
+      const double rad = t * std::numbers::pi / 180.0;
+      const double cs = std::cos(rad), sn = std::sin(rad);
+      const double ac = std::fabs(cs);
+      const double signCos = cs > 0.0 ? 1.0 : cs < 0.0 ? -1.0 : 0.0;
+      return 0.5 * (k_[0] * std::sqrt(ac) + k_[1] * signCos * std::pow(ac, 0.75) +
+                    k_[2] * std::pow(sn, 4) + k_[3] * sn);
+    }
+    case WindFit::Linear:
+      break;
+  }
+  if (x_.size() < 2) return y_.front();
+  for (std::size_t i = 0; i + 1 < x_.size(); ++i)
+    if (t <= x_[i + 1] && x_[i + 1] > x_[i])
+      return y_[i] + (y_[i + 1] - y_[i]) * (t - x_[i]) / (x_[i + 1] - x_[i]);
+  return y_.back();
+}
+
+std::optional<double> pressureCoefficient(const WindProfile& profile, double theta) {
+  const std::optional<WindCurve> curve = WindCurve::fit(profile);
+  if (!curve) return std::nullopt;
+  return curve->at(theta);
+}
+
+double windPressure(const WindCurve& curve, double modifier, double azimuth, double rhoAmbient,
+                    double speed, double direction) {
+  return modifier * 0.5 * rhoAmbient * speed * speed * curve.at(direction - azimuth);
 }
 
 }  // namespace mz

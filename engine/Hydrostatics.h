@@ -3,10 +3,13 @@
 // node's reference height and a path's height, and the wind on openings to the outdoors.
 
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "model/DataElements.h"
 
 namespace mz {
 
-struct WindProfile;
 struct Node;
 
 // Density of dry air at absolute pressure P (Pa) and temperature T (K).
@@ -23,15 +26,31 @@ double stackDifference(const Node& first, const Node& second, double z, double g
 double stackDifference(const Node& first, const Node& second, double z, double g, double Pb,
                        bool isothermal);
 
-// The wind pressure coefficient of a profile at angle theta (degrees, any value; brought into
-// 0..360). Linear between points, the periodic cubic spline, or the four-point trigonometric
-// form; nothing when the profile cannot give one (no points, a spline or trigonometric fit
-// whose points do not allow it).
+// A wind pressure profile fitted once, when the network is built, and evaluated at every change
+// of the wind: linear between points, the periodic cubic spline (its second derivatives solved
+// here, not at each evaluation), or the four-point trigonometric form.
+class WindCurve {
+ public:
+  // Nothing when the profile cannot give a coefficient (no points, a spline or trigonometric fit
+  // whose points do not allow it).
+  static std::optional<WindCurve> fit(const WindProfile& profile);
+  // The coefficient at angle theta (degrees, any value; brought into 0..360).
+  double at(double theta) const;
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  WindFit type_ = WindFit::Linear;
+  std::vector<double> x_, y_, M_;  // points closed at 360; the spline's second derivatives
+  double k_[4] = {};               // the trigonometric form's sums and differences
+};
+
+// The wind pressure coefficient of a profile at angle theta: the profile fitted and evaluated.
 std::optional<double> pressureCoefficient(const WindProfile& profile, double theta);
 
 // Wind pressure on an opening facing `azimuth` with modifier `modifier`: modifier * 1/2 rho V^2 *
 // Cp(wind direction - azimuth).
-std::optional<double> windPressure(const WindProfile& profile, double modifier, double azimuth,
-                                   double rhoAmbient, double speed, double direction);
+double windPressure(const WindCurve& curve, double modifier, double azimuth, double rhoAmbient,
+                    double speed, double direction);
 
 }  // namespace mz

@@ -12,6 +12,15 @@
 
 namespace mz {
 
+int Network::windCurveOf(const WindProfile& profile) {
+  for (std::size_t i = 0; i < windCurves.size(); ++i)
+    if (windCurves[i].name() == profile.name) return int(i);
+  std::optional<WindCurve> curve = WindCurve::fit(profile);
+  if (!curve) return -1;
+  windCurves.push_back(std::move(*curve));
+  return int(windCurves.size()) - 1;
+}
+
 std::string Network::nodeLabel(int node) const {
   const Node& n = nodes[std::size_t(node)];
   if (n.kind == NodeKind::Ambient) return "ambient";
@@ -252,18 +261,16 @@ class Builder {
     if (fromAmbient == toAmbient) return;
     double Pw = path.wPset;
     if (const WindProfile* profile = project_.windProfiles.find(path.windProfile)) {
-      link.windProfile = int(net_.windProfiles.size());
+      link.windProfile = net_.windCurveOf(*profile);
       link.windModifier = path.wPmod;
       link.windAzimuth = path.wazm;
-      net_.windProfiles.push_back(*profile);
-      const std::optional<double> p = windPressure(*profile, path.wPmod, path.wazm, rhoAmbient_,
-                                                   net_.windSpeed, net_.windDirection);
-      if (!p) {
+      if (link.windProfile < 0) {
         log_.error(concat({"path ", std::to_string(path.number), ": wind pressure profile ",
                            inQuotes(profile->name), " gives no pressure coefficient"}));
         return;
       }
-      Pw = *p;
+      Pw = windPressure(net_.windCurves[std::size_t(link.windProfile)], path.wPmod, path.wazm,
+                        rhoAmbient_, net_.windSpeed, net_.windDirection);
     }
     link.wind = fromAmbient ? Pw : -Pw;
   }

@@ -14,6 +14,7 @@
 #include "elements/flow/ElementFlow.h"
 #include "elements/flow/TwoWayFlow.h"
 #include "engine/EngineLog.h"
+#include "engine/Hydrostatics.h"
 #include "foundation/Lists.h"
 #include "model/DataElements.h"
 
@@ -74,7 +75,7 @@ struct Link {
   double s = 1.0;         // schedule and control factor (a fan's speed ratio)
   // Wind pressure on an ambient side: +Pw when ambient is `from`, -Pw when it is `to`.
   double wind = 0.0;
-  // The profile (in Network::windProfiles, -1 for a constant pressure) whose pressure follows
+  // The profile (in Network::windCurves, -1 for a constant pressure) whose pressure follows
   // the wind, with the opening's modifier and azimuth.
   int windProfile = -1;
   double windModifier = 0.0, windAzimuth = 0.0;
@@ -127,7 +128,11 @@ struct Network {
     int parent = 0, first = 0, count = 0;
   };
   std::vector<SuperParent> superParents;
-  std::vector<WindProfile> windProfiles;
+  // The wind pressure profiles the links use, each fitted once.
+  std::vector<WindCurve> windCurves;
+  // The index of a profile's fitted curve, fitting it on first use; -1 when it cannot give a
+  // pressure coefficient.
+  int windCurveOf(const WindProfile& profile);
   // The links of each simple air handling system, balanced whenever their flows change.
   struct AirHandler {
     std::vector<int> supply, returns;  // the supply and return points

@@ -104,19 +104,16 @@ bool setTerminalLink(EngineLog& log, const Project& project, Network& net, const
   if (link.to == net.ambient) {
     double Pw = t.wPset;
     if (const WindProfile* profile = project.windProfiles.find(t.windProfile)) {
-      link.windProfile = int(net.windProfiles.size());
+      link.windProfile = net.windCurveOf(*profile);
       link.windModifier = t.wPmod;
       link.windAzimuth = t.wazm;
-      net.windProfiles.push_back(*profile);
-      const std::optional<double> p =
-          windPressure(*profile, t.wPmod, t.wazm, net.nodes[std::size_t(net.ambient)].rho,
-                       net.windSpeed, net.windDirection);
-      if (!p) {
+      if (link.windProfile < 0) {
         log.error(concat({where, ": wind pressure profile ", inQuotes(profile->name),
                           " gives no pressure coefficient"}));
         return false;
       }
-      Pw = *p;
+      Pw = windPressure(net.windCurves[std::size_t(link.windProfile)], t.wPmod, t.wazm,
+                        net.nodes[std::size_t(net.ambient)].rho, net.windSpeed, net.windDirection);
     }
     link.wind = -Pw;
   }

@@ -163,16 +163,10 @@ bool applyMoment(EngineLog& log, Network& net, const Project& project, const Mom
       if (link.kind == LinkKind::Prescribed) link.prescribed = link.base * link.s;
     }
     if (link.windProfile >= 0) {
-      const std::optional<double> Pw =
-          windPressure(net.windProfiles[std::size_t(link.windProfile)], link.windModifier,
+      const double Pw =
+          windPressure(net.windCurves[std::size_t(link.windProfile)], link.windModifier,
                        link.windAzimuth, rhoAmbient, net.windSpeed, net.windDirection);
-      if (!Pw) {
-        log.error(concat({net.linkLabel(int(k)), ": its wind pressure profile gives no ",
-                          "pressure coefficient"}));
-        ok = false;
-        continue;
-      }
-      link.wind = link.from == net.ambient ? *Pw : -*Pw;
+      link.wind = link.from == net.ambient ? Pw : -Pw;
     }
   }
   ok = balanceAirHandlers(log, net) && ok;

@@ -186,6 +186,9 @@ TEST(SteadyAirflow, WindOnTwoFacadesDrivesCrossVentilation) {
   }
   Steady s(b.project());
   ASSERT_TRUE(s.solved) << s.said();
+  // The two openings share the profile, fitted once for the whole run.
+  ASSERT_EQ(s.network->windCurves.size(), 1u);
+  EXPECT_NEAR(s.network->windCurves[0].at(330.0), 0.5123213, 1e-6);
   const double rho = densityAt(293.15f), pdyn = 0.5 * rho * 25.0;
   const double Pw1 = double(modifier) * pdyn * double(0.6f);
   const double Pw2 = double(modifier) * pdyn * double(-0.3f);
