@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows results mode of mulzonw on a virtual display and takes a screenshot of each step: the
 # office opened with a results file from the test writer (or, with ENGINE=1, from a real steady
-# run of MULZONX3 on the engine tests' office), steps forward over midnight, the bars at a larger
+# run of MULZONX3 on the bundled example), steps forward over midnight, the bars at a larger
 # cell size, Go To Date/Time and the Results Display Window; then, with the test writer's
 # results, the office given ducts and an occupant: a duct segment's status text and the Results
 # Display Window on the occupant.
@@ -23,8 +23,9 @@ source scripts/demo-common.sh
 
 project="$work/office.prj"
 if [ "${ENGINE:-0}" = 1 ]; then
-  # An office with the weather of a cold day, which the engine needs.
-  cp tests/data/prj/engine-office.prj "$project"
+  # The bundled example as it is, with its weather file beside it, run steady by the engine.
+  cp examples/office.prj "$project"
+  cp examples/office.wth "$work/"
   (cd "$work" && "$engine" office.prj -w >/dev/null)
 else
   cp examples/office.prj "$project"
