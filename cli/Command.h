@@ -33,5 +33,6 @@ std::unique_ptr<Command> makeElementsCommand();
 std::unique_ptr<Command> makeFlowCommand();
 std::unique_ptr<Command> makeExportCommand();
 std::unique_ptr<Command> makeRunCommand();
+std::unique_ptr<Command> makePlotCommand();
 
 }  // namespace mz::cli

@@ -1,0 +1,116 @@
+// mulzon plot on the office with results from the test writer: its CSV is the plot window's data
+// byte for byte, and bad arguments stop it with a message and status 2 before anything is read.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "prjfile/PrjFile.h"
+#include "results/GrphFlow.h"
+#include "results/Resultsw.h"
+#include "support/SimFixture.h"
+#include "support/TestSupport.h"
+
+namespace mz {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+struct Office {
+  test::TempDir dir;
+  Office() {
+    test::writeFile(dir / "office.prj",
+                    test::readFile(fs::path(MULZON_SOURCE_DIR) / "examples" / "office.prj"));
+    SimHeader h;
+    h.nzones = 3;
+    h.npaths = 5;
+    h.nctm = 0;
+    h.NZ = h.NC = 4;
+    h.NP = 5;
+    h.day1 = 2;
+    test::writeFile(
+        dir / "office.sim",
+        test::simFixtureFile(h, test::simFixtureTables(3, 0, 5), [&](int day, std::int32_t t) {
+          test::SimFixtureStep s;
+          for (int n = 1; n <= 5; ++n)
+            s.paths.push_back(
+                {float(n) + float(t) / 7200.0f, 0.01f * float(n * day), -1e-6f * float(t)});
+          return s;
+        }));
+  }
+  Outcome plotWith(const std::string& args) const {
+    const std::string folder = dir.path().native();
+    std::string command = "cd '";
+    command.append(folder).append("' && APPDATA='").append(folder);
+    command.append("' '" MULZON_CLI "' plot office.prj ").append(args);
+    command.append(" >out.txt 2>err.txt");
+    Outcome r;
+    const int status = std::system(command.c_str());
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = test::readFile(dir / "err.txt");
+    return r;
+  }
+};
+
+TEST(PlotCli, WritesTheWindowsDataAsCsv) {
+  Office office;
+  const Outcome r = office.plotWith(
+      "--airflow p1 3 --from Jan01 --to 2 --unit kg/h --two-way --dp --comment note -o f.csv");
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  test::Diagnostics d;
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(d.reporter, project, info, office.dir / "office.prj"), 0);
+  Resultsw reader(d.reporter);
+  ASSERT_EQ(reader.open(office.dir / "office.sim", {}, simHeaderOf(*project)), 0);
+  FlowPlotRequest q;
+  q.items = {*flowPlotItem(*project, reader, FlowItemKind::Path, 1),
+             *flowPlotItem(*project, reader, FlowItemKind::Path, 3)};
+  q.fromDay = 1;
+  q.toDay = 2;
+  q.flowUnit = 8;
+  q.twoWay = q.pressures = true;
+  q.comment = "note";
+  const auto data = gatherFlowPlot(d.reporter, *project, reader, q);
+  ASSERT_TRUE(data);
+  const std::string csv = test::readFile(office.dir / "f.csv");
+  EXPECT_EQ(csv, plotCsv(*data));
+  EXPECT_NE(csv.find("\"x [s]\",\"p   1: "), std::string::npos) << csv.substr(0, 300);
+  EXPECT_NE(csv.find("\n86400,"), std::string::npos) << "the first day's midnight";
+  EXPECT_NE(csv.find("\n172800,"), std::string::npos) << "the second day's end";
+}
+
+TEST(PlotCli, BadArgumentsGiveAMessageAndStatusTwo) {
+  Office office;
+  struct Case {
+    const char* args;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"-o f.csv", 2, "give --airflow"},
+      {"--airflow x3 -o f.csv", 2, "an item is"},
+      {"--airflow p1 --unit furlongs -o f.csv", 2, "unknown flow unit"},
+      {"--airflow p1 --from Feb30 -o f.csv", 2, "a day is"},
+      {"--airflow p1 -o f.txt", 2, ".csv"},
+      {"--airflow p1 -o f.svg", 2, "CSV only"},
+      {"--airflow p9 -o f.csv", 2, "no results to plot"},
+      {"--airflow p1 --from 2 --to 1 -o f.csv", 1, kDaysReversed},
+      {"--airflow p1 --from 3 -o f.csv", 1, kDaysOutside},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = office.plotWith(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_FALSE(fs::exists(office.dir / "f.csv")) << c.args;
+  }
+}
+
+}  // namespace
+}  // namespace mz
