@@ -1,6 +1,7 @@
 // The Tools and Data groups of the dispatcher: the settings sheet and the data dialogs.
 
 #include "app/DataAirflow.h"
+#include "app/DataSpecies.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
 #include "sheets/ElementListSheet.h"
@@ -10,6 +11,8 @@ namespace mz {
 std::optional<CommandState> MainCommands::dataCommandState(int id) const {
   switch (id) {
     case cmd::kAirflowElements:
+    case cmd::kSpecies:
+    case cmd::kContaminants:
       // Data change only in normal mode: results and wind pressures show the data as run.
       return CommandState{normal() && sheetHost_ != nullptr, false};
     default:
@@ -23,6 +26,23 @@ bool MainCommands::runDataCommand(int id) {
       if (!sheetHost_ || !normal()) return true;
       AirflowElementsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Airflow Elements", "data_airflow_elements", data);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      window_.repaint();
+      return true;
+    }
+    case cmd::kSpecies: {
+      if (!sheetHost_ || !normal()) return true;
+      SpeciesData data(session_, life_);
+      ElementListSheet sheet(session_.reporter, "Species", "data_species", data);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      window_.repaint();
+      return true;
+    }
+    case cmd::kContaminants: {
+      if (!sheetHost_ || !normal()) return true;
+      ContaminantsSheet sheet(session_.reporter, life_.project());
       sheet.setHost(sheetHost_);
       sheetHost_->run(sheet);
       window_.repaint();

@@ -21,26 +21,27 @@ std::optional<std::string_view> refusalOf(std::size_t nonTraceCount, double nonT
 
 }  // namespace
 
-std::optional<std::string_view> Project::contaminantRefusal(const Species* changed,
+std::optional<std::string_view> Project::contaminantRefusal(std::span<const Species> changed,
                                                             const Species* removed) const {
   std::size_t nonTrace = 0;
   double sum = 0.0;
-  bool replaced = false;
   auto count = [&](const Species& s) {
     if (s.s != 1 || s.t != 1) return;
     ++nonTrace;
     if (s.name != kWaterVapour) sum += s.CCdef;
   };
+  auto changedOf = [&](RecordId id) -> const Species* {
+    for (const Species& c : changed)
+      if (c.id == id && id != 0) return &c;
+    return nullptr;
+  };
   for (const Species& s : species.all()) {
     if (removed && s.id == removed->id) continue;
-    if (changed && s.id == changed->id) {
-      replaced = true;
-      count(*changed);
-    } else {
-      count(s);
-    }
+    const Species* c = changedOf(s.id);
+    count(c ? *c : s);
   }
-  if (changed && !replaced) count(*changed);
+  for (const Species& c : changed)
+    if (c.id == 0 || !species.find(Ref<Species>{c.id})) count(c);
   return refusalOf(nonTrace, sum);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -166,10 +167,10 @@ class Project {
   // non-trace contaminant, or non-trace defaults that do not sum to 1) is a WARNING notice and
   // changes nothing; returns whether the list was accepted.
   bool setContaminants(ErrorReporter& reporter);
-  // The notice that setContaminants would give for the species list with `changed` in place of
-  // the species of its id (or added when it has none in the list), without `removed`; nothing
-  // when that list would be accepted. Lets a dialog refuse flags before it stores them.
-  std::optional<std::string_view> contaminantRefusal(const Species* changed,
+  // The notice that setContaminants would give for the species list with the `changed` records
+  // in place of the species of their ids (added when their id is in no list), without `removed`;
+  // nothing when that list would be accepted. Lets a dialog refuse flags before it stores them.
+  std::optional<std::string_view> contaminantRefusal(std::span<const Species> changed,
                                                      const Species* removed = nullptr) const;
   // The contaminant index of the species named "H2O", or -1.
   int findWaterVapour() const;

@@ -29,6 +29,9 @@ ElementListSheet::ElementListSheet(ErrorReporter& reporter, std::string caption,
   edit.onPress = [this](Field&) { return pressEdit(); };
   Field& remove = addField(page, std::string(el::kDelete), "Delete", FieldKind::Button);
   remove.onPress = [this](Field&) { return pressDelete(); };
+  Field& library = addField(page, std::string(el::kLibrary), "Library...", FieldKind::Button);
+  library.enabled = false;
+  library.tooltip = "The library is not available yet";
   reload(std::nullopt);
 }
 
@@ -46,6 +49,7 @@ void ElementListSheet::update() {
   findField(el::kEdit)->enabled = row != nullptr;
   findField(el::kDelete)->enabled = row != nullptr;
   findField(el::kNew)->enabled = host() != nullptr;
+  findField(el::kLibrary)->enabled = false;
   if (!host()) findField(el::kEdit)->enabled = false;
 }
 

@@ -44,6 +44,7 @@ inline constexpr std::string_view kDescription = "description";
 inline constexpr std::string_view kNew = "new";
 inline constexpr std::string_view kEdit = "edit";
 inline constexpr std::string_view kDelete = "delete";
+inline constexpr std::string_view kLibrary = "library";  // disabled until there is a library
 }  // namespace element_list
 
 class ElementListSheet final : public Sheet {

@@ -36,8 +36,9 @@ struct SpeciesHarness {
   test::Diagnostics d;
   UnitConverter units{d.reporter};
   Project project;
-  SpeciesSheetContext context{d.reporter, units, project.species,
-                              [this](const Species& s) { return project.contaminantRefusal(&s); }};
+  SpeciesSheetContext context{d.reporter, units, project.species, [this](const Species& s) {
+                                return project.contaminantRefusal({&s, 1});
+                              }};
 
   Species& add(std::string name, std::int16_t s, std::int16_t t, float CCdef) {
     Species species = newSpecies();
