@@ -256,6 +256,10 @@ bool ItemSheets::openOccupant(int row, int column) {
     if (!project.getExposure(session_.reporter, number, record)) return false;
   } else {
     record = project.newExposure();
+    // A new occupant starts as one adult, so that OK on the untouched sheet stores a body
+    // weight the field accepts (at least 1 kg) and generation that is not multiplied away.
+    record.bodyWeight = kNewOccupantBodyWeight;
+    record.multiplier = 1.0f;
   }
   UnitConverter units(session_.reporter);
   Exposure edited = record;

@@ -21,6 +21,9 @@ class ErrorReporter;
 class Project;
 struct AhsRecords;
 
+// The body weight a new occupant starts with: an adult's, kg.
+inline constexpr float kNewOccupantBodyWeight = 70.0f;
+
 // The registry of data dialogs with every dialog that this program has bound, as the sheet hosts
 // carry it. The dialogs work on the project of `life` as it is when they are used.
 DataDialogs boundDataDialogs(Session& session, ProjectLife& life);

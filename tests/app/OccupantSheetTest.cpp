@@ -75,6 +75,36 @@ TEST_F(OccupantFixture, AnOccupantNeedsItsWholeWeekAndAnInhalationRateForItsSche
   EXPECT_EQ(project().weekSchedules.findElement("breathing")->useCount, 1);
 }
 
+TEST_F(OccupantFixture, ANewOccupantConfirmedUntouchedIsOneAdult) {
+  Species co2;  // occupants are placed in a project with contaminants
+  co2.name = "CO2";
+  co2.s = 1;
+  co2.molwt = 44.0f;
+  project().species.addElement(co2);
+  ASSERT_TRUE(project().setContaminants(session.reporter));
+  OccupancySchedule office;
+  office.name = "office";
+  project().occupancySchedules.addElement(office);
+  pad().setCursor(7, 7);
+  commands.dispatchCommand(cmd::kIconExposure);
+  ASSERT_EQ(pad().current().sketch.at(7, 7), icon::kExposure);
+  host.steps.push_back([this](Sheet& s) {
+    host.steps.push_back([](Sheet& week) {
+      for (int day = 1; day <= 12; ++day)
+        EXPECT_TRUE(chooseText(week, std::string("day").append(std::to_string(day)), "office"));
+      return week.ok();
+    });
+    EXPECT_TRUE(s.press("occupancy"));
+    return s.ok();
+  });
+  commands.doubleClick({7, 7});
+  const int number = pad().current().paths.at(7, 7);
+  ASSERT_EQ(number, 1);
+  const Exposure& e = *project().exposures.at(number);
+  EXPECT_FLOAT_EQ(e.bodyWeight, kNewOccupantBodyWeight);  // the field takes 1 kg and more
+  EXPECT_FLOAT_EQ(e.multiplier, 1.0f);
+}
+
 TEST_F(OccupantFixture, CancelAddsNoOccupantAndTheIconStaysUndefined) {
   Species co2;
   co2.name = "CO2";
