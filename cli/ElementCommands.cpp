@@ -11,6 +11,8 @@
 #include "app/Prjinout.h"
 #include "app/Session.h"
 #include "elements/AfeDlg.h"
+#include "elements/SpeciesUnits.h"
+#include "elements/Units.h"
 #include "elements/flow/ElementFlow.h"
 #include "foundation/Formats.h"
 #include "model/ElementTypes.h"
@@ -175,20 +177,53 @@ std::string ductLine(const DuctElement& e) {
   return out;
 }
 
+std::string speciesLine(const Species& s) {
+  std::string out = s.name;
+  out += " species";
+  appendValue(out, "s", s.s);
+  appendValue(out, "t", s.t);
+  appendValue(out, "molwt", s.molwt);
+  appendValue(out, "mdiam", s.mdiam);
+  appendValue(out, "edens", s.edens);
+  appendValue(out, "decay", s.decay);
+  appendValue(out, "Dm", s.Dm);
+  appendValue(out, "CCdef", s.CCdef);
+  appendValue(out, "Cp", s.Cp);
+  for (std::size_t i = 0; i < s.units.size(); ++i)
+    appendValue(out, cformat("u%zu", i).c_str(), s.units[i]);
+  return out;
+}
+
+// What the Species dialog derives: the concentration family the properties allow, the default
+// concentration's unit (its text label) and 1 kg/kg in that unit. A unit the properties cannot
+// show is reported through `units` and gives false.
+bool appendSpeciesDerived(std::string& out, UnitConverter& units, const Species& s) {
+  const SpeciesUnitProperties props = unitProperties(s);
+  const UnitType family = concentrationFamily(props);
+  units.setCurrentSpecies(props);
+  const Conversion c = units.convert(1.0, UnitDirection::ToDisplay, family, s.units[0]);
+  appendValue(out, "family", static_cast<std::int16_t>(unitTypeCode(family)));
+  out += " unit=";
+  out += unitTextLabel(family, s.units[0]);
+  appendValue(out, "factor", c.value);
+  return c.status == ConversionStatus::Done;
+}
+
 class ElementsCommand final : public Command {
  public:
   std::string_view name() const override { return "elements"; }
   std::string_view summary() const override {
-    return "print a project's airflow (or duct) elements, or the named one: name, type keyword "
-           "and every stored value as NAME=VALUE; with --derive each airflow element's "
-           "coefficients are derived first as its dialog's OK does, a refusal printed as "
-           "\"ERROR: text\" (exit status 1 when any was refused)";
+    return "print a project's airflow (or duct, or species) elements, or the named one: name, "
+           "type keyword and every stored value as NAME=VALUE; with --derive each airflow "
+           "element's coefficients are derived first as its dialog's OK does, and each species "
+           "gets its concentration family, unit and factor (1 kg/kg in that unit); a refusal "
+           "is printed as \"ERROR: text\" (exit status 1 when any was refused)";
   }
   void define(CLI::App& sub) override {
     sub.add_option("PROJECT", project_, "the project file")->required();
     sub.add_option("NAME", element_, "only this element");
-    sub.add_option("--kind", kind_, "airflow (the default) or duct")
-        ->check(CLI::IsMember({"airflow", "duct"}));
+    sub.add_option("--kind", kind_, "airflow (the default), duct or species")
+        ->check(CLI::IsMember({"airflow", "duct", "species"}));
     sub.add_flag("--derive", derive_, "derive the airflow elements' coefficients first");
   }
 
@@ -198,7 +233,16 @@ class ElementsCommand final : public Command {
     Project& project = life.project();
     bool found = element_.empty();
     bool refused = false;
-    if (kind_ == "duct") {
+    if (kind_ == "species") {
+      UnitConverter units(session.reporter);
+      for (const Species& e : project.species.all()) {
+        if (!element_.empty() && e.name != element_) continue;
+        found = true;
+        std::string line = speciesLine(e);
+        if (derive_ && !appendSpeciesDerived(line, units, e)) refused = true;
+        std::cout << line << '\n';
+      }
+    } else if (kind_ == "duct") {
       for (std::size_t i = 0; i < project.ductElements.size(); ++i) {
         const DuctElement& e = project.ductElements[i];
         if (!element_.empty() && e.name != element_) continue;

@@ -520,6 +520,42 @@ TEST(ElementsCommand, DuctKind) {
   EXPECT_EQ(runMulzon({"elements", kEverySection, "--kind", "wall"}, appData.path()).status, 2);
 }
 
+TEST(ElementsCommand, SpeciesKindDerivesTheFamilyUnitAndFactor) {
+  TempDir appData;
+  // CO2 shown in ppm (unit 1 of the family of a gas of known molecular weight).
+  std::string text = test::readFile(kEverySection);
+  const std::string kg = "1000.000 0 0 0 0 0 CO2";
+  const std::size_t at = text.find(kg);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, kg.size(), "1000.000 1 0 0 0 0 CO2");
+  const auto project = appData.path() / "ppm.prj";
+  test::writeFile(project, text);
+
+  const Outcome plain =
+      runMulzon({"elements", project.string(), "--kind", "species", "CO2"}, appData.path());
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out,
+            "CO2 species s=1 t=0 molwt=44 mdiam=0 edens=0 decay=0 Dm=2e-05 CCdef=0.0006 Cp=1000 "
+            "u0=1 u1=0 u2=0 u3=0 u4=0\n");
+
+  const Outcome derived =
+      runMulzon({"elements", project.string(), "--kind", "species", "--derive"}, appData.path());
+  EXPECT_EQ(derived.status, 0) << derived.err;
+  // 1 kg/kg of a gas of molar mass 44 in ppm: the density of air over the gas's, both ideal
+  // gases at 20 C and one atmosphere, times a million.
+  const double factor = 1e6 * 1.2041 * (8314.46 * 293.15 / 101325.0) / 44.0;
+  const std::string co2 = " u0=1 u1=0 u2=0 u3=0 u4=0 family=27 unit=ppm factor=";
+  const std::size_t line = derived.out.find(co2);
+  ASSERT_NE(line, std::string::npos) << derived.out;
+  const double printed = std::stod(derived.out.substr(line + co2.size()));
+  EXPECT_NEAR(printed, factor, factor * 5e-4);
+  EXPECT_THAT(derived.out, HasSubstr("\nH2O species s=0 t=0 molwt=18 "));
+  EXPECT_THAT(derived.out, HasSubstr(" family=27 unit=kg/kg factor=1\n"));
+  EXPECT_THAT(
+      runMulzon({"elements", project.string(), "--kind", "species", "N2"}, appData.path()).err,
+      HasSubstr("has no species element N2"));
+}
+
 TEST(FlowCommand, FlowAndDerivativeAtEachPressureDifference) {
   TempDir appData;
   // The orifice: sqrt(1.2041) C sqrt(|dP|) when turbulent, laminar 2.70812e-5 rho / mu near 0.
