@@ -9,24 +9,12 @@
 #include "foundation/Heap.h"
 #include "results/Chart.h"
 #include "sheets/ValueFields.h"
+#include "ui/SilentUi.h"
 #include "ui/UiPort.h"
 
 namespace mz {
 
 namespace {
-
-// The trial derivation behind the readouts runs on every keystroke's result; its refusals are
-// for OK to show, not the typing.
-class SilentUi final : public UiPort {
- public:
-  void showMessage(std::string_view, MessageIcon, std::string_view) override {}
-  bool askYesNo(std::string_view) override { return false; }
-  Answer askYesNoCancel(std::string_view) override { return Answer::Cancel; }
-  std::optional<std::string> chooseOpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
-  void beep() override {}
-  void setStatusText(std::string_view) override {}
-};
 
 constexpr std::string_view kNoValue = "--";
 

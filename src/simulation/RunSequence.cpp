@@ -7,26 +7,14 @@
 #include "results/Resultsw.h"
 #include "results/SimLayout.h"
 #include "timeinputs/DataFiles.h"
+#include "ui/SilentUi.h"
 
 namespace mz {
 
 namespace {
 
-// Hears nothing: the days of a file read only to place the period, whose faults the sequence
-// reports in its own words afterwards.
-class QuietUi final : public UiPort {
- public:
-  void showMessage(std::string_view, MessageIcon, std::string_view) override {}
-  bool askYesNo(std::string_view) override { return false; }
-  Answer askYesNoCancel(std::string_view) override { return Answer::Cancel; }
-  std::optional<std::string> chooseOpenFile(const FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> chooseSaveFile(const FileRequest&) override { return std::nullopt; }
-  void beep() override {}
-  void setStatusText(std::string_view) override {}
-};
-
 std::optional<DataFileHeader> quietHeader(const std::filesystem::path& path, DataFileKind kind) {
-  QuietUi ui;
+  SilentUi ui;
   ErrorReporter quiet(ui);
   return readDataFileHeader(quiet, path, kind, 1);
 }
