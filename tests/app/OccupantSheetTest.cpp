@@ -9,25 +9,47 @@
 namespace mz {
 namespace {
 
-using OccupantFixture = test::ItemSheetFixture;
 using test::chooseText;
 
+struct OccupantFixture : test::ItemSheetFixture {
+  // A species, simulated when `simulated` (occupants are placed in projects with contaminants).
+  void addSpecies(const char* name, float molwt, bool simulated) {
+    Species species;
+    species.name = name;
+    species.molwt = molwt;
+    species.s = simulated ? 1 : 0;
+    project().species.addElement(species);
+    if (simulated) {
+      ASSERT_TRUE(project().setContaminants(session.reporter));
+    }
+  }
+  void addOffice() {
+    OccupancySchedule office;
+    office.name = "office";
+    project().occupancySchedules.addElement(office);
+  }
+  void placeOccupant() {
+    pad().setCursor(7, 7);
+    commands.dispatchCommand(cmd::kIconExposure);
+    ASSERT_EQ(pad().current().sketch.at(7, 7), icon::kExposure);
+  }
+  // Queues the occupancy week sheet, every day type on "office", behind the sheet running now.
+  void answerWeekWithOffice() {
+    host.steps.push_back([](Sheet& week) {
+      for (int day = 1; day <= 12; ++day)
+        EXPECT_TRUE(chooseText(week, std::string("day").append(std::to_string(day)), "office"));
+      return week.ok();
+    });
+  }
+};
+
 TEST_F(OccupantFixture, AnOccupantNeedsItsWholeWeekAndAnInhalationRateForItsSchedule) {
-  Species co2;
-  co2.name = "CO2";
-  co2.s = 1;
-  co2.molwt = 44.0f;
-  project().species.addElement(co2);
-  ASSERT_TRUE(project().setContaminants(session.reporter));
-  OccupancySchedule office;
-  office.name = "office";
-  project().occupancySchedules.addElement(office);
+  addSpecies("CO2", 44.0f, true);
+  addOffice();
   WeekSchedule breathing;
   breathing.name = "breathing";
   project().weekSchedules.addElement(breathing);
-  pad().setCursor(7, 7);
-  commands.dispatchCommand(cmd::kIconExposure);
-  ASSERT_EQ(pad().current().sketch.at(7, 7), icon::kExposure);
+  placeOccupant();
 
   host.steps.push_back([this](Sheet& s) {
     EXPECT_FALSE(s.edit("bodyWeight", "0.5"));
@@ -41,11 +63,7 @@ TEST_F(OccupantFixture, AnOccupantNeedsItsWholeWeekAndAnInhalationRateForItsSche
     EXPECT_TRUE(s.edit("inhalation", "0.0002"));
     EXPECT_TRUE(chooseText(s, "inhalationSchedule", "breathing"));
     EXPECT_FALSE(s.ok());  // the week is not set
-    host.steps.push_back([](Sheet& week) {
-      for (int day = 1; day <= 12; ++day)
-        EXPECT_TRUE(chooseText(week, std::string("day").append(std::to_string(day)), "office"));
-      return week.ok();
-    });
+    answerWeekWithOffice();
     EXPECT_TRUE(s.press("occupancy"));
     EXPECT_TRUE(s.goToPage(1));
     EXPECT_TRUE(chooseText(s, "species", "CO2"));
@@ -76,24 +94,11 @@ TEST_F(OccupantFixture, AnOccupantNeedsItsWholeWeekAndAnInhalationRateForItsSche
 }
 
 TEST_F(OccupantFixture, ANewOccupantConfirmedUntouchedIsOneAdult) {
-  Species co2;  // occupants are placed in a project with contaminants
-  co2.name = "CO2";
-  co2.s = 1;
-  co2.molwt = 44.0f;
-  project().species.addElement(co2);
-  ASSERT_TRUE(project().setContaminants(session.reporter));
-  OccupancySchedule office;
-  office.name = "office";
-  project().occupancySchedules.addElement(office);
-  pad().setCursor(7, 7);
-  commands.dispatchCommand(cmd::kIconExposure);
-  ASSERT_EQ(pad().current().sketch.at(7, 7), icon::kExposure);
+  addSpecies("CO2", 44.0f, true);
+  addOffice();
+  placeOccupant();
   host.steps.push_back([this](Sheet& s) {
-    host.steps.push_back([](Sheet& week) {
-      for (int day = 1; day <= 12; ++day)
-        EXPECT_TRUE(chooseText(week, std::string("day").append(std::to_string(day)), "office"));
-      return week.ok();
-    });
+    answerWeekWithOffice();
     EXPECT_TRUE(s.press("occupancy"));
     return s.ok();
   });
@@ -106,11 +111,8 @@ TEST_F(OccupantFixture, ANewOccupantConfirmedUntouchedIsOneAdult) {
 }
 
 TEST_F(OccupantFixture, CancelAddsNoOccupantAndTheIconStaysUndefined) {
-  Species co2;
-  co2.name = "CO2";
-  project().species.addElement(co2);
-  pad().setCursor(7, 7);
-  commands.dispatchCommand(cmd::kIconExposure);
+  addSpecies("CO2", 0.0f, false);
+  placeOccupant();
   host.steps.push_back([](Sheet& s) {
     EXPECT_TRUE(s.edit("bodyWeight", "80"));
     s.cancel();
@@ -122,26 +124,14 @@ TEST_F(OccupantFixture, CancelAddsNoOccupantAndTheIconStaysUndefined) {
 }
 
 TEST_F(OccupantFixture, GenerationRatesAreInTheSourceStrengthUnitsTheirSpeciesAllow) {
-  Species co2;
-  co2.name = "CO2";
-  co2.molwt = 44.0f;
-  project().species.addElement(co2);
-  Species dust;  // no molar mass: no gas volumes
-  dust.name = "dust";
-  project().species.addElement(dust);
-  OccupancySchedule office;
-  office.name = "office";
-  project().occupancySchedules.addElement(office);
-  pad().setCursor(7, 7);
-  commands.dispatchCommand(cmd::kIconExposure);
+  addSpecies("CO2", 44.0f, false);
+  addSpecies("dust", 0.0f, false);  // no molar mass: no gas volumes
+  addOffice();
+  placeOccupant();
   constexpr int kLitresPerSecond = 9;
   constexpr int kMilligramsPerHour = 29;
   host.steps.push_back([this](Sheet& s) {
-    host.steps.push_back([](Sheet& week) {
-      for (int day = 1; day <= 12; ++day)
-        chooseText(week, std::string("day").append(std::to_string(day)), "office");
-      return week.ok();
-    });
+    answerWeekWithOffice();
     EXPECT_TRUE(s.press("occupancy"));
     EXPECT_TRUE(s.goToPage(1));
     EXPECT_TRUE(chooseText(s, "species", "CO2"));
@@ -170,19 +160,14 @@ TEST_F(OccupantFixture, GenerationRatesAreInTheSourceStrengthUnitsTheirSpeciesAl
 }
 
 TEST_F(OccupantFixture, ScheduleUsesMoveOnOkOnlyAndCancelLeavesEveryCount) {
-  Species co2;
-  co2.name = "CO2";
-  project().species.addElement(co2);
+  addSpecies("CO2", 0.0f, false);
   for (const char* name : {"morning", "evening", "breathing"}) {
     WeekSchedule w;
     w.name = name;
     project().weekSchedules.addElement(w);
   }
-  OccupancySchedule office;
-  office.name = "office";
-  project().occupancySchedules.addElement(office);
-  pad().setCursor(7, 7);
-  commands.dispatchCommand(cmd::kIconExposure);
+  addOffice();
+  placeOccupant();
   auto uses = [this] {
     std::vector<int> counts;
     for (const char* name : {"morning", "evening", "breathing"})
@@ -192,11 +177,7 @@ TEST_F(OccupantFixture, ScheduleUsesMoveOnOkOnlyAndCancelLeavesEveryCount) {
   };
   // A new occupant: two entries on "morning", inhalation on "breathing", its week on "office".
   host.steps.push_back([this](Sheet& s) {
-    host.steps.push_back([](Sheet& week) {
-      for (int day = 1; day <= 12; ++day)
-        chooseText(week, std::string("day").append(std::to_string(day)), "office");
-      return week.ok();
-    });
+    answerWeekWithOffice();
     EXPECT_TRUE(s.press("occupancy"));
     EXPECT_TRUE(s.edit("inhalation", "0.0001"));
     EXPECT_TRUE(chooseText(s, "inhalationSchedule", "breathing"));
