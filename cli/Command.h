@@ -3,6 +3,7 @@
 // runs on the started session.
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,14 @@ class Command {
   // Binds the command's options and arguments to its own members.
   virtual void define(CLI::App& sub) = 0;
   virtual ExitStatus run(Session& session) = 0;
+  // Whether the log file asked for (--log) is one the command itself must not have overwritten;
+  // checked before the log is opened.
+  virtual bool logClashes(const std::filesystem::path& log,
+                          const std::filesystem::path& startDirectory) const {
+    (void)log;
+    (void)startDirectory;
+    return false;
+  }
 };
 
 using CommandList = std::vector<std::unique_ptr<Command>>;

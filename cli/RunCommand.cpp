@@ -80,18 +80,19 @@ class RunCommand final : public Command {
     sub.add_option("--engine", engine_, "the engine program (default: MULZONX3 beside mulzon)");
   }
 
-  ExitStatus run(Session& session) override {
-    // The engine writes its own log beside the project under the project's name: the tool's log
-    // there would be overwritten while the tool is still writing it.
-    const std::filesystem::path engineLog =
-        std::filesystem::path(project_).replace_extension(".log");
+  // The engine writes its own log beside the project under the project's name: the tool's log
+  // there would be overwritten while the tool is still writing it.
+  bool logClashes(const std::filesystem::path& log,
+                  const std::filesystem::path& startDirectory) const override {
+    const auto engineLog = std::filesystem::path(project_).replace_extension(".log");
     std::error_code ec;
-    if (std::filesystem::weakly_canonical(session.files.logFile, ec) ==
-        std::filesystem::weakly_canonical(session.startDirectory / engineLog, ec)) {
-      std::cerr << "ERROR: " << session.files.logFile.native()
-                << " is the engine's own log of the project: give --log another name\n";
-      return ExitStatus::BadUsage;
-    }
+    const auto a = std::filesystem::weakly_canonical(startDirectory / log, ec);
+    if (ec) return false;
+    const auto b = std::filesystem::weakly_canonical(startDirectory / engineLog, ec);
+    return !ec && a == b;
+  }
+
+  ExitStatus run(Session& session) override {
     ProjectLife life(session);
     if (!life.openProjectFile(project_)) return ExitStatus::Failure;
     const RunKind kind = dryRun_ ? RunKind::DryRun : inputOnly_ ? RunKind::InputOnly : RunKind::Run;

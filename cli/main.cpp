@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
   const mz::Answer answer = yes ? mz::Answer::Yes : no ? mz::Answer::No : mz::Answer::Cancel;
   mz::Environment env = mz::Environment::current();
   env.logFile = logFile;
+  if (chosen && !logFile.empty() && chosen->logClashes(logFile, env.startDirectory)) {
+    std::cerr << "ERROR: " << logFile << " is the engine's own log of the project: give --log "
+              << "another name\n";
+    return static_cast<int>(ExitStatus::BadUsage);
+  }
   const ExitStatus status =
       mz::runConsoleCommand(std::cerr, answer, env, [&](mz::Session& session) {
         if (version) {

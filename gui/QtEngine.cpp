@@ -1,13 +1,29 @@
 #include "QtEngine.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSize>
 #include <QWidget>
 
 namespace mz {
 
 namespace {
+
+// The progress dialog stays until the engine has ended: Escape and the close box ask for the
+// stop as Cancel does.
+class EngineProgressDialog final : public QProgressDialog {
+ public:
+  using QProgressDialog::QProgressDialog;
+  void reject() override { emit canceled(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    emit canceled();
+  }
+};
 
 // Shows progress and the latest engine text in the dialog, and passes every line on.
 class DialogListener final : public EngineListener {
@@ -71,16 +87,17 @@ EngineOutcome QtEngine::run(const EngineCommand& command, EngineListener& listen
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.setStandardInputFile(QProcess::nullDevice());
 
-  QProgressDialog dialog("Starting the simulation...", "Cancel", 0, 100, window_);
+  EngineProgressDialog dialog("Starting the simulation...", "Cancel", 0, 100, window_);
   dialog.setWindowTitle("MULZONX3");
   dialog.setWindowModality(Qt::WindowModal);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
   dialog.setMinimumDuration(0);
-  dialog.setMinimumWidth(420);
   dialog.setValue(0);
+  // A fixed size: the dialog does not jump about as the engine's texts change their length.
+  dialog.setFixedSize(QSize(460, dialog.sizeHint().height()));
   // The dialog's Cancel stops the engine; the dialog itself stays until the engine has ended.
-  disconnect(&dialog, &QProgressDialog::canceled, &dialog, &QProgressDialog::cancel);
+  QObject::disconnect(&dialog, &QProgressDialog::canceled, nullptr, nullptr);
   connect(&dialog, &QProgressDialog::canceled, this, [this] { cancel(); });
 
   DialogListener shown(dialog, listener);

@@ -174,6 +174,8 @@ void RnCtlDlg::update() {
   // Weather
   for (const char* id : {"weatherFile", "useWth", "steadyWeather"})
     enable(id, has(rcgroup::kWeatherFile));
+  // The steady weather's own dialog is not part of this program yet.
+  enable("editWeather", false);
   for (const char* id : {"ctmFile", "useCtm", "steadyCtm"})
     enable(id, has(rcgroup::kContaminantFile));
   for (const char* id : {"wpcFile", "useWpc", "useTransient"}) enable(id, transient);

@@ -252,23 +252,34 @@ void RnCtlDlg::buildOutputPage() {
         rc.doDlg = i == 0 ? 1 : 0;
         return true;
       });
-  addFlag(page, "pfsave", "Airflow Rates: Detailed", rc.pfsave);
-  addOutputFlag(page, "ach", "Building Air Change Rate: Detailed", outflag::kAch);
-  addOutputFlag(page, "achBw", "Building Air Change Rate: Box-Whisker", outflag::kAchBoxWhisker);
-  addOutputFlag(page, "age", "Age of Air: Detailed", outflag::kAge);
-  addOutputFlag(page, "ageBw", "Age of Air: Box-Whisker", outflag::kAgeBoxWhisker);
+  // The results in groups under their headings, each a short run of check boxes.
+  auto heading = [&](const char* id, const char* label) {
+    addField(page, id, label, FieldKind::ReadOnly);
+  };
+  heading("airflowRates", "Airflow Rates:");
+  addFlag(page, "pfsave", "Detailed", rc.pfsave);
   addOutputFlag(page, "standardDensity", "Use Standard Density", outflag::kStandardDensity);
-  addFlag(page, "zcsave", "Contaminant Concentrations: Detailed", rc.zcsave);
-  addOutputFlag(page, "cbw", "Contaminant Concentrations: Box-Whisker",
-                outflag::kConcentrationBoxWhisker);
-  addOutputFlag(page, "exposure", "Occupant Exposure: Detailed", outflag::kExposure);
-  addOutputFlag(page, "exposureBw", "Occupant Exposure: Box-Whisker", outflag::kExposureBoxWhisker);
+  heading("airChange", "Building Air Change Rate:");
+  addOutputFlag(page, "ach", "Detailed", outflag::kAch);
+  addOutputFlag(page, "achBw", "Box-Whisker", outflag::kAchBoxWhisker);
+  heading("ageOfAir", "Age of Air:");
+  addOutputFlag(page, "age", "Detailed", outflag::kAge);
+  addOutputFlag(page, "ageBw", "Box-Whisker", outflag::kAgeBoxWhisker);
+  heading("concentrations", "Contaminant Concentrations:");
+  addFlag(page, "zcsave", "Detailed", rc.zcsave);
+  addOutputFlag(page, "cbw", "Box-Whisker", outflag::kConcentrationBoxWhisker);
+  heading("exposures", "Occupant Exposure:");
+  addOutputFlag(page, "exposure", "Detailed", outflag::kExposure);
+  addOutputFlag(page, "exposureBw", "Box-Whisker", outflag::kExposureBoxWhisker);
+  heading("airflowTest", "Building Airflow Test:");
   addFlag(page, "valZ", "Zones", rc.valZ);
   addFlag(page, "valD", "Ducts", rc.valD);
   addFlag(page, "valC", "Classified Flows", rc.valC);
+  heading("shortStep", "Short Time Step:");
   addOutputFlag(page, "rzf", ".RZF File", outflag::kRzf);
   addOutputFlag(page, "rzm", ".RZM File", outflag::kRzm);
   addOutputFlag(page, "rz1", ".RZ1 File", outflag::kRz1);
+  heading("options", "Simulation:");
   addOutputFlag(page, "steadyInit", "Run steady state initialization to convergence",
                 outflag::kSteadyInit);
   // One box sets both flags.

@@ -287,7 +287,8 @@ TEST_F(RunCli, LogGoesToTheFileGivenAndNotToThePerUserLog) {
   EXPECT_FALSE(fs::exists(appData / "Mulzon" / "MulzonW 3.0" / "MULZONW3.log"));
 
   // The engine's own log beside the project is no place for the tool's: the engine would write
-  // over it during the run.
+  // over it during the run. It is refused before anything is written to it.
+  test::writeFile(work / "office.log", "the engine's log of the last run\n");
   const Outcome clash = runMulzon(
       {{"--log", (work / "office.log").native(), "run", project.native(), "--engine", FAKE_ENGINE},
        {},
@@ -295,6 +296,7 @@ TEST_F(RunCli, LogGoesToTheFileGivenAndNotToThePerUserLog) {
       appData.path());
   EXPECT_EQ(clash.status, 2);
   EXPECT_THAT(clash.err, HasSubstr("is the engine's own log of the project"));
+  EXPECT_EQ(test::readFile(work / "office.log"), "the engine's log of the last run\n");
 }
 
 }  // namespace

@@ -138,6 +138,26 @@ TEST_F(Runner, CancelStopsTheEngineWithTheUsersStatus) {
   EXPECT_LT(seconds, 3.0);
 }
 
+TEST_F(Runner, EscapeInTheProgressDialogIsCancel) {
+  FakeEnv env{{"FAKE_ENGINE_STEPS", "1000"}, {"FAKE_ENGINE_STEP_MS", "20"}};
+  QtEngine engine(&window);
+  Heard heard;
+  window.show();
+  bool shownAfterEscape = false;
+  QTimer::singleShot(300, [&] {
+    QProgressDialog* dialog = engine.progressDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    dialog->reject();
+    // The dialog stays while the engine stops.
+    shownAfterEscape = dialog->isVisible();
+  });
+  const EngineOutcome o = runCounting(engine, heard);
+  EXPECT_TRUE(o.cancelled);
+  EXPECT_EQ(engineStatusOf(o), 1);
+  EXPECT_TRUE(shownAfterEscape);
+}
+
 TEST_F(Runner, AnEngineDeafToSigtermIsKilledAfterTheDelay) {
   FakeEnv env{{"FAKE_ENGINE_STEPS", "1000"},
               {"FAKE_ENGINE_STEP_MS", "20"},
