@@ -270,9 +270,12 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
       b.widget = new QCheckBox;
       withLabel = false;
       break;
-    case FieldKind::List:
-      b.widget = new QListWidget;
+    case FieldKind::List: {
+      auto* list = new QListWidget;
+      if (field.columns) list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+      b.widget = list;
       break;
+    }
     case FieldKind::Button: {
       auto* button = new QPushButton;
       // Enter stays OK wherever the focus is; Space presses the button.

@@ -1,5 +1,7 @@
 #include "app/DataSpecies.h"
 
+#include <algorithm>
+
 #include "app/Prjinout.h"
 #include "app/Session.h"
 #include "foundation/Formats.h"
@@ -179,9 +181,13 @@ ContaminantsSheet::ContaminantsSheet(ErrorReporter& reporter, Project& project)
 }
 
 std::string ContaminantsSheet::row(std::size_t index) const {
+  // The names padded to the longest, so that the flags line up in a narrow list.
+  int width = 0;
+  for (const Species& w : work_) width = std::max(width, static_cast<int>(w.name.size()));
   const Species& s = work_[index];
-  return cformat("%-15s  %-17s  %s", s.name.c_str(), s.s == 1 ? "Use in Simulation" : "",
-                 s.t == 1 ? "Non-trace" : "");
+  std::string text = cformat("%-*s  %-9s", width, s.name.c_str(), s.s == 1 ? "simulated" : "");
+  if (s.t == 1) text += "  non-trace";
+  return text;
 }
 
 void ContaminantsSheet::update() {

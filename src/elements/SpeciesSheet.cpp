@@ -13,6 +13,7 @@ namespace su = species_unit;
 namespace {
 
 constexpr std::size_t kDescriptionLimit = 70;
+constexpr std::string_view kRequired = " <required>";
 constexpr FieldBounds kNotNegative{0.0, kNoBound};
 
 // A real field whose unit is a fixed label rather than a selector (its value is stored as
@@ -51,11 +52,13 @@ SpeciesSheet::SpeciesSheet(SpeciesSheetContext& context, Species& species)
   context_.units.setCurrentSpecies(unitProperties(work_));
   Page& page = addPage("Species");
   Field& name = addField(page, std::string(ss::kName), "Name:", FieldKind::Text);
-  name.show = [this](Field& f) { f.text = work_.name.empty() ? " <required>" : work_.name; };
+  name.show = [this](Field& f) {
+    f.text = work_.name.empty() ? std::string(kRequired) : work_.name;
+  };
   name.onEdit = [this](Field& f, std::string_view text) {
-    // Checked on OK, when the user has finished with it.
-    work_.name = std::string(text);
-    f.text = work_.name;
+    // Checked on OK, when the user has finished with it. The prompt left as it was is no name.
+    work_.name = text == kRequired ? std::string() : std::string(text);
+    f.text = work_.name.empty() ? std::string(kRequired) : work_.name;
     return true;
   };
 

@@ -66,6 +66,10 @@ TEST(SpeciesSheet, ANewSpeciesStartsSimulatedInKgPerKgWithDiffusionAndSpecificHe
   SpeciesSheet sheet(h.context, fresh);
   sheet.showAll();
   EXPECT_EQ(sheet.field(ss::kName)->text, " <required>");
+  // The prompt passed back untouched when the field loses the focus is still no name.
+  ASSERT_TRUE(sheet.edit(ss::kName, " <required>"));
+  EXPECT_FALSE(sheet.ok());
+  EXPECT_THAT(h.d.messages(), ElementsAre("Empty name not permitted"));
   EXPECT_EQ(sheet.field(ss::kMolwt)->unitLabel, "kg/kmol");
   EXPECT_EQ(sheet.field(ss::kDecay)->unitLabel, "1/s");
   for (std::string_view id : {ss::kGuideline, ss::kGuidelineText}) {
