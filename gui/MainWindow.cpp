@@ -13,7 +13,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include "ChartView.h"
 #include "NavigatorWindow.h"
 #include "ProblemsDialog.h"
 #include "QtEngine.h"
@@ -425,6 +427,27 @@ void MainWindow::showResultsDisplay(bool shown) {
   placeBeside(*resultsDisplay_);
   resultsDisplay_->show();
   keepOnScreen(*resultsDisplay_);
+}
+
+void MainWindow::showPlot(const std::string& title, const chart::Chart& chart) {
+  QPointer<QWidget>& window = plots_[title];
+  if (!window) {
+    // A window of its own, not a child: it stays while the control dialog and main window are
+    // used, and goes with its data when closed.
+    window = new QWidget(this, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QString::fromStdString(title));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(7, 7, 7, 7);
+    auto* view = new ChartView;
+    view->setObjectName("plotChart");
+    layout->addWidget(view);
+    window->resize(800, 500);
+  }
+  window->findChild<ChartView*>("plotChart")->setChart(chart);
+  window->showNormal();
+  window->raise();
+  window->activateWindow();
 }
 
 void MainWindow::refreshResultsDisplay() {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolBar>
 #include <map>
@@ -68,6 +69,7 @@ class MainWindow final : public QMainWindow, private WindowPort {
   void showNavigator(bool shown) override;
   void showResultsDisplay(bool shown) override;
   void refreshResultsDisplay() override;
+  void showPlot(const std::string& title, const chart::Chart& chart) override;
   void showAbout() override;
   bool openDocument(const std::string& path) override;
 
@@ -101,6 +103,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   ProblemsDialog* problems_ = nullptr;
   // The Results Display Window: its sheet's dialog, shown without holding the main window.
   SheetDialog* resultsDisplay_ = nullptr;
+  // The open plot windows by title; an entry empties itself when its window is closed.
+  std::map<std::string, QPointer<QWidget>> plots_;
   std::map<int, QAction*> actions_;
   std::map<int, QAction*> toolActions_;
   bool updatingScrollBars_ = false;

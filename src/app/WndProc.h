@@ -14,9 +14,9 @@
 #include "app/ResultsDisplay.h"
 #include "app/ResultsMode.h"
 #include "sheets/Sheet.h"
+#include "simulation/RunSequence.h"
 #include "sketchpad/CheckWindow.h"
 #include "sketchpad/Output.h"
-#include "simulation/RunSequence.h"
 
 namespace mz {
 
@@ -90,6 +90,12 @@ class WindowPort {
   // The Results Display Window opens or closes; refresh shows its sheet's fields again.
   virtual void showResultsDisplay(bool shown) { (void)shown; }
   virtual void refreshResultsDisplay() {}
+  // The plot window of that title shows the chart: made when none is open, else brought to the
+  // front with its chart replaced. It stays until the user closes it.
+  virtual void showPlot(const std::string& title, const chart::Chart& chart) {
+    (void)title;
+    (void)chart;
+  }
 };
 
 // The window's side of the project life cycle and of the checks: it binds itself to the life
@@ -227,6 +233,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void goToDateTime();
   // "Export Data" and the file its export is written to.
   void exportResults();
+  // The airflow plot's Chart Control, whose Plot Data shows the plot window.
+  void plotAirflow();
   // Loads the shown step, writes its date and time and the cursor cell's results, repaints.
   void showTimeStep();
 

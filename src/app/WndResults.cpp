@@ -7,11 +7,13 @@
 #include "app/GoToDateTime.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
+#include "results/FlowPlotSheet.h"
 
 namespace mz {
 
 namespace {
 constexpr int kExportResults = 4038;
+constexpr int kPlotAirflow = 4052;
 }  // namespace
 
 std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
@@ -27,6 +29,11 @@ std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
       return CommandState{view_.mode == ViewMode::Results && results_.active(), false};
     case kExportResults:
       return CommandState{results_.available() && view_.mode != ViewMode::WindPressure, false};
+    case kPlotAirflow:
+      // The plot reads path records: a file saved without them has nothing to plot.
+      return CommandState{
+          view_.mode == ViewMode::Results && results_.active() && results_.reader().hasPaths(),
+          false};
     case cmd::kResultsDisplay:
       return CommandState{results_.available() || view_.mode == ViewMode::Results,
                           view_.resultsDisplay};
@@ -51,6 +58,9 @@ bool MainCommands::runResultsCommand(int id) {
       return true;
     case kExportResults:
       exportResults();
+      return true;
+    case kPlotAirflow:
+      plotAirflow();
       return true;
     case cmd::kResultsDisplay:
       toggleResultsDisplay();
@@ -144,6 +154,18 @@ void MainCommands::exportResults() {
   out << text;
   if (!out) session_.reporter.report(Severity::Error, {"Could not write file: ", *file});
   if (results_.active()) showTimeStep();
+}
+
+void MainCommands::plotAirflow() {
+  if (!sheetHost_ || !results_.active()) return;
+  FlowPlotSheet sheet(session_.reporter, life_.project(), results_.reader(),
+                      {session_.config.defaultFlowUnit, session_.config.defaultUnitSystem});
+  sheet.setPlotSink(
+      [this](const PlotData& data) { window_.showPlot(kAirflowPlotTitle, plotChart(data)); });
+  sheet.setHost(sheetHost_);
+  sheetHost_->run(sheet);
+  // The plot read other days: the shown step's records come back.
+  showTimeStep();
 }
 
 void MainCommands::showTimeStep() {

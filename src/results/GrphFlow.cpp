@@ -48,11 +48,11 @@ TimeTicks timeTicks(double from, double to) {
   if (S / 300 >= 6 && S / 300 <= 10) step = 300;
   if (S / 600 >= 6 && S / 600 <= 10) step = 600;
   if (S / 900 >= 6 && S / 900 <= 10) step = 900;
-  if (step == 3600 && span > 2.0 * kSecondsPerDay) {
-    // Hourly labels over several days would run into each other.
+  if (step == 3600 && span > kSecondsPerDay) {
+    // Hourly labels over more than a day would run into each other.
     for (double hours : {2.0, 3.0, 6.0, 12.0, 24.0}) {
       step = hours * 3600;
-      if (span / step <= 48) break;
+      if (span / step <= 24) break;
     }
   }
   if (ticksOf(from, to, step).size() < 2) {

@@ -56,8 +56,9 @@ struct TimeTicks {
 };
 // Hourly ticks, or the finer steps of 1 to 15 minutes that cut the span into 6 to 10 parts,
 // chosen from the whole plotted span (not its last day). A span that such a step would leave
-// with fewer than two ticks gets the coarsest step giving at least three; a span of several days
-// gets 2- to 24-hour ticks so that the labels stay apart. An empty span gets one tick.
+// with fewer than two ticks gets the coarsest step giving at least three; a span of more than a day
+// gets 2- to 24-hour ticks (at most 24 of them) so that the labels stay apart. An empty span gets
+// one tick.
 TimeTicks timeTicks(double from, double to);
 
 // The point count of days k0..k1 of the period (k from 0): each day's indices but the last one,

@@ -13,6 +13,7 @@
 #include "app/Session.h"
 #include "app/WndProc.h"
 #include "foundation/Formats.h"
+#include "results/Chart.h"
 #include "sketchpad/SketchSymbols.h"
 #include "support/FaultyDisk.h"
 #include "support/SimFixture.h"
@@ -61,8 +62,9 @@ struct ResultsModeFixture : ::testing::Test {
     test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "examples" / "office.prj"));
   }
   // Results for the office over days 1 and 2 at hourly output.
-  void writeResults(int zones = 3, int paths = 5) {
+  void writeResults(int zones = 3, int paths = 5, int pathflag = 1) {
     SimHeader h;
+    h.pathflag = pathflag;
     h.nzones = zones;
     h.npaths = paths;
     h.nctm = 0;
@@ -354,6 +356,55 @@ TEST_F(ResultsModeFixture, ExportsWhoseRecordsTheFileLacksCannotBeChosen) {
   EXPECT_TRUE(sheet.ok());
   EXPECT_EQ(sheet.request().period.day0, 2);
   EXPECT_EQ(sheet.request().period.time1, 86400);
+}
+
+// The plot windows asked for, by title.
+struct PlotWindows : WindowPort {
+  std::vector<std::pair<std::string, chart::Chart>> shown;
+  void showPlot(const std::string& title, const chart::Chart& chart) override {
+    shown.emplace_back(title, chart);
+  }
+};
+
+TEST_F(ResultsModeFixture, AirflowPlotIsThereInResultsModeWithPathRecordsAndShowsItsWindow) {
+  PlotWindows plots;
+  commands.reset();
+  commands = std::make_unique<MainCommands>(session, life, plots);
+  EXPECT_FALSE(enabled(4052));
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_TRUE(inResults());
+  EXPECT_TRUE(enabled(4052));
+  DoneHost host;
+  commands->setSheetHost(&host);
+  host.play = [&](Sheet& sheet) {
+    EXPECT_EQ(sheet.caption(), "Chart Control:  Transient Airflow Results");
+    EXPECT_TRUE(sheet.edit("number", "3"));
+    EXPECT_TRUE(sheet.press("add"));
+    EXPECT_TRUE(sheet.edit("to", "Jan02"));
+    EXPECT_TRUE(sheet.press("plot"));
+    EXPECT_TRUE(sheet.check("pressures", true));
+    EXPECT_TRUE(sheet.press("plot")) << "a second Plot Data rebuilds the window";
+  };
+  ASSERT_TRUE(commands->dispatchCommand(4052));
+  ASSERT_EQ(plots.shown.size(), 2u);
+  for (const auto& [title, chart] : plots.shown) EXPECT_EQ(title, "Transient Airflow Results");
+  const chart::Chart& first = plots.shown[0].second;
+  EXPECT_EQ(first.header.at(0), "MULZON Project: office.prj");
+  EXPECT_EQ(first.header.at(1), "Date: Jan01 - Jan02");
+  ASSERT_EQ(first.plots.at(0).series.size(), 1u);
+  const chart::Series& s = first.plots[0].series[0];
+  ASSERT_EQ(s.x.size(), 49u);
+  EXPECT_FLOAT_EQ(float(s.y[30]), flowOf(3, 6 * 3600)) << "Jan02 06:00";
+  EXPECT_EQ(plots.shown[1].second.plots[0].series.size(), 2u);
+  EXPECT_TRUE(lastStatus().starts_with("Jan01/00:00:00 ")) << "the shown step stays";
+
+  // Results saved without path records have no airflow to plot.
+  commands.reset();
+  commands = std::make_unique<MainCommands>(session, life, plots);
+  writeResults(3, 5, 0);
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  EXPECT_FALSE(enabled(4052));
 }
 
 TEST_F(ResultsModeFixture, TheResultsDisplayWindowFollowsTheCursorZone) {

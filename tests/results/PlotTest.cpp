@@ -117,8 +117,9 @@ TEST(AirflowPlot, TicksFromThePlottedSpanWithAtLeastTwoLabels) {
   } cases[] = {
       {0, 3600, 600, {"00:00", "00:10", "00:20"}},  // one hour at dt 60
       {0, 86400, 3600, {"00", "01", "02"}},
-      // Two days ending at 01:00: the span decides, not the last day's hour.
-      {0, 90000, 3600, {"00", "01"}},
+      // Two days ending at 01:00: the span decides, not the last day's hour; past a day the
+      // ticks are two hours apart so that their labels do not run together.
+      {0, 90000, 7200, {"00", "02"}},
       {0, 600, 60, {"00:00", "00:01"}},
       {0, 1800, 300, {"00:00", "00:05"}},
       // Spans the finer steps skip would get one hourly tick at most.
@@ -126,8 +127,8 @@ TEST(AirflowPlot, TicksFromThePlottedSpanWithAtLeastTwoLabels) {
       {7200 + 60, 7200 + 60 + 1500, 300, {"02:05", "02:10"}},
       {3600 + 60, 3600 + 60 + 3400, 900, {"01:15", "01:30"}},
       {21600, 86400, 3600, {"06", "07"}},
-      // A week gets 6-hour ticks so that the labels stay apart; midnights after the first read 24.
-      {0, 7 * 86400.0, 6 * 3600, {"00", "06", "12", "18", "24"}},
+      // A week gets 12-hour ticks; midnights after the first read 24.
+      {0, 7 * 86400.0, 12 * 3600, {"00", "12", "24", "12", "24"}},
       {100, 130, 10, {"00:01:40", "00:01:50", "00:02:00", "00:02:10"}},
   };
   for (const Case& c : cases) {
