@@ -1,5 +1,6 @@
 #include "QtEngine.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -87,6 +88,9 @@ EngineOutcome QtEngine::run(const EngineCommand& command, EngineListener& listen
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.setStandardInputFile(QProcess::nullDevice());
 
+  // A run chosen from a menu starts while the menu still holds the pointer and keyboard: it is
+  // closed first, so that the progress dialog's Cancel can be reached.
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   EngineProgressDialog dialog("Starting the simulation...", "Cancel", 0, 100, window_);
   dialog.setWindowTitle("MULZONX3");
   dialog.setWindowModality(Qt::WindowModal);

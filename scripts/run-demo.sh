@@ -59,8 +59,8 @@ key Down Return
 progress=$(window '^MULZONX3$')
 sleep 1
 shot running "the run in progress: bar and simulated date, the main window still drawn"
-# Escape in the progress dialog is its Cancel.
-xdotool key --window "$progress" Escape
+# The progress dialog's Cancel, at the bottom right of its fixed size.
+click "$progress" 408 69
 sleep 2
 shot cancelled "Cancel: the engine stopped and the note that the user ended it"
 key Return
