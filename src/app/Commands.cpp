@@ -167,7 +167,7 @@ std::vector<MenuItem> makeMenuBar() {
               item(cmd::kSpecies, "Species"),
               item(4019, "Source/Sinks"),
               item(4056, "Filters"),
-              item(4057, "Kinetic Reactions"),
+              item(cmd::kKineticReactions, "Kinetic Reactions"),
               submenu("Controls",
                       {
                           item(4077, "Continuous Values File"),

@@ -143,6 +143,67 @@ void SpeciesData::remove(std::size_t row) {
   if (simulated) project.setContaminants(session_.reporter);
 }
 
+// ---- kinetic reactions ----
+
+ReactionsData::ReactionsData(Session& session, ProjectLife& life)
+    : session_(session), life_(life), units_(session.reporter) {}
+
+std::vector<ElementRow> ReactionsData::rows() const {
+  std::vector<ElementRow> out;
+  for (const KineticReaction& r : life_.project().reactions.all())
+    out.push_back({r.name, "", r.description});
+  return out;
+}
+
+std::optional<std::size_t> ReactionsData::rowOf(const KineticReaction* reaction) const {
+  const auto& list = life_.project().reactions;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (&list[i] == reaction) return i;
+  return std::nullopt;
+}
+
+std::optional<std::size_t> ReactionsData::create(SheetHost& host) {
+  Project& project = life_.project();
+  KineticReaction fresh;
+  ReactionSheet sheet(session_.reporter, units_, project.species, project.reactions, fresh);
+  sheet.setHost(&host);
+  if (!host.run(sheet)) return std::nullopt;
+  return rowOf(&project.reactions.addElement(fresh));
+}
+
+std::optional<std::size_t> ReactionsData::edit(SheetHost& host, std::size_t row) {
+  Project& project = life_.project();
+  if (row >= project.reactions.size()) return std::nullopt;
+  KineticReaction& reaction = project.reactions[row];
+  KineticReaction copy = reaction;
+  ReactionSheet sheet(session_.reporter, units_, project.species, project.reactions, copy);
+  sheet.setHost(&host);
+  // The project is marked modified by the replacement on OK, not by the sheet's buttons.
+  if (!host.run(sheet)) return std::nullopt;
+  return rowOf(&project.reactions.replaceElement(session_.reporter, reaction, copy));
+}
+
+std::optional<std::string> ReactionsData::deleteRefusal(std::size_t row) const {
+  const Project& project = life_.project();
+  if (row >= project.reactions.size()) return std::nullopt;
+  const KineticReaction& reaction = project.reactions[row];
+  const Ref<KineticReaction> ref = ElementList<KineticReaction>::ref(&reaction);
+  std::string text = "Kinetic reaction ";
+  text.append(reaction.name).append(" is used by ");
+  for (int n = 1; n <= project.zones.capacity(); ++n)
+    if (const Zone* z = project.zones.at(n); z && z->reaction == ref)
+      return text.append("zone ").append(z->name).append(" and cannot be deleted.");
+  for (int n = 1; n <= project.junctions.capacity(); ++n)
+    if (const Junction* j = project.junctions.at(n); j && j->reaction == ref)
+      return text.append(numbered("junction", n)).append(" and cannot be deleted.");
+  return std::nullopt;
+}
+
+void ReactionsData::remove(std::size_t row) {
+  auto& list = life_.project().reactions;
+  if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
+}
+
 // ---- Contaminants ----
 
 ContaminantsSheet::ContaminantsSheet(ErrorReporter& reporter, Project& project)

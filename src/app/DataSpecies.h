@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "elements/ReactionSheet.h"
 #include "elements/SpeciesSheet.h"
 #include "elements/Units.h"
 #include "sheets/ElementListSheet.h"
@@ -38,6 +39,26 @@ class SpeciesData final : public ElementListModel {
  private:
   SpeciesSheetContext context();
   std::optional<std::size_t> rowOf(const Species* species) const;
+
+  Session& session_;
+  ProjectLife& life_;
+  UnitConverter units_;
+};
+
+// The project's kinetic reactions: the reaction sheet for a new one and for an edit, deletion
+// refused while a zone or a junction uses the reaction.
+class ReactionsData final : public ElementListModel {
+ public:
+  ReactionsData(Session& session, ProjectLife& life);
+
+  std::vector<ElementRow> rows() const override;
+  std::optional<std::size_t> create(SheetHost& host) override;
+  std::optional<std::size_t> edit(SheetHost& host, std::size_t row) override;
+  std::optional<std::string> deleteRefusal(std::size_t row) const override;
+  void remove(std::size_t row) override;
+
+ private:
+  std::optional<std::size_t> rowOf(const KineticReaction* reaction) const;
 
   Session& session_;
   ProjectLife& life_;

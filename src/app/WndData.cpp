@@ -13,6 +13,7 @@ std::optional<CommandState> MainCommands::dataCommandState(int id) const {
     case cmd::kAirflowElements:
     case cmd::kSpecies:
     case cmd::kContaminants:
+    case cmd::kKineticReactions:
       // Data change only in normal mode: results and wind pressures show the data as run.
       return CommandState{normal() && sheetHost_ != nullptr, false};
     default:
@@ -35,6 +36,16 @@ bool MainCommands::runDataCommand(int id) {
       if (!sheetHost_ || !normal()) return true;
       SpeciesData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Species", "data_species", data);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      window_.repaint();
+      return true;
+    }
+    case cmd::kKineticReactions: {
+      if (!sheetHost_ || !normal()) return true;
+      ReactionsData data(session_, life_);
+      ElementListSheet sheet(session_.reporter, "Kinetic Reactions", "data_kinetic_reactions",
+                             data);
       sheet.setHost(sheetHost_);
       sheetHost_->run(sheet);
       window_.repaint();

@@ -153,11 +153,41 @@ TEST_F(SpeciesFixture, AnEditKeepsItsOwnNameAndLibraryStaysDisabled) {
   EXPECT_THAT(failure, HasSubstr("line 2"));
 }
 
+TEST_F(SpeciesFixture, ReactionsMadeByScriptSaveAndReadBackAndAreKeptWhileAZoneUsesThem) {
+  ASSERT_TRUE(play(kAirScript)) << failure;
+  // Species rows: CO2 0, N2 1, O2 2.
+  ASSERT_TRUE(
+      play("command 4057\n"
+           "press new\nset name ox\nchoose reactant 0\nchoose product 2\nset coefficient 1e-4\n"
+           "press add\nchoose reactant 1\nchoose product 0\nset coefficient 2e-5\npress add\n"
+           "set description \"two pairs\"\nok\n"
+           "press new\nset name none\nok\ncancel\n"
+           "ok\n"))
+      << failure;
+  EXPECT_THAT(messages.str(), HasSubstr("No reactions defined."));
+  Project& project = life.project();
+  ASSERT_EQ(project.reactions.size(), 1u);
+  ASSERT_EQ(project.reactions[0].pairs.size(), 2u);
+  EXPECT_FLOAT_EQ(project.reactions[0].pairs[0].rate, 1e-4f);  // "CO2O2" before "N2CO2"
+  const std::string text = roundTrip();
+  EXPECT_THAT(text, HasSubstr("two pairs"));
+  ASSERT_EQ(life.project().reactions.size(), 1u);
+  EXPECT_EQ(life.project().reactions[0].pairs.size(), 2u);
+
+  Zone zone;
+  zone.name = "room";
+  zone.reaction = ElementList<KineticReaction>::ref(&life.project().reactions[0]);
+  life.project().addZone(zone);
+  ASSERT_TRUE(play("command 4057\npress delete\nok\n")) << failure;
+  EXPECT_THAT(messages.str(), HasSubstr("Kinetic reaction ox is used by zone room"));
+  EXPECT_EQ(life.project().reactions.size(), 1u);
+}
+
 TEST_F(SpeciesFixture, TheDataCommandsNeedASheetHost) {
-  for (int id : {cmd::kSpecies, cmd::kContaminants})
+  for (int id : {cmd::kSpecies, cmd::kContaminants, cmd::kKineticReactions})
     EXPECT_FALSE(commands.commandState(id).enabled) << id;
   ScriptRunner runner(commands, &ui, "", out);
-  for (int id : {cmd::kSpecies, cmd::kContaminants})
+  for (int id : {cmd::kSpecies, cmd::kContaminants, cmd::kKineticReactions})
     EXPECT_TRUE(commands.commandState(id).enabled) << id;
 }
 
