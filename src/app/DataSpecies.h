@@ -35,6 +35,7 @@ class SpeciesData final : public ElementListModel {
   std::optional<std::size_t> edit(SheetHost& host, std::size_t row) override;
   std::optional<std::string> deleteRefusal(std::size_t row) const override;
   void remove(std::size_t row) override;
+  std::string_view deleteQuestion() const override { return "Delete this species?"; }
 
  private:
   SpeciesSheetContext context();

@@ -73,7 +73,7 @@ bool ElementListSheet::pressDelete() {
     reporter().showMessage(1, {*refusal});
     return false;
   }
-  if (!reporter().ui().askYesNo("Delete the selected element(s)?")) return false;
+  if (!reporter().ui().askYesNo(model_.deleteQuestion())) return false;
   model_.remove(*selected_);
   const std::size_t row = *selected_;
   reload(row > 0 ? std::optional<std::size_t>(row - 1) : std::nullopt);

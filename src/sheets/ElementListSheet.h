@@ -34,6 +34,8 @@ class ElementListModel {
   // Why the element may not be deleted ("Element X is used by path 3."), or nothing.
   virtual std::optional<std::string> deleteRefusal(std::size_t row) const = 0;
   virtual void remove(std::size_t row) = 0;
+  // The question Delete asks before it removes the element.
+  virtual std::string_view deleteQuestion() const { return "Delete the selected element(s)?"; }
 };
 
 // Field ids of the sheet.

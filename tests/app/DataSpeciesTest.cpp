@@ -136,6 +136,7 @@ TEST_F(SpeciesFixture, DeleteIsRefusedWhileReferredToAndRebuildsTheContaminantLi
 
   project.sourceElements.deleteElement(session.reporter, project.sourceElements[0]);
   ASSERT_TRUE(play("command 4073\nchoose elements CO2\nanswer yes\npress delete\nok\n")) << failure;
+  EXPECT_THAT(messages.str(), HasSubstr("Question: Delete this species? [Yes]"));
   EXPECT_THAT(names(), ElementsAre("N2", "O2"));
   EXPECT_THAT(contaminants(), ElementsAre("N2", "O2"));
   roundTrip();
