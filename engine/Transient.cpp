@@ -195,7 +195,10 @@ TransientAirflow::TransientAirflow(EngineLog& log, const Project& project, Netwo
   // Each step starts from the last step's pressures, which the linear network would only spoil.
   warm_.aflinit = false;
   const SimHeader& h = layout.header();
-  total_ = std::max<std::int64_t>(1, secondsBetween(h.day0, h.time0, h.day1, h.time1));
+  // A whole year ends where it began on the clock, and the clock alone gives it no length: the
+  // layout's days measure every period.
+  total_ = std::max<std::int64_t>({1, secondsBetween(h.day0, h.time0, h.day1, h.time1),
+                                   elapsed(layout.dayCount() - 1, h.time1)});
 }
 
 std::int64_t TransientAirflow::elapsed(int k, std::int32_t time) const {
@@ -244,7 +247,7 @@ void TransientAirflow::report(const RunHooks& hooks, bool force) {
   if (!force && reported_ && now - lastReport_ < std::chrono::milliseconds(100)) return;
   lastReport_ = now;
   reported_ = true;
-  const int percent = int(100 * elapsed(k_, time_) / total_);
+  const int percent = int(std::clamp<std::int64_t>(100 * elapsed(k_, time_) / total_, 0, 100));
   hooks.progress(percent, momentText(layout_.dayOfYear(k_), time_));
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -324,6 +326,41 @@ TEST(TransientAirflow, ScheduledFanFollowsTheDayTypesOfTheWeek) {
     EXPECT_NEAR(paths[1].dP, dP, kRel * dP + 1e-9) << k << " " << time;
   });
   ASSERT_TRUE(done) << run.said();
+}
+
+// Progress over periods that end where they began on the clock: a whole year (Dec31 24:00 is
+// the next Jan01 00:00), and one across the year end. Percentages only rise and end at 100.
+TEST(TransientAirflow, ProgressRisesToAHundredOverAWholeYear) {
+  struct Period {
+    int day0;
+    std::int32_t time0;
+    int day1;
+    std::int32_t time1;
+  };
+  for (const Period& period : {Period{1, 0, 365, 86400}, Period{300, 43200, 299, 43200}}) {
+    test::TempDir dir;
+    Building b(283.15f);
+    const int z = b.zone(293.15f);
+    const auto o1 = b.orifice("O1", 0.01f);
+    b.path(-1, z, o1, 0.5f);
+    b.path(-1, z, o1, 9.5f);
+    setPeriod(b.runControl(), period.day0, period.time0, period.day1, period.time1, 86400 / 4,
+              86400 / 4);
+    TransientRun run(b.project(), dir / "test.prj");
+    ASSERT_TRUE(run.airflow) << run.said();
+    std::vector<int> percents;
+    RunHooks hooks;
+    hooks.progress = [&](int percent, std::string_view) { percents.push_back(percent); };
+    for (int k = 0; k < run.layout->dayCount(); ++k)
+      for (int i = 0; i < run.layout->outputTimes(k); ++i) {
+        const std::int32_t time = run.layout->firstTime(k) + i * run.layout->header().dt;
+        ASSERT_EQ(run.airflow->advanceTo(k, time, hooks), TransientAirflow::Step::Solved);
+      }
+    ASSERT_FALSE(percents.empty()) << period.day0;
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << period.day0;
+    EXPECT_GE(percents.front(), 0) << period.day0;
+    EXPECT_EQ(percents.back(), 100) << period.day0;
+  }
 }
 
 // A closet whose only door is open in the mornings (a schedule of 1 until noon, then 0) off a
