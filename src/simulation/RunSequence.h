@@ -24,7 +24,7 @@ inline constexpr const char* kCvfPeriod = "CVF does not include entire simulatio
 inline constexpr const char* kDvfPeriod = "DVF does not include entire simulation period";
 inline constexpr const char* kSizeQuestion =
     "The size of the simfile will be: %.4g Megabytes. Do you want to run the simulation?";
-inline constexpr const char* kEngineNotFound = ".exe was not found in the MulzonW directory.";
+inline constexpr const char* kEngineNotFound = " was not found in the MulzonW directory.";
 inline constexpr const char* kCannotStart = "MULZONX Error: can not CreateProcess().";
 inline constexpr const char* kAbnormalEnd = "MULZONX.EXE: simulation terminated abnormally.";
 inline constexpr const char* kUserEnd = "MULZONX.EXE: simulation terminated by user.";

@@ -272,7 +272,7 @@ TEST_F(RunCli, RefusalsStopBeforeTheEngine) {
                 fs::copy_options::overwrite_existing);
   r = run({project.native(), "--engine", (work / "nowhere").native()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("ERROR: MULZONX3.exe was not found in the MulzonW directory."));
+  EXPECT_THAT(r.err, HasSubstr("ERROR: MULZONX3 was not found in the MulzonW directory."));
 }
 
 TEST_F(RunCli, LogGoesToTheFileGivenAndNotToThePerUserLog) {
