@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -407,9 +408,19 @@ void SheetDialog::showField(Bound& b) {
       box->setChecked(f.checked);
       break;
     }
-    case FieldKind::List:
-      showItems(*static_cast<QListWidget*>(b.widget), qtTexts(f.choices), f.selected);
+    case FieldKind::List: {
+      auto* list = static_cast<QListWidget*>(b.widget);
+      showItems(*list, qtTexts(f.choices), f.selected);
+      // Rows laid out in columns are read across: the list grows to show the longest whole.
+      if (f.columns) {
+        int widest = 0;
+        for (const std::string& row : f.choices)
+          widest = std::max(widest, list->fontMetrics().horizontalAdvance(qtText(row)));
+        const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(std::max(list->minimumWidth(), widest + frame + 8));
+      }
       break;
+    }
     case FieldKind::Button:
       static_cast<QPushButton*>(b.widget)->setText(qtText(f.text.empty() ? f.label : f.text));
       break;

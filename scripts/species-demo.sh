@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Walks Data > Species and Data > Contaminants of mulzonw on a virtual display and takes a
 # screenshot of each step: the species list, the Species dialog of a gas of molecular weight 28
-# shown in ppm, a new species, and the contaminant list with its flags.
+# shown in ppm, a new species, the contaminant list with its flags, and a kinetic reaction.
 #
 #   scripts/species-demo.sh [folder]    screenshots into folder (default /tmp/species-demo)
 #
@@ -16,7 +16,7 @@ program=$(realpath -m "${MULZONW:-build/bin/mulzonw}")
 mulzon=$(realpath -m "${MULZON:-build/bin/mulzon}")
 source scripts/demo-common.sh
 
-# The office project with three species, made the way a user makes them, through the sheets.
+# The office project with three species and a kinetic reaction, made the way a user makes them, through the sheets.
 project="$work/office.prj"
 cat >"$work/species.script" <<'SCRIPT'
 command 4073
@@ -39,6 +39,20 @@ set name PM2.5
 set mdiam 2.5e-6
 set edens 1000
 set description "fine particles"
+ok
+ok
+command 4057
+press new
+set name oxidation
+choose reactant CO2
+choose product N2
+set coefficient 1e-4
+press add
+choose reactant N2
+choose product CO2
+set coefficient 2.5e-5
+press add
+set description "two pairs"
 ok
 ok
 SCRIPT
@@ -97,4 +111,12 @@ sleep 0.5
 shot refused "OK refused: one non-trace contaminant alone"
 key Return
 sleep 0.3
+key Escape
+sleep 0.5
+# Kinetic Reactions: the fourth enabled entry; Edit... on its only reaction.
+open_data 4
+focused '^Kinetic Reactions$' >/dev/null
+key Tab Tab space
+sleep 1
+shot reaction "the kinetic reaction sheet: two pairs in the order of their joined names"
 key Escape

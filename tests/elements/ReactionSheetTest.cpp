@@ -115,16 +115,25 @@ TEST(ReactionSheet, OkRefusesAnEmptyListAndNamesTheRulesRefuse) {
   }
 }
 
-// A selection always names a pair while there is one, so Delete never misses.
-TEST(ReactionSheet, DeleteIsEnabledOnlyWithPairsAndTheLastDeleteEmptiesTheList) {
+// A reaction opened for an edit has no pair selected, and Delete is enabled with pairs in the
+// list: the pair not found was the end of the program, it is an error report now and the list
+// stays as it was.
+TEST(ReactionSheet, DeleteWithoutASelectedPairIsAnErrorAndChangesNothing) {
   ReactionHarness h;
+  h.reaction.name = "r";
+  h.reaction.pairs.push_back(
+      {ElementList<Species>::ref(&h.species[0]), ElementList<Species>::ref(&h.species[2]), 1.0f});
   ReactionSheet sheet(h.d.reporter, h.units, h.species, h.reactions, h.reaction);
   sheet.showAll();
-  EXPECT_FALSE(sheet.press(rs::kDelete));  // disabled: nothing to delete
-  ReactionHarness::add(sheet, 0, 2, "1");
+  ASSERT_TRUE(sheet.field(rs::kDelete)->enabled);
+  EXPECT_FALSE(sheet.press(rs::kDelete));
+  EXPECT_THAT(h.d.messages(), ElementsAre("Failed to delete kinetic reaction pair."));
+  EXPECT_EQ(sheet.field(rs::kPairs)->choices.size(), 1u);
+  EXPECT_EQ(sheet.state(), SheetState::Open);
+  ASSERT_TRUE(sheet.choose(rs::kPairs, 0));
   ASSERT_TRUE(sheet.press(rs::kDelete));
   EXPECT_TRUE(sheet.field(rs::kPairs)->choices.empty());
-  EXPECT_EQ(sheet.state(), SheetState::Open);
+  EXPECT_FALSE(sheet.field(rs::kDelete)->enabled);
 }
 
 }  // namespace
