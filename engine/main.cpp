@@ -48,6 +48,13 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
+  // A parent that takes these signals for itself from a signalfd (the desktop program) blocks
+  // them, and a started program inherits the block: unblocked, a stop still reaches the run.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
   watchInput();
 
   const fs::path project = fs::absolute(argv[1]);

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "engine/Simulation.h"
 #include "prjfile/PrjFile.h"
@@ -296,6 +301,48 @@ TEST(EngineProgram, ExitStatusesAndProgressLines) {
   EXPECT_NE(test::readFile(dir / "office.log").find("NOTE: steady airflow:"), std::string::npos);
   EXPECT_EQ(runProgram(concat({"'", file.string(), "' -x"})).first, 2);  // bad usage
   EXPECT_EQ(runProgram(concat({"'", (dir / "none.prj").string(), "' -d < /dev/null"})).first, 2);
+}
+
+// The desktop program reads its own stop signals from a signalfd and so blocks them, and a
+// started program inherits the block: the engine must still stop on SIGTERM, with status 1.
+TEST(EngineProgram, StopsOnASigtermItsParentBlocked) {
+  test::TempDir dir;
+  // A year at one-second steps: far longer than the test waits.
+  const fs::path file = officeIn(dir, "     0      1     30", "     1      1     30");
+  std::string text = test::readFile(file);
+  const std::string period = "Jan01 00:00:00  Jan01 24:00:00  00:05:00";
+  text.replace(text.find(period), period.size(), "Jan01 00:00:00  Dec31 24:00:00  00:00:01");
+  test::writeFile(file, text);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
+    const int devnull = ::open("/dev/null", O_RDWR);
+    ::dup2(devnull, 0);
+    ::dup2(devnull, 1);
+    ::dup2(devnull, 2);
+    ::execl(MULZONX3_PROGRAM, MULZONX3_PROGRAM, file.c_str(), "-d", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ended = ::waitpid(child, &status, WNOHANG);
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the engine went on after SIGTERM";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_FALSE(fs::exists(dir / "office.sim"));
 }
 
 TEST(Progress, LinesRoundTripAndOtherLinesAreMessages) {
