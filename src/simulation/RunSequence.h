@@ -26,8 +26,8 @@ inline constexpr const char* kSizeQuestion =
     "The size of the simfile will be: %.4g Megabytes. Do you want to run the simulation?";
 inline constexpr const char* kEngineNotFound = " was not found in the MulzonW directory.";
 inline constexpr const char* kCannotStart = "MULZONX Error: can not CreateProcess().";
-inline constexpr const char* kAbnormalEnd = "MULZONX.EXE: simulation terminated abnormally.";
-inline constexpr const char* kUserEnd = "MULZONX.EXE: simulation terminated by user.";
+inline constexpr const char* kAbnormalEnd = "MULZONX3: simulation terminated abnormally.";
+inline constexpr const char* kUserEnd = "MULZONX3: simulation terminated by user.";
 inline constexpr const char* kElapsed = "\nTime to check/save/simulate: %6.2f s\n\n";
 }  // namespace runmsg
 

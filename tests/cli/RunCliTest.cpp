@@ -198,15 +198,15 @@ TEST_F(RunCli, EachWayTheEngineEndsGivesItsStatusAndMessage) {
            Case{"stopped by the user",
                 {"FAKE_ENGINE_EXIT=1"},
                 1,
-                "NOTE: MULZONX.EXE: simulation terminated by user."},
+                "NOTE: MULZONX3: simulation terminated by user."},
            Case{"failed",
                 {"FAKE_ENGINE_EXIT=3"},
                 1,
-                "ERROR: MULZONX.EXE: simulation terminated abnormally."},
+                "ERROR: MULZONX3: simulation terminated abnormally."},
            Case{"killed by a signal",
                 {"FAKE_ENGINE_SIGNAL=9"},
                 1,
-                "ERROR: MULZONX.EXE: simulation terminated abnormally."},
+                "ERROR: MULZONX3: simulation terminated abnormally."},
            Case{"megabytes on both channels", {"FAKE_ENGINE_SPAM_MB=8", simEnv}, 0, nullptr},
        }) {
     SCOPED_TRACE(c.name);
@@ -240,7 +240,7 @@ TEST_F(RunCli, SigtermToTheToolCancelsTheRun) {
   const Outcome r =
       fake({"FAKE_ENGINE_STEPS=1000", "FAKE_ENGINE_STEP_MS=20"}, std::chrono::milliseconds(700));
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("NOTE: MULZONX.EXE: simulation terminated by user."));
+  EXPECT_THAT(r.err, HasSubstr("NOTE: MULZONX3: simulation terminated by user."));
   EXPECT_LT(r.seconds, 4.0);
 }
 
@@ -249,7 +249,7 @@ TEST_F(RunCli, AnEngineThatIgnoresSigtermIsKilledFiveSecondsLater) {
       fake({"FAKE_ENGINE_STEPS=2000", "FAKE_ENGINE_STEP_MS=10", "FAKE_ENGINE_IGNORE_TERM=1"},
            std::chrono::milliseconds(500));
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("NOTE: MULZONX.EXE: simulation terminated by user."));
+  EXPECT_THAT(r.err, HasSubstr("NOTE: MULZONX3: simulation terminated by user."));
   EXPECT_GE(r.seconds, 5.4);
   EXPECT_LT(r.seconds, 15.0);
 }
