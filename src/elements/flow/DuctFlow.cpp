@@ -99,8 +99,9 @@ FlowValue darcyFlow(const DarcyColebrook& d, double dP, double rho) {
 
 double darcyLaminarCoefficient(const DarcyColebrook& d) {
   const double Ft = d.A * 30.0 * kAirViscosity / d.D;
-  const double dPt =
-      ((64.0 / 30.0) * d.L / d.D + d.sumK) * Ft * Ft / (2.0 * kAirDensity * d.A * d.A);
+  // A segment without length and losses would give an infinite coefficient.
+  const double dPt = std::max(
+      ((64.0 / 30.0) * d.L / d.D + d.sumK) * Ft * Ft / (2.0 * kAirDensity * d.A * d.A), 1e-10);
   return Ft * kAirViscosity / (dPt * kAirDensity);
 }
 
