@@ -44,9 +44,7 @@ std::string levelName(const Project& project, Ref<Level> ref) {
 
 FlowPlotSheet::FlowPlotSheet(ErrorReporter& reporter, const Project& project, Resultsw& reader,
                              FlowPlotDefaults defaults)
-    : Sheet(reporter, kAirflowControlCaption, "AirflowPlot"), project_(project), reader_(reader) {
-  const SimHeader& h = reader_.header();
-  fromDay_ = toDay_ = std::int16_t(h.day0);
+    : PlotSheet(reporter, kAirflowControlCaption, "AirflowPlot", project, reader) {
   request_.flowUnit =
       isValidUnit(UnitType::MassFlowRate, defaults.flowUnit) ? defaults.flowUnit : 0;
   request_.pressureUnit =
@@ -101,35 +99,8 @@ FlowPlotSheet::FlowPlotSheet(ErrorReporter& reporter, const Project& project, Re
   Field& add = addButton(page, "add", "<-- Add");
   add.onPress = [this](Field&) { return addItem(kind_, number_); };
 
-  Field& items = addField(page, "items", "Items to plot", FieldKind::List);
-  items.show = [this](Field& f) {
-    f.choices.clear();
-    for (const FlowPlotItem& item : request_.items) f.choices.push_back(item.label);
-    f.selected = chosen_;
-  };
-  items.onChoose = [this](Field& f, int index) {
-    chosen_ = index;
-    f.selected = index;
-    return true;
-  };
-  Field& remove = addButton(page, "remove", "Remove");
-  remove.onPress = [this](Field&) {
-    if (chosen_ < 0 || std::size_t(chosen_) >= request_.items.size()) return false;
-    request_.items.erase(request_.items.begin() + chosen_);
-    chosen_ = std::min(chosen_, int(request_.items.size()) - 1);
-    if (Field* f = findField("items")) f->show(*f);
-    return true;
-  };
-
-  std::string span = formatMonthDay(h.day0);
-  span += " to ";
-  span += formatMonthDay(h.day1);
-  Field& available = addField(page, "available", "Results available from", FieldKind::ReadOnly);
-  available.show = [span](Field& f) { f.text = span; };
-  Field& from = addField(page, "from", "Plot results from", FieldKind::Date);
-  bindDate(from, reporter, fromDay_, h.day0, h.day1);
-  Field& to = addField(page, "to", "to", FieldKind::Date);
-  bindDate(to, reporter, toDay_, h.day0, h.day1);
+  addChosenList(page, "Items to plot");
+  addDates(page);
 
   Field& flows = addField(page, "flows", "Plot Airflow Rates", FieldKind::Check);
   flows.show = [this](Field& f) { f.checked = request_.flows; };
@@ -152,22 +123,7 @@ FlowPlotSheet::FlowPlotSheet(ErrorReporter& reporter, const Project& project, Re
     return f.selected = request_.pressureUnit = i, true;
   };
 
-  Field& comment = addField(page, "comment", "Comment for chart title:", FieldKind::Text);
-  comment.show = [this](Field& f) { f.text = request_.comment; };
-  comment.onEdit = [this](Field& f, std::string_view text) {
-    if (text.size() > kMostCommentCharacters) {
-      this->reporter().showMessage(2, {kCommentTooLong});
-      return false;
-    }
-    request_.comment = text;
-    f.text = text;
-    return true;
-  };
-
-  Field& plotButton = addButton(page, "plot", "Plot Data");
-  plotButton.onPress = [this](Field&) { return plot(); };
-  Field& format = addButton(page, "format", "Format...");
-  format.enabled = false;
+  addCommentAndButtons(page);
 }
 
 int FlowPlotSheet::countOf(FlowItemKind kind) const {
@@ -222,33 +178,37 @@ bool FlowPlotSheet::addItem(FlowItemKind kind, int number) {
     reporter().showMessage(2, {kNoRecordToPlot});
     return false;
   }
-  if (std::find(request_.items.begin(), request_.items.end(), *item) != request_.items.end()) {
-    reporter().showMessage(2, {kAlreadyChosen});
+  if (refuseAgain(std::find(request_.items.begin(), request_.items.end(), *item) !=
+                  request_.items.end()))
     return false;
-  }
   request_.items.push_back(*item);
-  chosen_ = int(request_.items.size()) - 1;
-  if (Field* f = findField("items")) f->show(*f);
+  chosenAdded();
   return true;
 }
 
-bool FlowPlotSheet::plot() {
-  request_.fromDay = fromDay_;
-  request_.toDay = toDay_;
-  const std::optional<PlotData> data = gatherFlowPlot(reporter(), project_, reader_, request_);
-  if (!data) return false;
-  if (sink_) sink_(*data);
-  return true;
+std::vector<std::string> FlowPlotSheet::chosenLabels() const {
+  std::vector<std::string> out;
+  for (const FlowPlotItem& item : request_.items) out.push_back(item.label);
+  return out;
+}
+
+void FlowPlotSheet::removeChosen(std::size_t index) {
+  request_.items.erase(request_.items.begin() + std::ptrdiff_t(index));
+}
+
+std::optional<PlotData> FlowPlotSheet::gather() {
+  request_.fromDay = fromDay();
+  request_.toDay = toDay();
+  request_.comment = comment();
+  return gatherFlowPlot(reporter(), project_, reader_, request_);
 }
 
 void FlowPlotSheet::update() {
-  request_.fromDay = fromDay_;
-  request_.toDay = toDay_;
+  PlotSheet::update();
   if (Field* f = findField("flowUnit")) f->enabled = request_.flows;
   if (Field* f = findField("twoWay")) f->enabled = request_.flows;
   if (Field* f = findField("pressureUnit")) f->enabled = request_.pressures;
   if (Field* f = findField("plot")) f->enabled = request_.flows || request_.pressures;
-  if (Field* f = findField("remove")) f->enabled = chosen_ >= 0;
   const bool any = countOf(kind_) > 0;
   for (const char* id : {"number", "add"})
     if (Field* f = findField(id)) f->enabled = any;
