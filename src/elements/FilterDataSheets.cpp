@@ -1,0 +1,598 @@
+#include "elements/FilterDataSheets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "elements/FilterPhysics.h"
+#include "elements/PointFields.h"
+#include "elements/SplineEditor.h"
+#include "elements/Units.h"
+#include "foundation/Formats.h"
+#include "foundation/Heap.h"
+#include "model/Project.h"
+#include "results/Chart.h"
+#include "sheets/ValueFields.h"
+#include "ui/SilentUi.h"
+
+namespace mz {
+
+namespace fd = filter_data;
+
+namespace {
+
+constexpr std::string_view kEfficiencyTitle = "Filtration Efficiency";
+constexpr FieldBounds kEfficiencyBounds{-1e-10, 1.0};
+constexpr FieldBounds kSizeBounds{1e-11, 0.0100001};
+constexpr FieldBounds kLoadingBounds{-1e-6};
+
+// Each series of the curve is one run of samples inside or outside the flagged segments, so that
+// the flagged ones are drawn in their own style; neighbouring runs share their end sample.
+void addCurve(chart::Plot& plot, const std::vector<double>& x, const std::vector<double>& y,
+              const std::function<bool(std::size_t)>& flagged) {
+  chart::Series run;
+  bool runFlagged = false;
+  auto finish = [&plot, &run, &runFlagged] {
+    if (run.x.size() < 2) return;
+    run.label = runFlagged ? "Unacceptable segment" : "Filter curve";
+    run.style.color = runFlagged ? chart::Color{220, 0, 0} : chart::Color{0, 0, 200};
+    run.style.dash = runFlagged ? chart::Dash::Dashed : chart::Dash::Solid;
+    plot.add(run);
+  };
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+    const bool f = flagged(i);
+    if (i > 0 && f != runFlagged) {
+      const double lastX = run.x.back(), lastY = run.y.back();
+      finish();
+      run = chart::Series{};
+      run.x.push_back(lastX);
+      run.y.push_back(lastY);
+    }
+    runFlagged = f;
+    run.x.push_back(x[i]);
+    run.y.push_back(y[i]);
+  }
+  finish();
+}
+
+// The segment of the curve that holds x, or nothing outside the points.
+std::optional<std::size_t> segmentOf(const SplineTable& curve, double x) {
+  if (curve.size() < 2 || x < curve.front().x || x > curve.back().x) return std::nullopt;
+  std::size_t i = 0;
+  while (i + 2 < curve.size() && x >= curve[i + 1].x) ++i;
+  return i;
+}
+
+chart::Series pointSeries(const std::vector<double>& x, const std::vector<double>& y) {
+  chart::Series marks;
+  marks.label = "Data points";
+  marks.kind = chart::SeriesKind::Points;
+  marks.style.marker = chart::Marker::Circle;
+  marks.x = x;
+  marks.y = y;
+  return marks;
+}
+
+// The segments the shape check flags, found without notices (for the charts).
+std::vector<bool> quietFindings(const SplineTable& curve, SplineCheck mode) {
+  SilentUi silent;
+  ErrorReporter quiet(silent);
+  return checkSpline(quiet, "", curve, mode).flagged;
+}
+
+// The position that keeps entries in the order of their species' names.
+template <class Entry>
+std::size_t namePosition(const std::vector<Entry>& entries, const Project& project,
+                         std::string_view name) {
+  std::size_t i = 0;
+  while (i < entries.size()) {
+    const Species* s = project.species.find(entries[i].species);
+    if (s && std::string_view(s->name) > name) break;
+    ++i;
+  }
+  return i;
+}
+
+std::string speciesName(const Project& project, Ref<Species> ref) {
+  const Species* s = project.species.find(ref);
+  return s ? s->name : std::string("?");
+}
+
+// The project's contaminants, gases only when asked.
+std::vector<Ref<Species>> contaminantsOf(const Project& project, bool gasesOnly) {
+  std::vector<Ref<Species>> out;
+  for (Ref<Species> ref : project.contaminants) {
+    const Species* s = project.species.find(ref);
+    if (s && (!gasesOnly || (s->mdiam == 0.0f && s->edens == 0.0f))) out.push_back(ref);
+  }
+  return out;
+}
+
+// The species choice over `offered`, the chosen one kept in `chosen`.
+void bindSpeciesChoice(Field& field, const Project& project,
+                       const std::vector<Ref<Species>>& offered, Ref<Species>& chosen,
+                       std::function<void()> afterChoice) {
+  field.show = [&project, &offered, &chosen](Field& f) {
+    f.choices.clear();
+    f.selected = -1;
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+      f.choices.push_back(speciesName(project, offered[i]));
+      if (offered[i] == chosen) f.selected = static_cast<int>(i);
+    }
+  };
+  field.onChoose = [&offered, &chosen, after = std::move(afterChoice)](Field& f, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= offered.size()) return false;
+    chosen = offered[static_cast<std::size_t>(index)];
+    f.selected = index;
+    after();
+    return true;
+  };
+}
+
+// The point list with its entry fields, "Add" and "Delete", over a list of points that the
+// sheet may switch (the gaseous sheet's species).
+class PointListEditor {
+ public:
+  struct Spec {
+    std::string xLabel;
+    std::string_view xId;
+    UnitType xType;
+    FieldBounds xBounds;
+    std::string addCaption;
+    std::size_t deleteAbove;  // Delete is enabled with more points than this
+  };
+
+  PointListEditor(UnitConverter& units, Page& page, const Spec& spec, std::int16_t& xUnit)
+      : units_(units), spec_(spec), xUnit_(xUnit) {
+    list_ = &appendField(page, std::string(fd::kPoints), "Data points:", FieldKind::List);
+    list_->columns = true;
+    list_->onChoose = [this](Field&, int index) {
+      if (!points_ || index < 0 || static_cast<std::size_t>(index) >= points_->size()) return false;
+      selected_ = index;
+      entry_ = (*points_)[static_cast<std::size_t>(index)];
+      return true;
+    };
+    Field& x = appendField(page, std::string(spec_.xId), spec_.xLabel, FieldKind::Real);
+    bindReal(x, units_, entry_.x, spec_.xType, xUnit_, spec_.xBounds);
+    Field& e = appendField(page, std::string(fd::kEfficiency), "Efficiency:", FieldKind::Real);
+    bindReal(e, units_, entry_.efficiency, UnitType::Dimensionless, efficiencyUnit_,
+             kEfficiencyBounds);
+    add_ = &appendField(page, std::string(fd::kAdd), "", FieldKind::Button);
+    add_->text = spec_.addCaption;
+    delete_ = &appendField(page, std::string(fd::kDelete), "", FieldKind::Button);
+    delete_->text = "Delete";
+    delete_->onPress = [this](Field&) { return remove(); };
+    chart_ = &appendField(page, std::string(fd::kChart), "", FieldKind::Chart);
+    fields_ = {&x, &e};
+  }
+
+  // The points worked on; nothing: none yet (the first Add makes them through `onAdd`).
+  void edit(std::vector<EfficiencyPoint>* points) {
+    if (points != points_) selected_ = -1;
+    points_ = points;
+  }
+  Field& addButton() { return *add_; }
+
+  // The entered point into `points`: it replaces a point of the same size (or one that does not
+  // differ from it relatively), else it is added; the points are kept in increasing order.
+  bool place(std::vector<EfficiencyPoint>& points) {
+    if (points.size() >= kFilterPoints) return false;
+    std::size_t at = 0;
+    while (at < points.size() && differsRelatively(points[at].x, entry_.x)) ++at;
+    if (at == points.size())
+      points.push_back(entry_);
+    else
+      points[at] = entry_;
+    std::stable_sort(points.begin(), points.end(),
+                     [](const EfficiencyPoint& a, const EfficiencyPoint& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (points[i].x == entry_.x) selected_ = static_cast<int>(i);
+    points_ = &points;
+    return true;
+  }
+
+  // The list and the chart again, the buttons' rules.
+  void refresh(const std::shared_ptr<chart::Chart>& drawn) {
+    list_->choices.clear();
+    if (points_)
+      for (const EfficiencyPoint& p : *points_)
+        list_->choices.push_back(cformat("%10.3e %30.3f",
+                                         displayValue(units_, p.x, spec_.xType, xUnit_),
+                                         static_cast<double>(p.efficiency)));
+    list_->selected = selected_;
+    for (Field* f : fields_) f->show(*f);
+    const std::size_t count = points_ ? points_->size() : 0;
+    add_->enabled = count < kFilterPoints;
+    delete_->enabled = count > spec_.deleteAbove && selected_ >= 0;
+    chart_->chart = drawn;
+  }
+
+ private:
+  bool remove() {
+    if (!points_ || points_->size() <= spec_.deleteAbove || selected_ < 0 ||
+        static_cast<std::size_t>(selected_) >= points_->size())
+      return false;
+    points_->erase(points_->begin() + selected_);
+    selected_ = -1;
+    return true;
+  }
+
+  UnitConverter& units_;
+  Spec spec_;
+  std::int16_t& xUnit_;
+  std::int16_t efficiencyUnit_ = 0;
+  EfficiencyPoint entry_;
+  std::vector<EfficiencyPoint>* points_ = nullptr;
+  int selected_ = -1;
+  Field* list_;
+  Field* add_;
+  Field* delete_;
+  Field* chart_;
+  std::vector<Field*> fields_;
+};
+
+// The sheets' shared part: the copy of the data and OK writing it back.
+template <class Data>
+class DataSheet : public Sheet {
+ public:
+  DataSheet(FilterSheetContext& context, FilterData& target, std::string caption)
+      : Sheet(context.reporter, std::move(caption), "filter_data"),
+        context_(context),
+        target_(target),
+        work_(std::holds_alternative<Data>(target) ? std::get<Data>(target) : Data{}),
+        page_(&addPage("Data")) {}
+
+ protected:
+  virtual bool accept() = 0;
+  bool commit() override {
+    if (!accept()) return false;
+    target_ = work_;
+    return true;
+  }
+
+  FilterSheetContext& context_;
+  FilterData& target_;
+  Data work_;
+  Page* page_;
+};
+
+// ---- "Constant Efficiency Filter Data" ----
+
+class ConstantDataSheet final : public DataSheet<ConstantEfficiencyData> {
+ public:
+  ConstantDataSheet(FilterSheetContext& context, FilterData& data)
+      : DataSheet(context, data, "Constant Efficiency Filter Data"),
+        offered_(contaminantsOf(context.project, false)) {
+    if (!offered_.empty()) chosen_ = offered_.front();
+    Field& entries = addField(*page_, std::string(fd::kEntries),
+                              "Species                    Efficiency", FieldKind::List);
+    entries.columns = true;
+    entries.show = [this](Field& f) {
+      f.choices.clear();
+      for (const SpeciesEfficiency& e : work_.species)
+        f.choices.push_back(cformat("%16s  %s", speciesName(context_.project, e.species).c_str(),
+                                    formatFloat(e.efficiency, 10).c_str()));
+      f.selected = selected_;
+    };
+    entries.onChoose = [this](Field& f, int index) {
+      if (index < 0 || static_cast<std::size_t>(index) >= work_.species.size()) return false;
+      selected_ = f.selected = index;
+      chosen_ = work_.species[static_cast<std::size_t>(index)].species;
+      efficiency_ = work_.species[static_cast<std::size_t>(index)].efficiency;
+      showAll();
+      return true;
+    };
+    Field& species = addField(*page_, std::string(fd::kSpecies), "Species:", FieldKind::Choice);
+    bindSpeciesChoice(species, context_.project, offered_, chosen_, [] {});
+    Field& efficiency =
+        addField(*page_, std::string(fd::kEfficiency), "Efficiency:", FieldKind::Real);
+    bindReal(efficiency, context_.units, efficiency_, UnitType::Dimensionless, efficiencyUnit_,
+             {0.0, 1.0});
+    addButton(*page_, std::string(fd::kAdd), "<< Add").onPress = [this](Field&) {
+      return listed(chosen_) ? false : insert();
+    };
+    addButton(*page_, std::string(fd::kReplace), "<< Replace").onPress = [this](Field&) {
+      if (selected_ < 0) return false;
+      // The same species changes its efficiency; another one takes the entry's place in order.
+      auto& entry = work_.species[static_cast<std::size_t>(selected_)];
+      if (entry.species == chosen_) {
+        entry.efficiency = efficiency_;
+        showAll();
+        return true;
+      }
+      if (listed(chosen_)) return false;
+      work_.species.erase(work_.species.begin() + selected_);
+      return insert();
+    };
+    addButton(*page_, std::string(fd::kDelete), "Delete").onPress = [this](Field&) {
+      if (selected_ < 0) return false;
+      work_.species.erase(work_.species.begin() + selected_);
+      selected_ = -1;
+      showAll();
+      return true;
+    };
+    showAll();
+  }
+
+ private:
+  bool listed(Ref<Species> ref) const {
+    return std::any_of(work_.species.begin(), work_.species.end(),
+                       [ref](const SpeciesEfficiency& e) { return e.species == ref; });
+  }
+  bool insert() {
+    if (!chosen_) return false;
+    const std::size_t at =
+        namePosition(work_.species, context_.project, speciesName(context_.project, chosen_));
+    work_.species.insert(work_.species.begin() + static_cast<std::ptrdiff_t>(at),
+                         {chosen_, efficiency_});
+    selected_ = static_cast<int>(at);
+    showAll();
+    return true;
+  }
+  void update() override {
+    findField(fd::kAdd)->enabled = chosen_ && !listed(chosen_);
+    findField(fd::kReplace)->enabled = selected_ >= 0 && chosen_;
+    findField(fd::kDelete)->enabled = selected_ >= 0;
+  }
+  bool accept() override {
+    if (work_.species.empty()) {
+      reporter().showMessage(1,
+                             {"No filtered species.\nEither Cancel or define a filtered species."});
+      return false;
+    }
+    return true;
+  }
+
+  std::vector<Ref<Species>> offered_;
+  Ref<Species> chosen_;
+  float efficiency_ = 0.0f;
+  std::int16_t efficiencyUnit_ = 0;
+  int selected_ = -1;
+};
+
+// ---- "Simple Particle Filter Data" ----
+
+class ParticleDataSheet final : public DataSheet<ParticleFilterData> {
+ public:
+  ParticleDataSheet(FilterSheetContext& context, FilterData& data)
+      : DataSheet(context, data, "Simple Particle Filter Data"),
+        editor_(context.units, *page_,
+                {"Particle Size:", fd::kSize, UnitType::Length, kSizeBounds, "<< Add <<", 3},
+                work_.sizeUnit) {
+    editor_.edit(&work_.points);
+    editor_.addButton().onPress = [this](Field&) { return editor_.place(work_.points); };
+    showAll();
+  }
+
+ private:
+  void update() override { editor_.refresh(particleChart(context_.units, work_)); }
+
+  bool accept() override {
+    if (work_.points.size() < 3) {
+      reporter().showMessage(1, {"Particle filter element requires at least 3 data points."});
+      return false;
+    }
+    SplineTable table;
+    for (const EfficiencyPoint& p : work_.points) {
+      if (!(p.x > 0.0f)) {
+        // Sizes come from the entry field within its bounds; these were read from a file.
+        reporter().showMessage(1, {"Particle sizes must be greater than 0."});
+        return false;
+      }
+      const double shown = displayValue(context_.units, p.x, UnitType::Length, work_.sizeUnit);
+      table.push_back({std::log10(shown), p.efficiency});
+    }
+    const std::optional<SplineFindings> findings =
+        acceptCurve(reporter(), std::move(table), SplineCheck::Efficiency);
+    return findings && !findings->any();
+  }
+
+  PointListEditor editor_;
+};
+
+// ---- "Simple Gaseous Filter Data" ----
+
+class GaseousDataSheet final : public DataSheet<GaseousFilterData> {
+ public:
+  GaseousDataSheet(FilterSheetContext& context, FilterData& data)
+      : DataSheet(context, data, "Simple Gaseous Filter Data"),
+        offered_(contaminantsOf(context.project, true)),
+        species_(addField(*page_, std::string(fd::kSpecies),
+                          "Filter Curve for Species:", FieldKind::Choice)),
+        breakthrough_(addField(*page_, std::string(fd::kBreakthrough), "Breakthrough Efficiency",
+                               FieldKind::Real)),
+        editor_(context.units, *page_,
+                {"Relative Loading", fd::kLoading, UnitType::Dimensionless, kLoadingBounds,
+                 "<<  Add  <<", 4},
+                loadingUnit_) {
+    if (!work_.species.empty())
+      chosen_ = work_.species.front().species;
+    else if (!offered_.empty())
+      chosen_ = offered_.front();
+    bindSpeciesChoice(species_, context_.project, offered_, chosen_, [this] { choose(); });
+    bindReal(breakthrough_, context_.units, breakthroughValue_, UnitType::Dimensionless,
+             breakthroughUnit_, kEfficiencyBounds);
+    editor_.addButton().onPress = [this](Field&) {
+      if (!chosen_) return false;
+      GaseousSpecies* entry = entryOf(chosen_);
+      if (!entry) {
+        const std::size_t at =
+            namePosition(work_.species, context_.project, speciesName(context_.project, chosen_));
+        work_.species.insert(work_.species.begin() + static_cast<std::ptrdiff_t>(at),
+                             {chosen_, breakthroughValue_, {}});
+        entry = &work_.species[at];
+      }
+      return editor_.place(entry->points);
+    };
+    choose();
+    showAll();
+  }
+
+ private:
+  GaseousSpecies* entryOf(Ref<Species> ref) {
+    for (GaseousSpecies& g : work_.species)
+      if (g.species == ref) return &g;
+    return nullptr;
+  }
+  void choose() {
+    GaseousSpecies* entry = entryOf(chosen_);
+    breakthroughValue_ = entry ? entry->breakthrough : 0.0f;
+    editor_.edit(entry ? &entry->points : nullptr);
+  }
+  void update() override {
+    GaseousSpecies* entry = entryOf(chosen_);
+    if (entry) entry->breakthrough = breakthroughValue_;
+    editor_.edit(entry ? &entry->points : nullptr);
+    static const std::vector<EfficiencyPoint> none;
+    editor_.refresh(loadingChart(entry ? entry->points : none));
+    breakthrough_.enabled = species_.enabled = !offered_.empty();
+  }
+
+  bool accept() override {
+    // Every species needs a curve it can be fitted with: a curve of fewer points would reach
+    // the engine unchecked.
+    const auto few = std::find_if(work_.species.begin(), work_.species.end(),
+                                  [](const GaseousSpecies& g) { return g.points.size() < 4; });
+    if (work_.species.empty() || few != work_.species.end()) {
+      std::string text = "Minimum of 4 data points required.";
+      if (few != work_.species.end())
+        text.append("\nSpecies ").append(speciesName(context_.project, few->species));
+      reporter().showMessage(1, {text});
+      return false;
+    }
+    for (const GaseousSpecies& g : work_.species) {
+      SplineTable table;
+      for (const EfficiencyPoint& p : g.points) table.push_back({p.x, p.efficiency});
+      const std::optional<SplineFindings> findings =
+          acceptCurve(reporter(), std::move(table), SplineCheck::FallingEfficiency);
+      if (!findings || findings->any()) {
+        chosen_ = g.species;
+        choose();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::vector<Ref<Species>> offered_;
+  Ref<Species> chosen_;
+  Field& species_;
+  Field& breakthrough_;
+  float breakthroughValue_ = 0.0f;
+  std::int16_t breakthroughUnit_ = 0;
+  std::int16_t loadingUnit_ = 0;
+  PointListEditor editor_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sheet> makeFilterDataSheet(FilterSheetContext& context, FilterType type,
+                                           FilterData& data) {
+  auto fits = [&data]<class T>(T*) {
+    return std::holds_alternative<std::monostate>(data) || std::holds_alternative<T>(data);
+  };
+  switch (type) {
+    case FilterType::Cef:
+      if (fits(static_cast<ConstantEfficiencyData*>(nullptr)))
+        return std::make_unique<ConstantDataSheet>(context, data);
+      break;
+    case FilterType::Pf0:
+      if (fits(static_cast<ParticleFilterData*>(nullptr)))
+        return std::make_unique<ParticleDataSheet>(context, data);
+      break;
+    case FilterType::Gf0:
+      if (fits(static_cast<GaseousFilterData*>(nullptr)))
+        return std::make_unique<GaseousDataSheet>(context, data);
+      break;
+    case FilterType::Spf:
+      break;
+  }
+  return nullptr;
+}
+
+std::vector<double> particleChartSizes(double smallest, double largest) {
+  std::vector<double> sizes;
+  if (!(smallest > 0.0) || !(largest >= smallest)) return sizes;
+  const double from = std::log10(smallest) - 1.0, to = std::log10(largest) + 1.0;
+  for (int k = 0; k < kParticleChartSamples; ++k)
+    sizes.push_back(std::pow(10.0, from + (to - from) * k / (kParticleChartSamples - 1)));
+  return sizes;
+}
+
+std::shared_ptr<chart::Chart> particleChart(UnitConverter& units, const ParticleFilterData& data,
+                                            const std::vector<bool>& flagged) {
+  auto drawn = std::make_shared<chart::Chart>();
+  drawn->legend = false;
+  drawn->x.title = "Particle Mean Diameter";
+  drawn->x.unit = unitLabel(UnitType::Length, data.sizeUnit);
+  drawn->x.scale = chart::Scale::Log;
+  chart::Plot& plot = drawn->addPlot();
+  plot.y.title = kEfficiencyTitle;
+  auto shown = [&units, &data](double size) {
+    return displayValue(units, size, UnitType::Length, data.sizeUnit);
+  };
+  std::vector<double> x, y;
+  for (const EfficiencyPoint& p : data.points)
+    if (p.x > 0.0f) {
+      x.push_back(shown(p.x));
+      y.push_back(p.efficiency);
+    }
+  plot.add(pointSeries(x, y));
+  const std::optional<SplineTable> curve = particleCurve(data.points);
+  if (!curve) return drawn;
+  const std::vector<bool> bad =
+      flagged.empty() ? quietFindings(*curve, SplineCheck::Efficiency) : flagged;
+  const std::vector<double> sizes = particleChartSizes(data.points.front().x, data.points.back().x);
+  std::vector<double> cx, cy;
+  for (double s : sizes) {
+    cx.push_back(shown(s));
+    cy.push_back(curveValue(*curve, std::log10(s)));
+  }
+  addCurve(plot, cx, cy, [&](std::size_t i) {
+    const auto segment = segmentOf(*curve, std::log10(sizes[i]));
+    return segment && *segment < bad.size() && bad[*segment];
+  });
+  return drawn;
+}
+
+std::shared_ptr<chart::Chart> loadingChart(const std::vector<EfficiencyPoint>& points,
+                                           const std::vector<bool>& flagged) {
+  auto drawn = std::make_shared<chart::Chart>();
+  drawn->legend = false;
+  drawn->x.title = "Relative Loading [Mass Species / Mass Filter]";
+  chart::Plot& plot = drawn->addPlot();
+  plot.y.title = kEfficiencyTitle;
+  std::vector<double> x, y;
+  for (const EfficiencyPoint& p : points) {
+    x.push_back(p.x);
+    y.push_back(p.efficiency);
+  }
+  plot.add(pointSeries(x, y));
+  const std::optional<SplineTable> curve = loadingCurve(points);
+  if (!curve) return drawn;
+  const std::vector<bool> bad =
+      flagged.empty() ? quietFindings(*curve, SplineCheck::FallingEfficiency) : flagged;
+  const double from = curve->front().x, to = curve->back().x;
+  std::vector<double> cx, cy;
+  for (int k = 0; k < kParticleChartSamples; ++k) {
+    const double l = from + (to - from) * k / (kParticleChartSamples - 1);
+    cx.push_back(l);
+    cy.push_back(curveValue(*curve, l));
+  }
+  addCurve(plot, cx, cy, [&](std::size_t i) {
+    const auto segment = segmentOf(*curve, cx[i]);
+    return segment && *segment < bad.size() && bad[*segment];
+  });
+  return drawn;
+}
+
+std::optional<SplineFindings> acceptCurve(ErrorReporter& reporter, SplineTable table,
+                                          SplineCheck mode) {
+  if (!fitCubicSpline(reporter, table)) return std::nullopt;
+  SplineFindings findings = checkSpline(reporter, "", table, mode);
+  if (findings.any())
+    reporter.showMessage(2, {unacceptableFitText(findings.flagged, findings.messages)});
+  return findings;
+}
+
+}  // namespace mz
