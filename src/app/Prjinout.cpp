@@ -8,6 +8,7 @@
 #include "app/FileKinds.h"
 #include "app/ProjectArg.h"
 #include "app/Session.h"
+#include "app/ValueHeaders.h"
 #include "foundation/Formats.h"
 #include "results/Resultsw.h"
 
@@ -187,6 +188,7 @@ bool ProjectLife::openProjectFile(const std::string& path) {
       project_->marks.modified = false;
     }
     project_->marks.renumberDue = false;
+    readValueFileHeaders(session_.reporter, project_->settings);
     session_.recent.remember(file.native());
     // Results beside the project may be shown only when they fit it.
     checkResults();

@@ -11,6 +11,11 @@ bool OccupancySchedule::visits(Ref<Zone> zone) const {
                      [zone](const OccupancyPoint& p) { return p.zone == zone; });
 }
 
+bool coversDay(std::span<const std::int32_t> times) {
+  return times.size() >= 2 && times.front() == 0 && times.back() == 86400 &&
+         std::is_sorted(times.begin(), times.end());
+}
+
 void fillEndOfDayZones(std::vector<OccupancyPoint>& points) {
   for (std::size_t i = 1; i < points.size(); ++i)
     if (points[i].time == 86400 && points[i].zone.empty()) points[i].zone = points[i - 1].zone;

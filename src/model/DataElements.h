@@ -46,6 +46,10 @@ struct DaySchedule : ElementHead {
   std::int16_t npts() const { return static_cast<std::int16_t>(times.size()); }
 };
 
+// Whether a day schedule's times cover the day: the first at 0, the last at 86400, none falling
+// (two points at one time make a vertical jump). Anything else has no value at some time of day.
+bool coversDay(std::span<const std::int32_t> times);
+
 struct WeekSchedule : ElementHead {
   std::int16_t utyp = 1;  // a utyp of 0 is held as 1 (heldUnitType)
   std::int16_t ucnv = 0;

@@ -11,16 +11,25 @@ namespace mz {
 
 inline constexpr const char* kNoFile = "null";
 
-// Weather of a steady simulation (and of the wind pressure test).
+// Weather of a steady simulation (and of the wind pressure test). A new project starts from
+// standard air at 20 C and sea level, calm and dry, on a day of type 1.
 struct SteadyWeather {
-  float Ta = 0.0f;  // K
-  float Pb = 0.0f;  // Pa
-  float Ws = 0.0f;  // m/s
-  float Wd = 0.0f;  // degrees
+  float Ta = 293.15f;    // K
+  float Pb = 101325.0f;  // Pa
+  float Ws = 0.0f;       // m/s
+  float Wd = 0.0f;       // degrees
   float rh = 0.0f;
-  std::int16_t day = 0;
-  std::array<std::int16_t, 4> units{};
+  std::int16_t day = 1;
+  std::array<std::int16_t, 4> units{2, 0, 0, 1};
 };
+
+// The wind pressure display's weather of a new project: a 1 m/s wind from the west.
+inline SteadyWeather windTestWeather() {
+  SteadyWeather w;
+  w.Ws = 1.0f;
+  w.Wd = 270.0f;
+  return w;
+}
 
 // One set of contaminant solver settings.
 struct SolverSet {
@@ -35,7 +44,7 @@ inline constexpr std::size_t kOutputFlags = 29;
 // copied as a whole by the run-control sheet.
 struct RunControl {
   SteadyWeather steady;
-  SteadyWeather windTest;
+  SteadyWeather windTest = windTestWeather();
   std::int16_t sim_af = 0, afcalc = 1, afmaxi = 30;
   float afrcnvg = 1e-5f, afacnvg = 1e-6f, afrelax = 0.75f;
   std::int16_t uac = 0;
@@ -69,6 +78,15 @@ struct RunControl {
   std::int16_t var = 0, imax = 1000, dtcmo = 1;
 };
 
+// What is kept of a continuous or discrete values file's header for the control nodes and the
+// date checks: its description, days and value names; days 1 and 1 and no names without a file.
+struct ValueFileData {
+  std::string description;
+  std::int16_t firstDay = 1, lastDay = 1;
+  std::vector<std::string> names;
+  bool operator==(const ValueFileData&) const = default;
+};
+
 struct DataFiles {
   std::string weather = kNoFile;
   std::string contaminant = kNoFile;
@@ -76,6 +94,7 @@ struct DataFiles {
   std::string discreteValues = kNoFile;
   std::string wpc = kNoFile;
   std::string ewc = kNoFile;
+  ValueFileData continuousData, discreteData;
 };
 
 struct WpcSettings {
@@ -91,7 +110,7 @@ struct WpcSettings {
 
 struct Site {
   float latitude = 40.0f;
-  float sinLatitude = 0.0f, cosLatitude = 0.0f;
+  float sinLatitude = 0.6429f, cosLatitude = 0.766f;  // of the latitude, kept beside it
   float longitude = -90.0f;
   float timeZone = -6.0f;
   float altitude = 0.0f;

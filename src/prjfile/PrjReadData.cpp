@@ -122,6 +122,10 @@ bool readDaySchedules(ReadState& st) {
       in.pointLineEnd();
     }
     if (in.failed()) return false;
+    if (!coversDay(d.times)) {
+      in.error("Day-schedule times must rise from 00:00:00 to 24:00:00, schedule ", n);
+      return false;
+    }
     appendElement(st.project.daySchedules, st.days, d);
   }
   return in.end();

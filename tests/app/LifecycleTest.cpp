@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "app/FileKinds.h"
 #include "app/Prjinout.h"
@@ -104,6 +106,10 @@ class LifeCycle : public ::testing::Test {
     for (const UiEvent& e : diag.ui.eventsOf(UiEvent::Kind::YesNoCancel)) out.push_back(e.text);
     return out;
   }
+  void openHouseKeepingMessages() {
+    diag.ui.clear();
+    ASSERT_TRUE(life.openProjectFile(house.native())) << testing::PrintToString(diag.messages());
+  }
   void openHouse() {
     ASSERT_TRUE(life.openProjectFile(house.native())) << testing::PrintToString(diag.messages());
     diag.ui.clear();
@@ -132,6 +138,28 @@ TEST_F(LifeCycle, StartsWithANewUntitledProject) {
   // A name that begins with a blank stands for no name.
   EXPECT_EQ(windowTitle(" house"), "MULZONW3 - (untitled)");
   EXPECT_EQ(windowTitle("house"), "MULZONW3 - house");
+}
+
+TEST_F(LifeCycle, ANewProjectHasStandardAirAndItsSite) {
+  ASSERT_TRUE(life.newProject());
+  const ProjectSettings& s = life.project().settings;
+  const SteadyWeather& steady = s.runControl.steady;
+  EXPECT_FLOAT_EQ(steady.Ta, 293.15f);
+  EXPECT_FLOAT_EQ(steady.Pb, 101325.0f);
+  EXPECT_EQ(steady.Ws, 0.0f);
+  EXPECT_EQ(steady.Wd, 0.0f);
+  EXPECT_EQ(steady.rh, 0.0f);
+  EXPECT_EQ(steady.day, 1);
+  EXPECT_THAT(steady.units, ElementsAre(2, 0, 0, 1));
+  const SteadyWeather& display = s.runControl.windTest;
+  EXPECT_FLOAT_EQ(display.Ta, 293.15f);
+  EXPECT_FLOAT_EQ(display.Pb, 101325.0f);
+  EXPECT_EQ(display.Ws, 1.0f);
+  EXPECT_EQ(display.Wd, 270.0f);
+  // The sine and cosine kept beside the latitude are those of the latitude, to four digits.
+  const double radians = s.site.latitude * std::numbers::pi / 180.0;
+  EXPECT_NEAR(s.site.sinLatitude, std::sin(radians), 2e-4);
+  EXPECT_NEAR(s.site.cosLatitude, std::cos(radians), 2e-4);
 }
 
 TEST_F(LifeCycle, OpeningTakesTheFileWithItsGridAndRemembersIt) {
@@ -186,6 +214,54 @@ TEST_F(LifeCycle, SavingRenumbersInDrawingOrderAndWritesWhatTheWriterWrites) {
   EXPECT_NE(written, houseText);
   EXPECT_THAT(diag.messages(), IsEmpty());
   EXPECT_THAT(test::folderNames(dir.path()), ElementsAre("house.prj", "user"));
+}
+
+// The value files of a project are named on their own lines of the file.
+std::string withValueFiles(std::string text, std::string_view continuous,
+                           std::string_view discrete) {
+  for (auto [line, name] :
+       {std::pair{std::string_view("null ! no continuous values file"), continuous},
+        std::pair{std::string_view("null ! no discrete values file"), discrete}}) {
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.replace(at, 4, name);
+  }
+  return text;
+}
+
+TEST_F(LifeCycle, OpeningReadsTheValueFilesHeadersAndKeepsTheNameOfAMissingOne) {
+  test::writeFile(dir / "signals.cvf",
+                  "ContinuousValuesFile MulzonW 2.1\nOutdoor signals\n1/1 12/31\n2\n"
+                  "setpoint damper\n1/1 00:00:00 20 0.5\n");
+  test::writeFile(house, withValueFiles(houseText, "signals.cvf", "gone.dvf"));
+  openHouseKeepingMessages();
+  const DataFiles& files = life.project().settings.files;
+  EXPECT_EQ(files.continuousValues, "signals.cvf");
+  EXPECT_EQ(files.continuousData.description, "Outdoor signals");
+  EXPECT_EQ(files.continuousData.firstDay, 1);
+  EXPECT_EQ(files.continuousData.lastDay, 365);
+  EXPECT_THAT(files.continuousData.names, ElementsAre("setpoint", "damper"));
+  // A missing file keeps its name, so saving does not lose it, and nothing of it is kept.
+  EXPECT_EQ(files.discreteValues, "gone.dvf");
+  EXPECT_EQ(files.discreteData, ValueFileData{});
+  EXPECT_THAT(diag.messages(),
+              ElementsAre("DVF not found, its name is kept: " + (dir / "gone.dvf").native()));
+  EXPECT_FALSE(life.project().marks.modified);
+  ASSERT_TRUE(life.saveProject());
+  EXPECT_THAT(test::readFile(house), HasSubstr("gone.dvf"));
+}
+
+TEST_F(LifeCycle, OpeningClearsAValueFileWhoseHeaderIsRefused) {
+  test::writeFile(dir / "old.cvf", "ContinuousValuesFile MulzonW 2.0\nOld\n1/1 1/2\n1\nx\n");
+  test::writeFile(house, withValueFiles(houseText, "old.cvf", "null"));
+  openHouseKeepingMessages();
+  const DataFiles& files = life.project().settings.files;
+  EXPECT_EQ(files.continuousValues, "null");
+  EXPECT_EQ(files.continuousData, ValueFileData{});
+  // The first line of the file is the one quoted.
+  EXPECT_THAT(diag.messages(), ElementsAre("Bad CVF: " + (dir / "old.cvf").native(),
+                                           "Invalid header data: ContinuousValuesFile "
+                                           "MulzonW 2.0"));
 }
 
 struct QuestionCase {

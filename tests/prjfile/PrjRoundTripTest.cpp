@@ -90,8 +90,8 @@ TEST(PrjRoundTrip, LineEndsSeparatorsAndCommentsReadAsTheCanonicalForm) {
   // Separators only between numbers of data lines that are read as tokens: "%d %d" lines.
   std::string commas = replaceAll(canonical, " 1 1 1 1 1 1 1 1 1 1 1 1 ! occ. schd",
                                   ",1,1,1,1,1,1,1,1,1,1,1,1, ! occ. schd");
-  std::string tabs = replaceAll(canonical, " 0 0 0 0 0 ! steady simulation",
-                                "\t0\t0 0\t\t0 0\t! steady simulation");
+  std::string tabs = replaceAll(canonical, " 1 2 0 0 1 ! steady simulation",
+                                "\t1\t2 0\t\t0 1\t! steady simulation");
   std::string comments = replaceAll(canonical, "\n-999\n", "\n-999 ! end of section\n");
   comments = replaceAll(comments, " ! levels plus icon data:", "\t!levels");
   const Variant variants[] = {{"crlf", replaceAll(canonical, "\n", "\r\n")},
