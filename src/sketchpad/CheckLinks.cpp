@@ -1,6 +1,7 @@
 #include "foundation/Formats.h"
 #include "model/Project.h"
 #include "sketchpad/CheckSteps.h"
+#include "sketchpad/DuctDraw.h"
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchSymbols.h"
 
@@ -38,22 +39,8 @@ void placeFromDrawing(Project& project, AirflowPath& path, const PathPlacement& 
 // The number of the cell where the duct from (row, column) in `direction` ends: a junction's or
 // terminal's number, 0 when the duct ends elsewhere. Crossings are passed straight through.
 std::int32_t ductEnd(SketchPad& pad, int row, int column, int direction) {
-  const LevelLayers& l = pad.current();
-  const long limit = static_cast<long>(pad.rows()) * pad.columns();
-  int r = row;
-  int c = column;
-  for (long steps = 0; steps < limit; ++steps) {
-    r += dir::rowStep(direction);
-    c += dir::columnStep(direction);
-    if (!pad.inside(r, c)) return 0;
-    const std::uint8_t code = l.ducts.at(r, c);
-    if (code == 0) return 0;
-    if (hasFlag(code, flag::kJunction)) return l.paths.at(r, c);
-    if (code == icon::kDuctCrossing) continue;
-    direction = nextDirection(l.ducts, r, c, direction, pad.reporter());
-    if (direction == 0) return 0;
-  }
-  return 0;
+  const DuctEnd end = traceDuct(pad, direction, row, column);
+  return end.junction ? end.number : 0;
 }
 
 void linkSegmentEnds(CheckContext& context, DuctSegment& duct, std::uint8_t code, int row,

@@ -20,6 +20,12 @@ class SketchHost {
 
   // Deletes the path record behind a flow icon that goes away with its wall (0: no record).
   virtual void deletePath(int number) = 0;
+  // Duct records: a segment; a junction or terminal, with the vertical segment it owns.
+  virtual void deleteDuctSegment(int number) = 0;
+  virtual void deleteJunction(int number) = 0;
+  virtual bool junctionIsTerminal(int number) const = 0;
+  // How many segment records other than `except` end at the junction (its vertical ducts).
+  virtual int segmentsEndingAt(int junction, int except) const = 0;
   // How many occupancy schedules name the zone.
   virtual int occupancyReferences(int zone) const = 0;
   virtual void deleteZone(int zone) = 0;

@@ -34,6 +34,35 @@ void ProjectSketchHost::deletePath(int number) {
   if (number > 0 && project_.paths.at(number)) project_.freePath(number);
 }
 
+void ProjectSketchHost::deleteDuctSegment(int number) {
+  project_.freeDuct(number);
+}
+
+void ProjectSketchHost::deleteJunction(int number) {
+  const Junction* junction = project_.junctions.at(number);
+  if (!junction) return;
+  if (const std::int32_t owned = project_.ducts.numberOf(junction->duct); owned > 0)
+    project_.freeDuct(owned);
+  project_.freeJunction(number);
+}
+
+bool ProjectSketchHost::junctionIsTerminal(int number) const {
+  const Junction* junction = project_.junctions.at(number);
+  return junction && junction->isTerminal();
+}
+
+int ProjectSketchHost::segmentsEndingAt(int junction, int except) const {
+  const Junction* record = project_.junctions.at(junction);
+  if (!record) return 0;
+  const Ref<Junction> ref = project_.junctions.ref(junction);
+  const std::int32_t owned = project_.ducts.numberOf(record->duct);
+  int count = owned > 0 && owned != except ? 1 : 0;
+  for (int n = 1; n <= project_.ducts.count(); ++n)
+    if (const DuctSegment* d = project_.ducts.at(n); d && n != except)
+      count += n != owned && (d->from == ref || d->to == ref);
+  return count;
+}
+
 int ProjectSketchHost::occupancyReferences(int zone) const {
   return project_.occupancyReferences(project_.zones.ref(zone));
 }

@@ -40,6 +40,10 @@ class ProjectSketchHost final : public SketchHost {
   int speciesCount() const override { return static_cast<int>(project_.species.size()); }
   int zoneCount() const override { return project_.zones.count(); }
   void deletePath(int number) override;
+  void deleteDuctSegment(int number) override;
+  void deleteJunction(int number) override;
+  bool junctionIsTerminal(int number) const override;
+  int segmentsEndingAt(int junction, int except) const override;
   int occupancyReferences(int zone) const override;
   void deleteZone(int zone) override;
   std::vector<std::vector<LevelItem>*> levelsAbove() override;

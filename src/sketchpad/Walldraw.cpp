@@ -11,14 +11,6 @@
 
 namespace mz {
 
-namespace {
-
-CellPos moved(CellPos p, int direction, int cells) {
-  return {p.row + dir::rowStep(direction) * cells, p.column + dir::columnStep(direction) * cells};
-}
-
-}  // namespace
-
 void WallDrawing::setMode(WallMode mode) {
   if (drawing_) cancel();
   mode_ = mode;
@@ -31,46 +23,18 @@ void WallDrawing::start() {
   if (at.row > pad_.rows() - 2) at.row -= 2;
   if (at.column > pad_.columns() - 2) at.column -= 2;
   pad_.setCursor(at.row, at.column);
-  at = pad_.cursor();
-  pad_.mark(at.row, at.column);
-  anchor_ = at;
-  drawing_ = true;
-  errorLocation_.reset();
+  begin(pad_.cursor());
 }
 
-bool WallDrawing::step(int direction, int steps) {
-  if (!drawing_ || steps < 1) return false;
-  const CellPos from = pad_.cursor();
-  const CellPos to = moved(from, direction, 2 * steps);
-  if (!pad_.editable(to.row, to.column)) return false;
-  if (mode_ == WallMode::Boxes) {
-    pad_.setCursor(to.row, to.column);
-    extendBox(anchor_, to);
-    return true;
-  }
-  for (int i = 0; i < steps; ++i) {
-    const CellPos previous = pad_.cursor();
-    const CellPos next = moved(previous, direction, 2);
-    pad_.setCursor(next.row, next.column);
-    extendWall(previous, next);
-  }
+bool WallDrawing::jump(CellPos to) {
+  if (mode_ != WallMode::Boxes) return false;
+  pad_.setCursor(to.row, to.column);
+  extendBox(anchor_, to);
   return true;
 }
 
-void WallDrawing::moveToward(CellPos target) {
-  while (drawing_) {
-    const CellPos at = pad_.cursor();
-    int direction = 0;
-    if (target.row >= at.row + 2)
-      direction = dir::kDown;
-    else if (target.row <= at.row - 2)
-      direction = dir::kUp;
-    else if (target.column >= at.column + 2)
-      direction = dir::kRight;
-    else if (target.column <= at.column - 2)
-      direction = dir::kLeft;
-    if (direction == 0 || !step(direction)) return;
-  }
+void WallDrawing::extend(CellPos previous, CellPos current) {
+  extendWall(previous, current);
 }
 
 void WallDrawing::extendWall(CellPos previous, CellPos current) {
@@ -146,22 +110,9 @@ bool WallDrawing::commit() {
   host_.markModified();
   pad_.setWallsChanged(true);
   pad_.clearMarks();
-  drawing_ = false;
-  errorLocation_.reset();
+  finish();
   identifyZonesFully(pad_, SketchCopy::Current, true);
   return true;
-}
-
-void WallDrawing::cancel() {
-  pad_.clearMarks();
-  drawing_ = false;
-  errorLocation_.reset();
-}
-
-bool WallDrawing::escape() {
-  if (!drawing_) return true;
-  cancel();
-  return false;
 }
 
 namespace {

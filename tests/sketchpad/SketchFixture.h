@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ class FakeHost : public SketchHost {
   int speciesCount() const override { return species; }
   int zoneCount() const override { return zones; }
   void deletePath(int number) override { deletedPaths.push_back(number); }
+  void deleteDuctSegment(int number) override { deletedSegments.push_back(number); }
+  void deleteJunction(int number) override { deletedJunctions.push_back(number); }
+  bool junctionIsTerminal(int number) const override {
+    return std::find(terminals.begin(), terminals.end(), number) != terminals.end();
+  }
+  int segmentsEndingAt(int junction, int except) const override {
+    int count = 0;
+    for (const auto& [segment, end] : segmentEnds) count += end == junction && segment != except;
+    return count;
+  }
   int occupancyReferences(int zone) const override {
     return zone == referencedZone ? references : 0;
   }
@@ -48,6 +59,11 @@ class FakeHost : public SketchHost {
   std::vector<int> deletedPaths;
   std::vector<int> deletedZones;
   std::vector<int> openedZones;
+  std::vector<int> deletedSegments;
+  std::vector<int> deletedJunctions;
+  std::vector<int> terminals;                    // junction records that are terminals
+  std::vector<std::pair<int, int>> segmentEnds;  // (segment, junction) of the records
+
   std::vector<std::vector<LevelItem>> above;
 };
 
