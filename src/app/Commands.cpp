@@ -158,7 +158,7 @@ std::vector<MenuItem> makeMenuBar() {
           "Data",
           {
               item(cmd::kAirflowElements, "Airflow Elements"),
-              item(4020, "Duct Elements"),
+              item(cmd::kDuctElements, "Duct Elements"),
               item(4055, "Wind Pressure Profiles"),
               submenu("Week Schedules", {item(4067, "Dimensionless"), item(4068, "Temperature")}),
               submenu("Day Schedules", {item(4069, "Dimensionless"), item(4070, "Temperature")}),

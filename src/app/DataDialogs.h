@@ -31,6 +31,10 @@ struct DataDialogs {
   std::function<Ref<AirflowElement>(SheetHost&, ModelChoiceRules)> newAirflowElement;
   // The element's sheet; whether it ended with OK (the element is then changed in the list).
   std::function<bool(SheetHost&, Ref<AirflowElement>)> editAirflowElement;
+  // The duct model chooser and the type's sheet (the element made, inserted into the project's
+  // list, or none), and the element's sheet (whether it ended with OK).
+  std::function<Ref<DuctElement>(SheetHost&)> newDuctElement;
+  std::function<bool(SheetHost&, Ref<DuctElement>)> editDuctElement;
   // A new filter on a filter element, or an edit of the filter's loadings (the filter sheets).
   std::function<bool(SheetHost&, Filter&)> newFilter;
   std::function<bool(SheetHost&, Filter&)> editFilter;
@@ -51,6 +55,7 @@ struct DataDialogs {
 namespace unbound_note {
 inline constexpr std::string_view kAirflowElements =
     "Airflow element dialogs are not available yet";
+inline constexpr std::string_view kDuctElements = "Duct element dialogs are not available yet";
 inline constexpr std::string_view kFilters = "Filters are not available yet";
 inline constexpr std::string_view kWeekSchedules = "Week schedules are not available yet";
 inline constexpr std::string_view kOccupancy = "Occupancy schedules are not available yet";

@@ -2,6 +2,7 @@
 
 #include "app/AhsSheet.h"
 #include "app/DataAirflow.h"
+#include "app/DataDucts.h"
 #include "app/OccupantSheet.h"
 #include "app/PathSheet.h"
 #include "app/Prjinout.h"
@@ -38,6 +39,15 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
   d.editAirflowElement = [airflow, &life](SheetHost& host, Ref<AirflowElement> ref) {
     AirflowElement* element = life.project().airflowElements.find(ref);
     return element && airflow->editElement(host, *element);
+  };
+  auto ducts = std::make_shared<DuctElementsData>(session, life);
+  d.newDuctElement = [ducts](SheetHost& host) {
+    const DuctElement* made = ducts->createElement(host);
+    return made ? ElementList<DuctElement>::ref(made) : Ref<DuctElement>{};
+  };
+  d.editDuctElement = [ducts, &life](SheetHost& host, Ref<DuctElement> ref) {
+    DuctElement* element = life.project().ductElements.find(ref);
+    return element && ducts->editElement(host, *element);
   };
   d.editOccupantWeek = [&session, &life](SheetHost& host, Exposure& exposure) {
     OccupantWeekSheet sheet(session.reporter, life.project(), exposure);

@@ -1,6 +1,7 @@
 // The Tools and Data groups of the dispatcher: the settings sheet and the data dialogs.
 
 #include "app/DataAirflow.h"
+#include "app/DataDucts.h"
 #include "app/DataSpecies.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
@@ -11,6 +12,7 @@ namespace mz {
 std::optional<CommandState> MainCommands::dataCommandState(int id) const {
   switch (id) {
     case cmd::kAirflowElements:
+    case cmd::kDuctElements:
     case cmd::kSpecies:
     case cmd::kContaminants:
     case cmd::kKineticReactions:
@@ -27,6 +29,15 @@ bool MainCommands::runDataCommand(int id) {
       if (!sheetHost_ || !normal()) return true;
       AirflowElementsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Airflow Elements", "data_airflow_elements", data);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      window_.repaint();
+      return true;
+    }
+    case cmd::kDuctElements: {
+      if (!sheetHost_ || !normal()) return true;
+      DuctElementsData data(session_, life_);
+      ElementListSheet sheet(session_.reporter, "Duct Elements", "data_duct_elements", data);
       sheet.setHost(sheetHost_);
       sheetHost_->run(sheet);
       window_.repaint();

@@ -131,42 +131,62 @@ class DuctElementSheet final : public Sheet {
   }
 
   void buildModelFields(DuctOrificeData& d) {
-    Field& area =
-        real(*model_, "A", "Cross-sectional area:", d.A, UnitType::Area, d.uA, {1e-5, kNoBound});
-    Field& diameter =
-        real(*model_, "D", "Hydraulic diameter:", d.D, UnitType::Length, d.uD, {1e-5, kNoBound});
-    // The area and the diameter stay linked, as do their units.
-    auto linked = [this, &area, &diameter](Field& f, auto typed, bool isArea) {
-      f.onEdit = [this, typed, isArea, &area, &diameter](Field& field, std::string_view text) {
-        if (!typed(field, text)) return false;
-        DuctOrificeData& o = model<DuctOrificeData>();
-        OrificeData shared = asOrifice(o);
-        if (isArea)
-          setOrificeArea(shared, o.A);
-        else
-          setOrificeDiameter(shared, o.D);
-        takeOrificeSize(o, shared);
-        area.show(area);
-        diameter.show(diameter);
-        return true;
-      };
-    };
-    linked(area, area.onEdit, true);
-    linked(diameter, diameter.onEdit, false);
-    auto unitLinked = [this, &area, &diameter](Field& f) {
-      f.onUnit = [this, typed = f.onUnit, &area, &diameter](Field& field, int index) {
-        if (!typed(field, index)) return false;
-        DuctOrificeData& o = model<DuctOrificeData>();
-        o.uA = o.uD = static_cast<std::int16_t>(index);
-        area.show(area);
-        diameter.show(diameter);
-        return true;
-      };
-    };
-    unitLinked(area);
-    unitLinked(diameter);
+    area_ = &addField(*model_, "A", "Cross-sectional area:", FieldKind::Real);
+    diameter_ = &addField(*model_, "D", "Hydraulic diameter:", FieldKind::Real);
+    bindOrificeArea();
+    bindOrificeDiameter();
     plain("Cd", "Discharge coefficient:", d.Cd, {0.1, 1.0});
     plain("n", "Flow exponent:", d.n, {0.5, 1.0});
+  }
+
+  // The orifice's area and diameter stay linked, as do their units: a change of one binds the
+  // other again over its new value and unit (never the field whose handler is running).
+  void linkOrificeSize(bool areaChanged) {
+    DuctOrificeData& o = model<DuctOrificeData>();
+    OrificeData shared = asOrifice(o);
+    if (areaChanged)
+      setOrificeArea(shared, o.A);
+    else
+      setOrificeDiameter(shared, o.D);
+    takeOrificeSize(o, shared);
+  }
+  void bindOrificeArea() {
+    DuctOrificeData& o = model<DuctOrificeData>();
+    bindReal(*area_, context_.units, o.A, UnitType::Area, o.uA, {1e-5, kNoBound});
+    area_->onEdit = [this, typed = area_->onEdit](Field& f, std::string_view text) {
+      if (!typed(f, text)) return false;
+      linkOrificeSize(true);
+      bindOrificeDiameter();
+      diameter_->show(*diameter_);
+      return true;
+    };
+    area_->onUnit = [this, typed = area_->onUnit](Field& f, int index) {
+      if (!typed(f, index)) return false;
+      DuctOrificeData& od = model<DuctOrificeData>();
+      od.uD = od.uA;
+      bindOrificeDiameter();
+      diameter_->show(*diameter_);
+      return true;
+    };
+  }
+  void bindOrificeDiameter() {
+    DuctOrificeData& o = model<DuctOrificeData>();
+    bindReal(*diameter_, context_.units, o.D, UnitType::Length, o.uD, {1e-5, kNoBound});
+    diameter_->onEdit = [this, typed = diameter_->onEdit](Field& f, std::string_view text) {
+      if (!typed(f, text)) return false;
+      linkOrificeSize(false);
+      bindOrificeArea();
+      area_->show(*area_);
+      return true;
+    };
+    diameter_->onUnit = [this, typed = diameter_->onUnit](Field& f, int index) {
+      if (!typed(f, index)) return false;
+      DuctOrificeData& od = model<DuctOrificeData>();
+      od.uA = od.uD;
+      bindOrificeArea();
+      area_->show(*area_);
+      return true;
+    };
   }
 
   void buildModelFields(PowerLawData& d) {
@@ -248,6 +268,31 @@ class DuctElementSheet final : public Sheet {
     }
   }
 
+  // The leakage rate or pressure: both share one unit system, and the class follows both. A
+  // unit chosen for one binds the other again in the same system.
+  void bindLeakage(Field* field) {
+    DuctShape& s = shape();
+    using namespace duct_unit;
+    if (field == rate_)
+      bindReal(*rate_, context_.units, s.leakageRate, UnitType::DuctLeakageRate, s.units[kRate],
+               {0.0, kNoBound});
+    else
+      bindReal(*pressure_, context_.units, s.leakagePressure, UnitType::PressureDifference,
+               s.units[kPressure], {1.0, kNoBound});
+    field->onEdit = [this, typed = field->onEdit](Field& f, std::string_view text) {
+      if (!typed(f, text)) return false;
+      showShape();
+      return true;
+    };
+    field->onUnit = [this, field, typed = field->onUnit](Field& f, int index) {
+      if ((index != 0 && index != 1) || !typed(f, index)) return false;
+      chooseLeakageUnits(shape(), index == 1);
+      bindLeakage(field == rate_ ? pressure_ : rate_);
+      showShape();
+      return true;
+    };
+  }
+
   void showShape() {
     for (Field* f : {dim1_, dim2_, shownD_, shownP_, shownA_, rate_, pressure_, class_})
       if (f->show) f->show(*f);
@@ -296,27 +341,15 @@ class DuctElementSheet final : public Sheet {
       if (index != 0 && index != 1) return false;
       chooseLeakageUnits(shape(), index == 1);
       f.selected = index;
+      bindLeakage(rate_);
+      bindLeakage(pressure_);
       showShape();
       return true;
     };
-    rate_ = &real(page, "leakageRate", "Leakage rate:", s.leakageRate, UnitType::DuctLeakageRate,
-                  s.units[kRate], {0.0, kNoBound});
-    pressure_ = &real(page, "leakagePressure", "At static pressure:", s.leakagePressure,
-                      UnitType::PressureDifference, s.units[kPressure], {1.0, kNoBound});
-    for (Field* f : {rate_, pressure_}) {
-      // Rate and pressure share one unit system, and the class follows both.
-      f->onEdit = [this, typed = f->onEdit](Field& field, std::string_view text) {
-        if (!typed(field, text)) return false;
-        showShape();
-        return true;
-      };
-      f->onUnit = [this](Field&, int index) {
-        if (index != 0 && index != 1) return false;
-        chooseLeakageUnits(shape(), index == 1);
-        showShape();
-        return true;
-      };
-    }
+    rate_ = &addField(page, "leakageRate", "Leakage rate:", FieldKind::Real);
+    pressure_ = &addField(page, "leakagePressure", "At static pressure:", FieldKind::Real);
+    bindLeakage(rate_);
+    bindLeakage(pressure_);
     class_ = &addField(page, "leakageClass", "-or- Leakage class:", FieldKind::Real);
     class_->show = [this](Field& f) {
       classValue_ = static_cast<float>(leakageClass(shape()));
@@ -348,6 +381,8 @@ class DuctElementSheet final : public Sheet {
   Field* shownD_ = nullptr;
   Field* shownP_ = nullptr;
   Field* shownA_ = nullptr;
+  Field* area_ = nullptr;
+  Field* diameter_ = nullptr;
   Field* rate_ = nullptr;
   Field* pressure_ = nullptr;
   Field* class_ = nullptr;
