@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "prjfile/PrjFile.h"
+#include "results/GrphCtm.h"
+#include "results/GrphExp.h"
 #include "results/GrphFlow.h"
 #include "results/Resultsw.h"
 #include "support/SimFixture.h"
@@ -43,6 +45,13 @@ struct Office {
                 {float(n) + float(t) / 7200.0f, 0.01f * float(n * day), -1e-6f * float(t)});
           return s;
         }));
+  }
+  // The office given contaminants and an occupant by the test writer's tool, and its results.
+  void withContaminants() const {
+    const std::string command = std::string("'" SIM_FIXTURE "' '")
+                                    .append((dir / "office.prj").native())
+                                    .append("' --contaminants");
+    ASSERT_EQ(std::system(command.c_str()), 0);
   }
   Outcome plotWith(const std::string& args) const {
     const std::string folder = dir.path().native();
@@ -87,6 +96,64 @@ TEST(PlotCli, WritesTheWindowsDataAsCsv) {
   EXPECT_NE(csv.find("\n172800,"), std::string::npos) << "the second day's end";
 }
 
+TEST(PlotCli, ContaminantAndExposureCsvAreTheWindowsData) {
+  Office office;
+  office.withContaminants();
+  test::Diagnostics d;
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(d.reporter, project, info, office.dir / "office.prj"), 0);
+  Resultsw reader(d.reporter);
+  ASSERT_EQ(reader.open(office.dir / "office.sim", {}, simHeaderOf(*project)), 0);
+  const Species& water = *contaminantSpecies(*project, 1);
+  ASSERT_EQ(water.name, "H2O");
+
+  Outcome r = office.plotWith("--contaminant 2 3 --species H2O --moisture rh --to Jan02 -o f.csv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ContaminantPlotRequest c;
+  c.zones = {*zonePlotItem(*project, reader, 2), *zonePlotItem(*project, reader, 3)};
+  c.contaminant = 1;
+  c.moisture = Moisture::RelativeHumidity;
+  c.fromDay = 1;
+  c.toDay = 2;
+  const auto rh = gatherContaminantPlot(d.reporter, *project, reader, c);
+  ASSERT_TRUE(rh);
+  EXPECT_EQ(test::readFile(office.dir / "f.csv"), plotCsv(*rh));
+
+  r = office.plotWith("--exposure 1 --unit ppm -o f.csv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExposurePlotRequest e;
+  e.occupants = {*occupantPlotItem(*project, 1)};
+  e.unit = 1;
+  e.fromDay = e.toDay = 1;
+  const auto exposure = gatherExposurePlot(d.reporter, *project, reader, e);
+  ASSERT_TRUE(exposure);
+  EXPECT_EQ(exposure->yUnit, "ppm");
+  EXPECT_EQ(test::readFile(office.dir / "f.csv"), plotCsv(*exposure));
+
+  struct Case {
+    const char* args;
+    const char* error;
+  } cases[] = {
+      {"--airflow 1 --contaminant 2 -o g.csv", "one of"},
+      {"--contaminant 2 --dp -o g.csv", "belong to --airflow"},
+      {"--contaminant 2 --species CO2 --moisture rh -o g.csv", "H2O only"},
+      {"--contaminant 2 --moisture wet -o g.csv", "fraction, ratio or rh"},
+      {"--exposure 1 --moisture ratio -o g.csv", "belongs to --contaminant"},
+      {"--contaminant 2 --species NO2 -o g.csv", "no contaminant NO2"},
+      {"--contaminant 2 --unit furlongs -o g.csv", "unknown concentration unit"},
+      {"--contaminant 9 -o g.csv", "no results to plot"},
+      {"--exposure 2 -o g.csv", "no occupant 2"},
+      {"--exposure x -o g.csv", "a number"},
+  };
+  for (const Case& k : cases) {
+    r = office.plotWith(k.args);
+    EXPECT_EQ(r.status, 2) << k.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(k.error), std::string::npos) << k.args << "\n" << r.err;
+    EXPECT_FALSE(fs::exists(office.dir / "g.csv")) << k.args;
+  }
+}
+
 TEST(PlotCli, BadArgumentsGiveAMessageAndStatusTwo) {
   Office office;
   struct Case {
@@ -94,7 +161,7 @@ TEST(PlotCli, BadArgumentsGiveAMessageAndStatusTwo) {
     int status;
     const char* error;
   } cases[] = {
-      {"-o f.csv", 2, "give --airflow"},
+      {"-o f.csv", 2, "give --airflow ITEM..., --contaminant ZONE... or --exposure"},
       {"--airflow x3 -o f.csv", 2, "an item is"},
       {"--airflow p1 --unit furlongs -o f.csv", 2, "unknown flow unit"},
       {"--airflow p1 --from Feb30 -o f.csv", 2, "a day is"},
