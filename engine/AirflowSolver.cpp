@@ -36,6 +36,14 @@ constexpr double kSecantSpan = 1.0;  // Pa
 // a step within a fifth of the exact one costs it no more iterations than a fresh
 // factorisation's would; near the answer the kept factor is then good enough for most steps.
 constexpr double kKeptSolveTolerance = 0.2;
+// From the linear start the square-root laws are far from their lines, and Newton's steps swing
+// pressures across zero flow and back for many iterations on a large network. Secant steps, with
+// each path's conductance its flow over its pressure difference, close in from the start without
+// swinging (an orifice network's imbalance halves per step) and hand over to Newton, which then
+// needs a step or two, once the imbalance is this small relative to the flows.
+constexpr int kSecantSteps = 12;
+constexpr double kSecantHandOver = 5e-3;
+constexpr double kSecantSmallest = 1e-6;  // Pa: below, the derivative (laminar) serves
 
 // One link's flow at a pressure difference: the net flow, its two parts and the conductance.
 struct Evaluated {
@@ -177,9 +185,11 @@ struct AirflowSolver::Impl {
     return pressure(link.from, x) - pressure(link.to, x) + link.offset;
   }
 
-  // Residuals (flows into each unknown node) and, when `assemble`, the conductance matrix.
-  // Returns the index of a link whose flow is not finite, or -1.
-  int evaluateAll(const Eigen::VectorXd& x, bool linear, bool assemble) {
+  // Residuals (flows into each unknown node) and, when `assemble`, the conductance matrix: the
+  // flows' derivatives, or with `secant` each link's flow over its pressure difference where that
+  // is the larger (a fan's falling curve keeps its derivative). Returns the index of a link whose
+  // flow is not finite, or -1.
+  int evaluateAll(const Eigen::VectorXd& x, bool linear, bool assemble, bool secant = false) {
     R.setZero();
     scale.setZero();
     double* values = A.valuePtr();
@@ -187,8 +197,12 @@ struct AirflowSolver::Impl {
     for (std::size_t k = 0; k < net.links.size(); ++k) {
       const Link& link = net.links[k];
       if (link.kind == LinkKind::NoFlow) continue;
-      const Evaluated e = evaluate(link, linkDifference(link, x), linear);
+      const double dP = linkDifference(link, x);
+      Evaluated e = evaluate(link, dP, linear);
       if (!std::isfinite(e.F) || !std::isfinite(e.g)) return int(k);
+      if (secant && link.kind != LinkKind::Prescribed && std::fabs(dP) > kSecantSmallest &&
+          e.F / dP > e.g)
+        e.g = e.F / dP;
       const Slots& s = slots[k];
       const double through = std::fabs(e.flow0) + std::fabs(e.flow1);
       if (const int a = unknownOf(link.from); a >= 0) {
@@ -411,6 +425,34 @@ struct AirflowSolver::Impl {
     return false;
   }
 
+  // Secant steps from the linear start until the imbalance is small enough for Newton; a step
+  // that would raise the imbalance is not taken, and Newton goes on from there.
+  bool secantSteps(EngineLog& log, const AirflowSettings& settings, Eigen::VectorXd& x) {
+    double last = std::numeric_limits<double>::infinity();
+    Eigen::VectorXd before;
+    for (int k = 0; k < kSecantSteps; ++k) {
+      if (int bad = evaluateAll(x, false, true, true); bad >= 0) {
+        log.error(concat({"the flow through ", net.linkLabel(bad), " is not a number"}));
+        return false;
+      }
+      const Norms now = norms();
+      if (now.l2 >= last) {
+        x = before;
+        break;
+      }
+      if (now.relative < kSecantHandOver ||
+          (now.max < settings.afacnvg && now.relative < settings.afrcnvg))
+        break;
+      last = now.l2;
+      before = x;
+      Eigen::VectorXd dx;
+      if (!linearSolve(log, settings, dx)) return false;
+      holdClosedGroups(dx);
+      x += dx;
+    }
+    return true;
+  }
+
   bool solve(EngineLog& log, const AirflowSettings& settings, AirflowSolution& out) {
     const int n = net.unknownCount;
     out = {};
@@ -430,6 +472,7 @@ struct AirflowSolver::Impl {
       if (!linearSolve(log, settings, dx)) return false;
       holdClosedGroups(dx);
       x += dx;
+      if (!secantSteps(log, settings, x)) return false;
     }
     Eigen::VectorXd previous = Eigen::VectorXd::Zero(n);
     Norms current;
