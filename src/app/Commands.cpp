@@ -165,7 +165,7 @@ std::vector<MenuItem> makeMenuBar() {
               item(4058, "Occupancy Schedules"),
               item(cmd::kContaminants, "Contaminants"),
               item(cmd::kSpecies, "Species"),
-              item(4019, "Source/Sinks"),
+              item(cmd::kSourceSinks, "Source/Sinks"),
               item(4056, "Filters"),
               item(cmd::kKineticReactions, "Kinetic Reactions"),
               submenu("Controls",

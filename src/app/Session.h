@@ -22,6 +22,8 @@ struct DialogMemory {
   std::int16_t lastAirflowModel = 0;
   // The duct model last chosen, preselected in the duct model chooser (Darcy-Colebrook at first).
   std::int16_t lastDuctModel = 28;
+  // The source/sink model last chosen, preselected in its chooser.
+  std::int16_t lastSourceModel = 0;
 };
 
 struct Session {

@@ -2,6 +2,7 @@
 
 #include "app/DataAirflow.h"
 #include "app/DataDucts.h"
+#include "app/DataSources.h"
 #include "app/DataSpecies.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
@@ -16,6 +17,7 @@ std::optional<CommandState> MainCommands::dataCommandState(int id) const {
     case cmd::kSpecies:
     case cmd::kContaminants:
     case cmd::kKineticReactions:
+    case cmd::kSourceSinks:
       // Data change only in normal mode: results and wind pressures show the data as run.
       return CommandState{normal() && sheetHost_ != nullptr, false};
     default:
@@ -57,6 +59,15 @@ bool MainCommands::runDataCommand(int id) {
       ReactionsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Kinetic Reactions", "data_kinetic_reactions",
                              data);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      window_.repaint();
+      return true;
+    }
+    case cmd::kSourceSinks: {
+      if (!sheetHost_ || !normal()) return true;
+      SourceElementsData data(session_, life_);
+      ElementListSheet sheet(session_.reporter, "Source/Sink Elements", "data_source_sinks", data);
       sheet.setHost(sheetHost_);
       sheetHost_->run(sheet);
       window_.repaint();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "elements/SubElementChoice.h"
 #include "elements/UnitField.h"
 #include "elements/Units.h"
 #include "sheets/ValueFields.h"
@@ -18,30 +19,17 @@ namespace se = super_element;
 class SuperElementSheet final : public AirflowElementSheet {
  public:
   SuperElementSheet(AirflowSheetContext& context, AirflowElement& element)
-      : AirflowElementSheet(context, element, "Super Airflow Element", "afe_sup_afe") {
+      : AirflowElementSheet(context, element, "Super Airflow Element", "afe_sup_afe"),
+        choice_(context.elements,
+                [](const AirflowElement& e) { return e.type >= 0 && e.type < kSuperAirflowType; }) {
     Page& page = mainPage();
     SuperAirflowData& data = this->data<SuperAirflowData>();
     Field& available =
         addField(page, std::string(se::kAvailable), "Available Elements:", FieldKind::List);
-    available.show = [this](Field& f) {
-      refreshAvailable();
-      f.choices.clear();
-      for (const AirflowElement* e : available_) f.choices.push_back(e->name);
-      f.selected = -1;
-      for (std::size_t i = 0; i < available_.size(); ++i)
-        if (ElementList<AirflowElement>::ref(available_[i]) == chosen_)
-          f.selected = static_cast<int>(i);
-    };
-    available.onChoose = [this](Field& f, int index) {
-      chosen_ = ElementList<AirflowElement>::ref(available_[static_cast<std::size_t>(index)]);
-      f.selected = index;
-      return true;
-    };
     addField(page, std::string(se::kAvailableType), "Type:", FieldKind::ReadOnly);
     Field& edit = addField(page, std::string(se::kEditElement), "Edit Element", FieldKind::Button);
-    edit.onPress = [this](Field&) { return editChosen(); };
     Field& create = addField(page, std::string(se::kNewElement), "New Element", FieldKind::Button);
-    create.onPress = [this](Field&) { return newElement(); };
+    choice_.bind(*this, available, edit, create, context.editSubElement, context.newSubElement);
 
     Field& relHt = addField(page, std::string(se::kRelHt), "Relative Elevation:", FieldKind::Real);
     bindReal(relHt, units(), relHt_, UnitType::Length, data.relHtUnit);
@@ -72,21 +60,10 @@ class SuperElementSheet final : public AirflowElementSheet {
       showSubElements(f);
       return true;
     };
-    refreshAvailable();
-    if (!available_.empty()) chosen_ = ElementList<AirflowElement>::ref(available_.front());
   }
 
  private:
   SuperAirflowData& super() { return data<SuperAirflowData>(); }
-
-  // Every element a super element may hold, in list order.
-  void refreshAvailable() {
-    available_.clear();
-    for (const AirflowElement& e : context().elements.all())
-      if (e.type >= 0 && e.type < kSuperAirflowType) available_.push_back(&e);
-  }
-
-  const AirflowElement* chosenElement() { return context().elements.find(chosen_); }
 
   // One row per sub-element: its element, its relative elevation in the shown unit, and its
   // flags.
@@ -108,7 +85,7 @@ class SuperElementSheet final : public AirflowElementSheet {
   void selectSub(std::size_t index) {
     const SuperSubElement& sub = super().subElements.at(index);
     selectedSub_ = index;
-    chosen_ = sub.element;
+    choice_.choose(sub.element);
     relHt_ = sub.relHt;
     schedulable_ = sub.schedulable;
     filtered_ = sub.filtered;
@@ -117,9 +94,9 @@ class SuperElementSheet final : public AirflowElementSheet {
 
   // Add (no index) or Replace: the chosen element with the fields' values.
   bool place(std::optional<std::size_t> at) {
-    if (!chosenElement()) return false;
+    if (!choice_.chosen()) return false;
     SuperAirflowData& data = super();
-    SuperSubElement sub{chosen_, relHt_, filtered_, schedulable_};
+    SuperSubElement sub{choice_.chosenRef(), relHt_, filtered_, schedulable_};
     if (sub.schedulable)
       for (SuperSubElement& other : data.subElements) other.schedulable = false;
     if (at) {
@@ -141,35 +118,17 @@ class SuperElementSheet final : public AirflowElementSheet {
     return true;
   }
 
-  bool editChosen() {
-    const AirflowElement* e = chosenElement();
-    if (!e || !host() || !context().editSubElement) return false;
-    const bool edited = context().editSubElement(*host(), *e);
-    showAll();
-    return edited;
-  }
-
-  bool newElement() {
-    if (!host() || !context().newSubElement) return false;
-    const AirflowElement* made = context().newSubElement(*host());
-    if (made) chosen_ = ElementList<AirflowElement>::ref(made);
-    showAll();
-    return made != nullptr;
-  }
-
   void update() override {
-    const AirflowElement* e = chosenElement();
+    const AirflowElement* e = choice_.chosen();
     findField(se::kAvailableType)->text = e ? airflowTypeText(e->type) : std::string();
-    findField(se::kEditElement)->enabled = e && host() && context().editSubElement;
-    findField(se::kNewElement)->enabled = host() && context().newSubElement;
+    choice_.enable(*this, *findField(se::kEditElement), *findField(se::kNewElement));
     findField(se::kAdd)->enabled = e != nullptr;
     const bool any = !super().subElements.empty();
     findField(se::kReplace)->enabled = e && any && selectedSub_;
     findField(se::kDelete)->enabled = any && selectedSub_;
   }
 
-  Ref<AirflowElement> chosen_;
-  std::vector<const AirflowElement*> available_;
+  SubElementChoice<AirflowElement> choice_;
   std::optional<std::size_t> selectedSub_;
   float relHt_ = 0.0f;
   bool schedulable_ = false;
