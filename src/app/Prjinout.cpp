@@ -97,6 +97,7 @@ void ProjectLife::bind(std::unique_ptr<Project> project) {
   }
   host_ = std::move(host);
   walls_.emplace(pad_, *host_);
+  ducts_.emplace(pad_, *host_);
   context_.emplace(CheckContext{*project_, pad_, problems_, problemsView_});
 }
 
@@ -229,6 +230,7 @@ void ProjectLife::storeCurrentLevel() {
 
 GridChangeResult ProjectLife::changeGrid(const GridChange& change) {
   if (walls_->drawing()) walls_->cancel();
+  if (ducts_->drawing()) ducts_->cancel();
   const GridChangeResult result = mz::changeGrid(pad_, *project_, change);
   if (!result.applied) return result;
   info_.rows = static_cast<std::int16_t>(pad_.rows());
@@ -324,6 +326,7 @@ bool ProjectLife::goToLevel(Level& level) {
   Level* current = project_->current();
   if (current == &level) return true;
   if (walls_->drawing()) walls_->cancel();
+  if (ducts_->drawing()) ducts_->cancel();
   project_->currentLevel = Levels::ref(&level);
   if (!current) return showLevel(pad_, project_->levels, level);
   return changeLevel(pad_, project_->levels, *current, level);
@@ -331,6 +334,7 @@ bool ProjectLife::goToLevel(Level& level) {
 
 Level& ProjectLife::insertBlankLevel(bool above) {
   if (walls_->drawing()) walls_->cancel();
+  if (ducts_->drawing()) ducts_->cancel();
   Level& from = *project_->current();
   storeLevel(pad_, from);
   Levels& levels = project_->levels;

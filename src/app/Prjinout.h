@@ -14,6 +14,7 @@
 #include "foundation/AtomicFile.h"
 #include "model/Project.h"
 #include "prjfile/PrjFile.h"
+#include "sketchpad/DuctDraw.h"
 #include "sketchpad/Levelw.h"
 #include "sketchpad/SketchLayers.h"
 #include "sketchpad/SketchProject.h"
@@ -71,6 +72,9 @@ class ProjectLife {
   // The wall and box tool on the SketchPad; bound to the project in memory like the host.
   WallDrawing& walls() { return *walls_; }
   const WallDrawing& walls() const { return *walls_; }
+  // The duct tool, bound alike.
+  DuctDrawing& ducts() { return *ducts_; }
+  const DuctDrawing& ducts() const { return *ducts_; }
   ProblemList& problems() { return problems_; }
   const ProblemList& problems() const { return problems_; }
   // Bound to the project in memory: valid until the project is replaced.
@@ -161,6 +165,7 @@ class ProjectLife {
   SketchPad pad_;
   std::unique_ptr<ProjectSketchHost> host_;
   std::optional<WallDrawing> walls_;
+  std::optional<DuctDrawing> ducts_;
   ProblemList problems_;
   ProblemsView* problemsView_ = nullptr;
   std::optional<CheckContext> context_;

@@ -179,7 +179,9 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
 
  private:
   bool normal() const { return view_.mode == ViewMode::Normal; }
-  bool drawingWalls() const;
+  // The wall or duct tool when one is on, and whether it is drawing.
+  LatticeDrawing* latticeTool() const;
+  bool drawingOnLattice() const;
   void toggleTool(DrawTool tool);
   void switchToolOff();
   void placeIcon(int command);

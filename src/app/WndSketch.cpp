@@ -4,6 +4,7 @@
 #include "app/ItemSheets.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
+#include "sketchpad/DelDraw.h"
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchSymbols.h"
 
@@ -91,7 +92,8 @@ bool stopsCtrlMove(const LevelLayers& l, int row, int column, int direction) {
 std::optional<CommandState> MainCommands::sketchCommandState(int id) const {
   const bool normalMode = normal();
   if (const auto tool = toolOf(id)) {
-    const bool built = *tool == DrawTool::Walls || *tool == DrawTool::Boxes;
+    const bool built =
+        *tool == DrawTool::Walls || *tool == DrawTool::Boxes || *tool == DrawTool::Ducts;
     return CommandState{built && normalMode, view_.tool == *tool};
   }
   if (iconOf(id)) {
@@ -119,16 +121,22 @@ bool MainCommands::runSketchCommand(int id) {
   return true;
 }
 
-bool MainCommands::drawingWalls() const {
-  return (view_.tool == DrawTool::Walls || view_.tool == DrawTool::Boxes) &&
-         life_.walls().drawing();
+LatticeDrawing* MainCommands::latticeTool() const {
+  if (view_.tool == DrawTool::Walls || view_.tool == DrawTool::Boxes) return &life_.walls();
+  if (view_.tool == DrawTool::Ducts) return &life_.ducts();
+  return nullptr;
+}
+
+bool MainCommands::drawingOnLattice() const {
+  const LatticeDrawing* tool = latticeTool();
+  return tool && tool->drawing();
 }
 
 bool MainCommands::deletable() const {
   const SketchPad& pad = life_.pad();
   const CellPos at = pad.cursor();
   const LevelLayers& l = pad.current();
-  return l.walls.at(at.row, at.column) != 0 ||
+  return l.walls.at(at.row, at.column) != 0 || l.ducts.at(at.row, at.column) != 0 ||
          hasFlag(l.sketch.at(at.row, at.column), flag::kZoneType);
 }
 
@@ -136,7 +144,8 @@ void MainCommands::switchToolOff() {
   switch (view_.tool) {
     case DrawTool::Walls:
     case DrawTool::Boxes:
-      if (life_.walls().drawing()) life_.walls().cancel();
+    case DrawTool::Ducts:
+      if (drawingOnLattice()) latticeTool()->cancel();
       break;
     case DrawTool::DeleteByBox:
     case DrawTool::DeleteByRegion:
@@ -166,10 +175,24 @@ void MainCommands::placeIcon(int command) {
 void MainCommands::deleteAtCursor() {
   SketchPad& pad = life_.pad();
   const CellPos at = pad.cursor();
-  if (hasFlag(pad.current().sketch.at(at.row, at.column), flag::kZoneType))
+  const LevelLayers& l = pad.current();
+  const std::uint8_t duct = l.ducts.at(at.row, at.column);
+  // Where a duct passes under a wall, the duct tool's Delete takes the duct.
+  if (duct != 0 && (view_.tool == DrawTool::Ducts || l.walls.at(at.row, at.column) == 0)) {
+    if (drawingOnLattice()) latticeTool()->cancel();
+    if (l.paths.at(at.row, at.column) == 0)
+      deleteDuct(pad, life_.host(), true);
+    else if (hasFlag(duct, flag::kJunction))
+      undefineJunction(pad, life_.host(), true);
+    else if (hasFlag(duct, flag::kDuctSegment))
+      undefineSegment(pad, life_.host(), true);
+    else
+      session_.ui.beep();  // a run of a defined segment: its icon undefines it
+  } else if (hasFlag(l.sketch.at(at.row, at.column), flag::kZoneType)) {
     deleteZoneIcon(pad, life_.host(), true);
-  else if (!deleteWallAtCursor(pad, life_.host(), true))
+  } else if (!deleteWallAtCursor(pad, life_.host(), true)) {
     session_.ui.beep();
+  }
 }
 
 // ---- keys and mouse ----
@@ -177,8 +200,8 @@ void MainCommands::deleteAtCursor() {
 bool MainCommands::moveCursor(int direction, int count) {
   SketchPad& pad = life_.pad();
   if (count < 1) return false;
-  if (drawingWalls()) {
-    if (!life_.walls().step(direction, count / 2)) return false;
+  if (drawingOnLattice()) {
+    if (!latticeTool()->step(direction, count / 2)) return false;
   } else {
     const CellPos at = pad.cursor();
     const int row = at.row + dir::rowStep(direction) * count;
@@ -200,12 +223,13 @@ void MainCommands::ctrlMove(int direction) {
     const int row = at.row + dir::rowStep(direction) * n;
     const int column = at.column + dir::columnStep(direction) * n;
     if (!pad.editable(row, column)) return;
-    if (drawingWalls()) {
-      // The wall being drawn runs on to the next wall across its way.
+    if (drawingOnLattice()) {
+      // The wall or duct being drawn runs on to the next one of its kind across its way.
       const int across = (direction == dir::kLeft || direction == dir::kRight)
                              ? (dir::kUp | dir::kDown)
                              : (dir::kLeft | dir::kRight);
-      if ((n % 2) == 0 && (directionBits(l.walls.at(row, column)) & across) != 0) {
+      const Layer<std::uint8_t>& layer = view_.tool == DrawTool::Ducts ? l.ducts : l.walls;
+      if ((n % 2) == 0 && (directionBits(layer.at(row, column)) & across) != 0) {
         moveCursor(direction, n);
         return;
       }
@@ -236,7 +260,7 @@ void MainCommands::key(SketchKey key, bool shift, bool ctrl) {
     ctrlMove(direction);
     return;
   }
-  const bool drawing = drawingWalls();
+  const bool drawing = drawingOnLattice();
   int count = drawing ? 2 : 1;
   if (shift) {
     count = session_.config.cellJump;
@@ -248,7 +272,16 @@ void MainCommands::key(SketchKey key, bool shift, bool ctrl) {
 void MainCommands::leftClick(CellPos cell) {
   SketchPad& pad = life_.pad();
   if (!pad.inside(cell.row, cell.column)) return;
-  if (normal() && (view_.tool == DrawTool::Walls || view_.tool == DrawTool::Boxes)) {
+  if (normal() && view_.tool == DrawTool::Ducts) {
+    DuctDrawing& ducts = life_.ducts();
+    if (!ducts.drawing()) {
+      pad.setCursor(cell.row, cell.column);
+      ducts.startDuct();
+    } else {
+      ducts.moveToward(cell);
+      ducts.commitDuct();
+    }
+  } else if (normal() && (view_.tool == DrawTool::Walls || view_.tool == DrawTool::Boxes)) {
     WallDrawing& walls = life_.walls();
     if (!walls.drawing()) {
       pad.setCursor(cell.row, cell.column);
@@ -266,9 +299,9 @@ void MainCommands::leftClick(CellPos cell) {
 }
 
 void MainCommands::mouseMove(CellPos cell) {
-  if (!drawingWalls() || !life_.pad().inside(cell.row, cell.column)) return;
+  if (!drawingOnLattice() || !life_.pad().inside(cell.row, cell.column)) return;
   const CellPos before = life_.pad().cursor();
-  life_.walls().moveToward(cell);
+  latticeTool()->moveToward(cell);
   const CellPos at = life_.pad().cursor();
   if (at == before) return;
   // Near an edge of the view it scrolls on by two drawing steps, so that the pointer can lead
@@ -307,8 +340,8 @@ void MainCommands::doubleClick(CellPos cell) {
 
 bool MainCommands::rightClick(CellPos cell) {
   if (view_.tool != DrawTool::None) {
-    if ((view_.tool == DrawTool::Walls || view_.tool == DrawTool::Boxes) && life_.walls().drawing())
-      life_.walls().escape();
+    if (drawingOnLattice())
+      latticeTool()->escape();
     else
       switchToolOff();
     window_.repaint();

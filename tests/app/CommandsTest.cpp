@@ -171,7 +171,7 @@ TEST_F(CommandsFixture, EnablingOfANewProject) {
       {cmd::kLevelAbove, false}, {cmd::kLevelBelow, false},  {cmd::kDrawWalls, true},
       {cmd::kDrawBoxes, true},   {cmd::kIconZone, true},     {cmd::kIconFlowPath, true},
       {cmd::kDelete, false},     {cmd::kResultsMode, false}, {cmd::kFind, false},
-      {cmd::kDrawDucts, false},  {cmd::kCut, false},         {cmd::kIconAnnotation, false},
+      {cmd::kDrawDucts, true},   {cmd::kCut, false},         {cmd::kIconAnnotation, false},
       {cmd::kLargerIcons, true}, {cmd::kSmallerIcons, true}, {cmd::kFirstRecent, false},
       {cmd::kNoRecent, false},   {cmd::kCheckLevel, true},   {4018, false},
   };
@@ -401,6 +401,54 @@ TEST_F(CommandsFixture, ZoomingInShowsFewerCellsAndScrollsToTheCursor) {
   run({cmd::kSmallerIcons});
   EXPECT_EQ(commands->view().visibleColumns, 66);
   EXPECT_EQ(commands->view().origin, (CellPos{0, 0}));
+}
+
+TEST_F(CommandsFixture, DuctsAreDrawnWithKeysAndDeletedAtTheCursor) {
+  pad().setCursor(5, 5);
+  run({cmd::kDrawDucts});
+  EXPECT_TRUE(checked(cmd::kDrawDucts));
+  keys(SketchKey::Enter);
+  EXPECT_EQ(cursor(), (CellPos{4, 4}));  // the duct lattice
+  keys(SketchKey::Right, 3);
+  keys(SketchKey::Enter);
+  const LevelLayers& l = pad().current();
+  EXPECT_EQ(l.ducts.at(4, 4), kTerminalIcon);
+  EXPECT_EQ(l.ducts.at(4, 7), icon::kDuctHorizontal);
+  EXPECT_EQ(l.ducts.at(4, 10), kTerminalIcon);
+  EXPECT_TRUE(life.project().marks.modified);
+  // A second duct crosses the first and ends on its terminal.
+  pad().setCursor(2, 6);
+  keys(SketchKey::Enter);
+  keys(SketchKey::Down, 2);
+  keys(SketchKey::Left);
+  keys(SketchKey::Up, 1);
+  EXPECT_EQ(ui.beeps(), 0);
+  commands->leftClick({4, 4});  // onto the duct's terminal, which opens into a junction
+  EXPECT_EQ(l.ducts.at(4, 6), icon::kDuctCrossing);
+  EXPECT_EQ(l.ducts.at(4, 4), 158);
+  // Along the first duct: refused, in the error colour. Escape ends the drawing in progress,
+  // a second one leaves the tool.
+  pad().setCursor(4, 12);
+  keys(SketchKey::Enter);
+  keys(SketchKey::Left, 2);
+  keys(SketchKey::Enter);
+  EXPECT_EQ(pad().colours().at(4, 10), pad().drawingColours().error);
+  EXPECT_EQ(l.ducts.at(4, 12), 0);
+  EXPECT_EQ(ui.beeps(), 1);
+  keys(SketchKey::Escape);
+  EXPECT_FALSE(pad().anyMarked());
+  EXPECT_EQ(commands->view().tool, DrawTool::Ducts);
+  // Delete on the plain duct asks and takes the run up to its ends; the crossing keeps the
+  // second duct and the junction becomes its terminal.
+  ui.answer(Answer::Yes);
+  pad().setCursor(4, 8);
+  EXPECT_TRUE(enabled(cmd::kDelete));
+  run({cmd::kDelete});
+  EXPECT_EQ(l.ducts.at(4, 10), 0);
+  EXPECT_EQ(l.ducts.at(4, 6), icon::kDuctVertical);
+  EXPECT_EQ(l.ducts.at(4, 4), kTerminalIcon);
+  keys(SketchKey::Escape);
+  EXPECT_EQ(commands->view().tool, DrawTool::None);
 }
 
 TEST_F(CommandsFixture, DrawingWithTheMouseNearTheViewsEdgeScrollsByTwoSteps) {
