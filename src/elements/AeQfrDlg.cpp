@@ -173,6 +173,7 @@ FanDataSheet::FanDataSheet(ErrorReporter& reporter, UnitConverter& units, FanDat
   Page& page = addPage("Fan Data");
 
   list_ = &addField(page, "points", "Fan data:", FieldKind::List);
+  list_->columns = true;
   list_->onChoose = [this](Field&, int index) {
     selected_ = index;
     entry_ = points_[static_cast<std::size_t>(index)];

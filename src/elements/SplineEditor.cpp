@@ -117,6 +117,7 @@ SplinePointEditor::SplinePointEditor(ErrorReporter& reporter, UnitConverter& uni
   yUnit_ = data_.uy;
 
   list_ = &appendField(page, "points", "Data points:", FieldKind::List);
+  list_->columns = true;
   list_->onChoose = [this](Field&, int index) {
     selected_ = index;
     entryX_ = data_.x[static_cast<std::size_t>(index)];
