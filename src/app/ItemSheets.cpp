@@ -3,6 +3,7 @@
 #include "app/AhsSheet.h"
 #include "app/DataAirflow.h"
 #include "app/DataDucts.h"
+#include "app/DuctSegmentSheet.h"
 #include "app/OccupantSheet.h"
 #include "app/PathSheet.h"
 #include "app/Prjinout.h"
@@ -77,6 +78,54 @@ AirflowPath& storeEditedPath(Project& project, int number, const AirflowPath* ol
   project.setImplicitPaths(stored);
   project.marks.modified = true;
   return stored;
+}
+
+int storeDuctSegment(Project& project, int number, const DuctSegment* old,
+                     const DuctSegment& edited, bool filterDeleted) {
+  const DuctSegment none;
+  const DuctSegment& before = old ? *old : none;
+  moveUse(project.ductElements, before.element, edited.element);
+  moveUse(project.weekSchedules, before.schedule, edited.schedule);
+  if (filterDeleted && before.filter && before.filter != edited.filter) {
+    if (const Filter* filter = project.filters.find(before.filter)) {
+      if (FilterElement* e = project.filterElements.find(filter->element); e && e->useCount > 0)
+        --e->useCount;
+      project.freeFilter(filter->number);
+    }
+  }
+  const int stored = number > 0 ? project.putDuct(edited, number).number : project.addDuct(edited);
+  project.marks.modified = true;
+  return stored;
+}
+
+namespace {
+
+std::optional<int> runSegmentSheet(Session& session, ProjectLife& life, SheetHost& host,
+                                   int number, const DuctSegment& record) {
+  Project& project = life.project();
+  DuctSegment edited = record;
+  DuctSegmentSheet sheet(session.reporter, project, edited, number);
+  sheet.setHost(&host);
+  if (!host.run(sheet)) return std::nullopt;
+  const int stored = storeDuctSegment(project, number, number > 0 ? &record : nullptr, edited,
+                                      sheet.filterDeleted());
+  life.host().markModified();
+  return stored;
+}
+
+}  // namespace
+
+std::optional<int> editDuctSegment(Session& session, ProjectLife& life, SheetHost& host,
+                                   int number) {
+  DuctSegment record;
+  if (number <= 0 || !life.project().getDuct(session.reporter, number, record))
+    return std::nullopt;
+  return runSegmentSheet(session, life, host, number, record);
+}
+
+std::optional<int> defineDuctSegment(Session& session, ProjectLife& life, SheetHost& host,
+                                     const DuctSegment& fresh) {
+  return runSegmentSheet(session, life, host, 0, fresh);
 }
 
 bool opensItemSheet(std::uint8_t code) {

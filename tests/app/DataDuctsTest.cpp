@@ -3,10 +3,12 @@
 // `mulzon edit` scripts where the user's path matters.
 
 #include "app/DataDucts.h"
+#include "app/DuctSegmentSheet.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -330,6 +332,74 @@ TEST_F(DataFixture, AnElementOfEveryDuctTypeMadeByScriptSavesAndReadsBackByteFor
   // The Darcy-Colebrook element: roughness 0.15 mm, then the rectangle's shape lines.
   EXPECT_THAT(text, HasSubstr(" dct_dwc d28\n\n 0.00015 0 4\n"));
   EXPECT_THAT(text, HasSubstr(" 1 4 4 2 4 4 0 0\n"));
+}
+
+TEST_F(DataFixture, SegmentSheetSummaryAndTheDarcyColebrookLengthRule) {
+  open("office-ducts.prj");
+  Project& project = life.project();
+  DuctSegment segment;
+  ASSERT_TRUE(project.getDuct(session.reporter, 1, segment));
+  DuctSegment edited = segment;
+  DuctSegmentSheet sheet(session.reporter, project, edited, 1);
+  sheet.showAll();
+  EXPECT_EQ(sheet.caption(), "Duct Segment Properties");
+  EXPECT_EQ(sheet.page(0).title, "Flow Element");
+  EXPECT_EQ(sheet.page(1).title, "Segment");
+  EXPECT_EQ(sheet.page(2).title, "Filter and Schedule");
+  EXPECT_EQ(sheet.field(segment_sheet::kElement)
+                ->choices[static_cast<std::size_t>(sheet.field(segment_sheet::kElement)->selected)],
+            "main");
+  EXPECT_TRUE(sheet.field(segment_sheet::kSumK)->enabled);
+  EXPECT_FALSE(sheet.field(segment_sheet::kSchedule)->enabled);  // no schedule for type 28
+  // 5 m of a duct of 0.05 m2 and perimeter 0.628318 m, in m (the segment's unit 0).
+  const std::string summary = sheet.field(segment_sheet::kSummary)->text;
+  EXPECT_THAT(summary, HasSubstr("Duct segment volume"));
+  EXPECT_THAT(summary, HasSubstr(".25 m³"));
+  EXPECT_THAT(summary, HasSubstr("3.14 m²"));
+  ASSERT_TRUE(sheet.goToPage(1));
+  ASSERT_TRUE(sheet.edit(segment_sheet::kLength, "0"));
+  EXPECT_THAT(sheet.field(segment_sheet::kSummary)->text, HasSubstr("Duct segment volume"));
+  ASSERT_TRUE(sheet.goToPage(2));
+  EXPECT_FALSE(sheet.ok());
+  EXPECT_THAT(messages.str(), HasSubstr("require that you set either the Length or"));
+  EXPECT_EQ(sheet.currentPage(), 1u);
+  ASSERT_TRUE(sheet.edit(segment_sheet::kSumK, "1"));
+  ASSERT_TRUE(sheet.choose(segment_sheet::kDirection, 1));
+  ASSERT_TRUE(sheet.ok());
+  EXPECT_EQ(edited.len, 0.0f);
+  EXPECT_EQ(edited.sllc, 1.0f);
+  EXPECT_EQ(edited.dir, 5);  // drawn as 2: the opposite sense adds 3
+  EXPECT_EQ(storeDuctSegment(project, 1, &segment, edited, false), 1);
+  ASSERT_TRUE(project.getDuct(session.reporter, 1, segment));
+  EXPECT_EQ(segment.sllc, 1.0f);
+  EXPECT_TRUE(project.marks.modified);
+}
+
+TEST_F(DataFixture, ANewSegmentNeedsAnElementAndCountsAsItsUse) {
+  open("office-ducts.prj");
+  Project& project = life.project();
+  DuctSegment fresh = project.newDuct(2);
+  DuctSegment edited = fresh;
+  {
+    DuctSegmentSheet sheet(session.reporter, project, edited, 0);
+    sheet.showAll();
+    EXPECT_EQ(sheet.field(segment_sheet::kSummary)->text.find("inf"), std::string::npos);
+    EXPECT_FALSE(sheet.goToPage(1));
+    EXPECT_THAT(messages.str(), HasSubstr("A Name must be selected."));
+    // Without a host the element dialogs are not available.
+    EXPECT_FALSE(sheet.field(segment_sheet::kNewElement)->enabled);
+    const auto& choices = sheet.field(segment_sheet::kElement)->choices;
+    const auto at = std::find(choices.begin(), choices.end(), "main");
+    ASSERT_NE(at, choices.end());
+    ASSERT_TRUE(sheet.choose(segment_sheet::kElement, static_cast<int>(at - choices.begin())));
+    ASSERT_TRUE(sheet.ok());
+  }
+  DuctElement* main = project.ductElements.findElement("main");
+  ASSERT_NE(main, nullptr);
+  const std::int32_t uses = main->useCount;
+  const int number = storeDuctSegment(project, 0, nullptr, edited, false);
+  EXPECT_EQ(number, 3);
+  EXPECT_EQ(main->useCount, uses + 1);
 }
 
 }  // namespace
