@@ -336,9 +336,12 @@ void ChartView::copyToClipboard() {
   QApplication::clipboard()->setMimeData(mime);
 }
 
-void ChartView::saveAs(const QString& filter, const QString& suffix) {
+bool ChartView::saveAs(const QString& suffix) {
+  const QString filter = suffix == QLatin1String("png")   ? tr("PNG image (*.png)")
+                         : suffix == QLatin1String("svg") ? tr("SVG drawing (*.svg)")
+                                                          : tr("PDF document (*.pdf)");
   QString path = QFileDialog::getSaveFileName(this, tr("Save Chart"), QString(), filter);
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
   bool ok = false;
   if (suffix == QLatin1String("png")) {
@@ -349,6 +352,7 @@ void ChartView::saveAs(const QString& filter, const QString& suffix) {
     ok = exportPdf(path);
   }
   if (!ok) QMessageBox::warning(this, tr("Save Chart"), tr("The chart could not be saved."));
+  return ok;
 }
 
 void ChartView::printWithDialog() {
@@ -364,10 +368,9 @@ void ChartView::printWithDialog() {
 std::unique_ptr<QMenu> ChartView::makeContextMenu() {
   auto owned = std::make_unique<QMenu>(this);
   QMenu& menu = *owned;
-  menu.addAction(tr("Save as &PNG..."), this, [this] { saveAs(tr("PNG image (*.png)"), "png"); });
-  menu.addAction(tr("Save as &SVG..."), this, [this] { saveAs(tr("SVG drawing (*.svg)"), "svg"); });
-  menu.addAction(tr("Save as P&DF..."), this,
-                 [this] { saveAs(tr("PDF document (*.pdf)"), "pdf"); });
+  menu.addAction(tr("Save as &PNG..."), this, [this] { saveAs("png"); });
+  menu.addAction(tr("Save as &SVG..."), this, [this] { saveAs("svg"); });
+  menu.addAction(tr("Save as P&DF..."), this, [this] { saveAs("pdf"); });
   menu.addSeparator();
   menu.addAction(tr("&Print..."), this, [this] { printWithDialog(); });
   QMenu* scaling = menu.addMenu(tr("Print &Scaling"));

@@ -47,6 +47,11 @@ class ChartView : public QCustomPlot {
   // current one checked); Copy to Clipboard.
   std::unique_ptr<QMenu> makeContextMenu();
 
+  // Asks for a file and saves the chart as "png", "svg" or "pdf"; false when nothing was saved.
+  bool saveAs(const QString& suffix);
+  // The print dialog, then the chart printed with the print scaling.
+  void printWithDialog();
+
   chart::PrintScaling printScaling() const { return printScaling_; }
   void setPrintScaling(chart::PrintScaling s) { printScaling_ = s; }
 
@@ -57,8 +62,6 @@ class ChartView : public QCustomPlot {
   void rebuild();
   QByteArray svgBytes(QSize size);
   QSize sizeOr(QSize size) const;
-  void saveAs(const QString& filter, const QString& suffix);
-  void printWithDialog();
 
   chart::Chart chart_;
   chart::ChartLayout layout_;

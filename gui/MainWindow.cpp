@@ -27,6 +27,7 @@
 #include "app/Session.h"
 #include "app/Version.h"
 #include "app/WindowSize.h"
+#include "results/PrintGraph.h"
 
 namespace mz {
 
@@ -174,6 +175,10 @@ MainWindow::MainWindow(Session& session, QtUi& ui, ProjectLife& life)
 }
 
 MainWindow::~MainWindow() {
+  // The controls' sheets belong to the commands: their dialogs go first.
+  std::vector<QPointer<SheetDialog>> controls;
+  for (const auto& [sheet, dialog] : plotControls_) controls.push_back(dialog);
+  for (const QPointer<SheetDialog>& dialog : controls) delete dialog.data();
   ui_.setStatusLabel(nullptr);
 }
 
@@ -272,6 +277,10 @@ void MainWindow::rebuildRecentMenu() {
 }
 
 void MainWindow::showItemMenu(QPoint where) {
+  if (commands_->view().mode == ViewMode::Results) {
+    showResultsMenu(where);
+    return;
+  }
   QMenu menu(this);
   const std::vector<std::pair<int, const char*>> entries = {
       {cmd::kIconZone, "Zone"},
@@ -298,6 +307,16 @@ void MainWindow::showItemMenu(QPoint where) {
     commands_->dispatchCommand(chosen->data().toInt());
     refresh();
   }
+}
+
+void MainWindow::showResultsMenu(QPoint where) {
+  const std::optional<PlotPick>& pick = commands_->resultsMenu();
+  if (!pick) return;
+  QMenu menu(this);
+  menu.setObjectName("resultsMenu");
+  QAction* plot = menu.addAction(QString::fromStdString(pick->caption));
+  if (menu.exec(where) == plot) commands_->openPickedPlot();
+  refresh();
 }
 
 void MainWindow::refresh() {
@@ -448,6 +467,57 @@ void MainWindow::showPlot(const std::string& title, const chart::Chart& chart) {
   window->showNormal();
   window->raise();
   window->activateWindow();
+}
+
+bool MainWindow::showPlotControl(Sheet& sheet, std::function<void()> closed) {
+  QPointer<SheetDialog>& dialog = plotControls_[&sheet];
+  if (!dialog) {
+    dialog = new SheetDialog(
+        sheet, [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); },
+        this);
+    dialog->setModal(false);
+    // "Done" or the close box: the dialog goes, then its sheet.
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    const Sheet* key = &sheet;
+    connect(dialog, &QObject::destroyed, this, [this, key, closed = std::move(closed)] {
+      plotControls_.erase(key);
+      closed();
+      refresh();
+    });
+    dialog->refresh();
+    placeBeside(*dialog);
+  } else {
+    dialog->refresh();
+  }
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+  return true;
+}
+
+void MainWindow::closePlotControl(Sheet& sheet) {
+  const auto it = plotControls_.find(&sheet);
+  if (it != plotControls_.end() && it->second) delete it->second.data();
+}
+
+void MainWindow::printPlot(const std::string& title) {
+  const auto it = plots_.find(title);
+  ChartView* view =
+      it != plots_.end() && it->second ? it->second->findChild<ChartView*>("plotChart") : nullptr;
+  if (!view) {
+    session_.reporter.showMessage(0, {"Plot the data first: there is no graph to print."});
+    return;
+  }
+  PrintGraphSheet sheet(session_.reporter, view->printScaling());
+  sheet.setSaveSink([view](GraphFormat format) {
+    return view->saveAs(QString::fromLatin1(kGraphSuffixes[int(format)]));
+  });
+  if (!sheetHost_->run(sheet)) return;
+  view->setPrintScaling(sheet.scaling());
+  if (sheet.toClipboard())
+    view->copyToClipboard();
+  else
+    view->printWithDialog();
 }
 
 void MainWindow::refreshResultsDisplay() {

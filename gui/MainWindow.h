@@ -70,6 +70,9 @@ class MainWindow final : public QMainWindow, private WindowPort {
   void showResultsDisplay(bool shown) override;
   void refreshResultsDisplay() override;
   void showPlot(const std::string& title, const chart::Chart& chart) override;
+  bool showPlotControl(Sheet& sheet, std::function<void()> closed) override;
+  void closePlotControl(Sheet& sheet) override;
+  void printPlot(const std::string& title) override;
   void showAbout() override;
   bool openDocument(const std::string& path) override;
 
@@ -80,6 +83,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   // A submenu without an enabled entry is shown disabled; true when `menu` has one.
   bool enableSubmenus(QMenu& menu);
   void showItemMenu(QPoint where);
+  // The results-mode right-click menu: the plot of the item under the cursor.
+  void showResultsMenu(QPoint where);
   void updateScrollBars();
   // Places a tool window beside the SketchPad window.
   void placeBeside(QWidget& tool);
@@ -105,6 +110,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   SheetDialog* resultsDisplay_ = nullptr;
   // The open plot windows by title; an entry empties itself when its window is closed.
   std::map<std::string, QPointer<QWidget>> plots_;
+  // The plots' open Chart Controls by their sheets; an entry goes with its dialog.
+  std::map<const Sheet*, QPointer<SheetDialog>> plotControls_;
   std::map<int, QAction*> actions_;
   std::map<int, QAction*> toolActions_;
   bool updatingScrollBars_ = false;

@@ -183,6 +183,7 @@ RenderScene MainCommands::scene() const {
 
 void MainCommands::leavingProject() {
   switchToolOff();
+  closePlotControls();
   results_.leave();
 }
 

@@ -4,7 +4,9 @@
 // the file commands and the problems of the last check.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "app/Prjinout.h"
 #include "app/ResultsDisplay.h"
 #include "app/ResultsMode.h"
+#include "results/GrphFlow.h"
+#include "results/PlotSheet.h"
 #include "sheets/Sheet.h"
 #include "simulation/RunSequence.h"
 #include "sketchpad/CheckWindow.h"
@@ -96,6 +100,26 @@ class WindowPort {
     (void)title;
     (void)chart;
   }
+  // A plot's "Chart Control" shown beside the SketchPad without blocking it, or brought to the
+  // front (its fields shown again) when it is open; `closed` is called once it is gone ("Done" or
+  // its close box). False when the window shows no such sheets: the control then runs modally.
+  virtual bool showPlotControl(Sheet& sheet, std::function<void()> closed) {
+    (void)sheet;
+    (void)closed;
+    return false;
+  }
+  // Closes an open control (results mode ends); its `closed` follows.
+  virtual void closePlotControl(Sheet& sheet) { (void)sheet; }
+  // "Print Graph" for the plot window of that title, when it is open.
+  virtual void printPlot(const std::string& title) { (void)title; }
+};
+
+// The results-mode right-click menu's entry: the plot of the item under the cursor.
+struct PlotPick {
+  int command = 0;  // 4052 airflow, 4051 contaminants, 4060 exposures
+  std::string caption;
+  FlowItemKind kind = FlowItemKind::Path;  // airflow items
+  int number = 0;                          // path, duct segment, zone or occupant
 };
 
 // The window's side of the project life cycle and of the checks: it binds itself to the life
@@ -126,8 +150,12 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void leftClick(CellPos cell);
   void mouseMove(CellPos cell);
   void doubleClick(CellPos cell);
-  // True when the item menu is to open (normal mode without a tool).
+  // True when the item menu is to open (normal mode without a tool), or in results mode the plot
+  // menu of the item under the cursor (resultsMenu()).
   bool rightClick(CellPos cell);
+  const std::optional<PlotPick>& resultsMenu() const { return pick_; }
+  // The results menu's entry chosen: its plot's control with the item added.
+  void openPickedPlot();
   // Scrolls by whole cells (the mouse wheel and the scroll bars), within the grid.
   void scrollBy(int rows, int columns);
   void scrollTo(CellPos origin);
@@ -235,8 +263,14 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void goToDateTime();
   // "Export Data" and the file its export is written to.
   void exportResults();
-  // The airflow plot's Chart Control, whose Plot Data shows the plot window.
-  void plotAirflow();
+  // The plots' Chart Controls (4052 airflow, 4051 contaminants, 4060 exposures): whether the
+  // results hold their records, and the control opened (or brought to the front) beside the
+  // SketchPad, with the picked item added; its Plot Data shows the plot window.
+  bool plotAvailable(int id) const;
+  void openPlotControl(int id, const std::optional<PlotPick>& pick);
+  std::unique_ptr<PlotSheet> makePlotControl(int id);
+  std::optional<PlotPick> plotPickAt(CellPos cell) const;
+  void closePlotControls();
   // Loads the shown step, writes its date and time and the cursor cell's results, repaints.
   void showTimeStep();
 
@@ -259,6 +293,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   SheetHost* sheetHost_ = nullptr;
   ResultsMode results_;
   ResultsDisplaySheet resultsDisplay_;
+  std::map<int, std::unique_ptr<PlotSheet>> plotControls_;
+  std::optional<PlotPick> pick_;
   EnginePort* engine_ = nullptr;
   bool running_ = false;
   RunResult lastRun_;

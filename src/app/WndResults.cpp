@@ -1,19 +1,26 @@
-// The results group of the dispatcher: entering and leaving results mode and stepping through
-// the output time steps.
+// The results group of the dispatcher: entering and leaving results mode, stepping through the
+// output time steps, and the plots' controls with the results-mode right-click menu.
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/ExportSheet.h"
 #include "app/GoToDateTime.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
+#include "results/CtmPlotSheet.h"
+#include "results/ExpPlotSheet.h"
 #include "results/FlowPlotSheet.h"
+#include "sketchpad/SketchLayers.h"
+#include "sketchpad/SketchSymbols.h"
 
 namespace mz {
 
 namespace {
 constexpr int kExportResults = 4038;
 constexpr int kPlotAirflow = 4052;
+constexpr int kPlotContaminants = 4051;
+constexpr int kPlotExposures = 4060;
 }  // namespace
 
 std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
@@ -30,10 +37,9 @@ std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
     case kExportResults:
       return CommandState{results_.available() && view_.mode != ViewMode::WindPressure, false};
     case kPlotAirflow:
-      // The plot reads path records: a file saved without them has nothing to plot.
-      return CommandState{
-          view_.mode == ViewMode::Results && results_.active() && results_.reader().hasPaths(),
-          false};
+    case kPlotContaminants:
+    case kPlotExposures:
+      return CommandState{plotAvailable(id), false};
     case cmd::kResultsDisplay:
       return CommandState{results_.available() || view_.mode == ViewMode::Results,
                           view_.resultsDisplay};
@@ -60,7 +66,9 @@ bool MainCommands::runResultsCommand(int id) {
       exportResults();
       return true;
     case kPlotAirflow:
-      plotAirflow();
+    case kPlotContaminants:
+    case kPlotExposures:
+      openPlotControl(id, std::nullopt);
       return true;
     case cmd::kResultsDisplay:
       toggleResultsDisplay();
@@ -110,6 +118,7 @@ void MainCommands::refreshResultsDisplay() {
 }
 
 void MainCommands::leaveResultsMode() {
+  closePlotControls();
   results_.leave();
   view_.mode = ViewMode::Normal;
 }
@@ -156,16 +165,134 @@ void MainCommands::exportResults() {
   if (results_.active()) showTimeStep();
 }
 
-void MainCommands::plotAirflow() {
-  if (!sheetHost_ || !results_.active()) return;
-  FlowPlotSheet sheet(session_.reporter, life_.project(), results_.reader(),
-                      {session_.config.defaultFlowUnit, session_.config.defaultUnitSystem});
-  sheet.setPlotSink(
-      [this](const PlotData& data) { window_.showPlot(kAirflowPlotTitle, plotChart(data)); });
+bool MainCommands::plotAvailable(int id) const {
+  if (view_.mode != ViewMode::Results || !results_.active()) return false;
+  const Resultsw& reader = results_.reader();
+  // Each plot reads its own records: a file saved without them has nothing to plot.
+  const bool concentrations = reader.hasConcentrations() && reader.header().nctm > 0;
+  switch (id) {
+    case kPlotAirflow:
+      return reader.hasPaths();
+    case kPlotContaminants:
+      return concentrations;
+    case kPlotExposures:
+      return concentrations && life_.project().exposures.count() > 0;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<PlotSheet> MainCommands::makePlotControl(int id) {
+  const Project& project = life_.project();
+  Resultsw& reader = results_.reader();
+  std::unique_ptr<PlotSheet> sheet;
+  std::string title;
+  switch (id) {
+    case kPlotAirflow:
+      sheet = std::make_unique<FlowPlotSheet>(
+          session_.reporter, project, reader,
+          FlowPlotDefaults{session_.config.defaultFlowUnit, session_.config.defaultUnitSystem});
+      title = kAirflowPlotTitle;
+      break;
+    case kPlotContaminants:
+      if (project.zones.count() == 0) {
+        session_.reporter.showMessage(0, {kNoZonesToPlot});
+        return nullptr;
+      }
+      sheet = std::make_unique<CtmPlotSheet>(session_.reporter, project, reader);
+      title = kContaminantPlotTitle;
+      break;
+    case kPlotExposures:
+      sheet = std::make_unique<ExpPlotSheet>(session_.reporter, project, reader);
+      title = kExposurePlotTitle;
+      break;
+    default:
+      return nullptr;
+  }
+  sheet->setPlotSink([this, title](const PlotData& data) {
+    window_.showPlot(title, plotChart(data));
+    // The plot read other days: the shown step's records come back.
+    showTimeStep();
+  });
+  sheet->setPrintSink([this, title] { window_.printPlot(title); });
+  return sheet;
+}
+
+void MainCommands::openPlotControl(int id, const std::optional<PlotPick>& pick) {
+  if (!plotAvailable(id)) return;
+  std::unique_ptr<PlotSheet>& slot = plotControls_[id];
+  if (!slot) slot = makePlotControl(id);
+  if (!slot) {
+    plotControls_.erase(id);
+    return;
+  }
+  PlotSheet& sheet = *slot;
+  if (pick) {
+    if (auto* flow = dynamic_cast<FlowPlotSheet*>(&sheet))
+      flow->addItem(pick->kind, pick->number);
+    else if (auto* zones = dynamic_cast<CtmPlotSheet*>(&sheet))
+      zones->addZone(pick->number);
+    else if (auto* occupants = dynamic_cast<ExpPlotSheet*>(&sheet))
+      occupants->addOccupant(pick->number);
+  }
   sheet.setHost(sheetHost_);
-  sheetHost_->run(sheet);
-  // The plot read other days: the shown step's records come back.
+  if (window_.showPlotControl(sheet, [this, id] { plotControls_.erase(id); })) return;
+  // No window for sheets that stay open: the control runs until "Done".
+  if (sheetHost_) sheetHost_->run(sheet);
+  plotControls_.erase(id);
   showTimeStep();
+}
+
+void MainCommands::closePlotControls() {
+  // Each close erases its own entry: work from a copy of the keys.
+  std::vector<int> open;
+  for (const auto& [id, sheet] : plotControls_) open.push_back(id);
+  for (int id : open) {
+    const auto it = plotControls_.find(id);
+    if (it != plotControls_.end() && it->second) window_.closePlotControl(*it->second);
+  }
+  plotControls_.clear();
+}
+
+std::optional<PlotPick> MainCommands::plotPickAt(CellPos cell) const {
+  const Project& project = life_.project();
+  const Level* level = project.levels.find(project.currentLevel);
+  const SketchPad& pad = life_.pad();
+  if (!level || !pad.inside(cell.row, cell.column)) return std::nullopt;
+  auto airflow = [&](FlowItemKind kind, int number) -> std::optional<PlotPick> {
+    if (!plotAvailable(kPlotAirflow) || !flowPlotItem(project, results_.reader(), kind, number))
+      return std::nullopt;
+    return PlotPick{kPlotAirflow, "Plot Airflow Results", kind, number};
+  };
+  // Icons first, then duct cells, then the zone map.
+  const auto found = std::find_if(
+      level->items.begin(), level->items.end(),
+      [&](const LevelItem& i) { return i.row == cell.row && i.column == cell.column; });
+  if (found != level->items.end() && found->number > 0) {
+    const LevelItem& item = *found;
+    if (isPathIcon(item.code) || item.code == icon::kSupply || item.code == icon::kReturn)
+      return airflow(FlowItemKind::Path, item.number);
+    if (item.code == icon::kExposure || item.code == icon::kExposure2) {
+      if (!plotAvailable(kPlotExposures)) return std::nullopt;
+      return PlotPick{kPlotExposures, "Plot Exposure Results", FlowItemKind::Path, item.number};
+    }
+  }
+  const LevelLayers& layers = pad.current();
+  const std::uint8_t duct = layers.ducts.at(cell.row, cell.column);
+  if (duct >= icon::kDuctHorizontal && duct <= icon::kSegmentLeft && duct != icon::kDuctCrossing &&
+      layers.paths.at(cell.row, cell.column) > 0)
+    return airflow(FlowItemKind::Duct, layers.paths.at(cell.row, cell.column));
+  const int zone = layers.zones.at(cell.row, cell.column);
+  if (zone > 0 && plotAvailable(kPlotContaminants))
+    return PlotPick{kPlotContaminants, "Plot Contaminants", FlowItemKind::Path, zone};
+  return std::nullopt;
+}
+
+void MainCommands::openPickedPlot() {
+  if (!pick_) return;
+  const PlotPick pick = *pick_;
+  pick_.reset();
+  openPlotControl(pick.command, pick);
 }
 
 void MainCommands::showTimeStep() {

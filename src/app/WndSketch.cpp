@@ -347,6 +347,10 @@ bool MainCommands::rightClick(CellPos cell) {
     window_.repaint();
     return false;
   }
+  if (view_.mode == ViewMode::Results) {
+    pick_ = plotPickAt(cell);
+    return pick_.has_value();
+  }
   if (!normal() || !life_.pad().inside(cell.row, cell.column)) return false;
   life_.pad().setCursor(cell.row, cell.column);
   showCursorCell();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include <cmath>
 
 #include "app/Commands.h"
@@ -405,6 +408,60 @@ TEST_F(ResultsModeFixture, AirflowPlotIsThereInResultsModeWithPathRecordsAndShow
   writeResults(3, 5, 0);
   ASSERT_TRUE(commands->openProjectFile(prj.string()));
   EXPECT_FALSE(enabled(4052));
+}
+
+// A window that keeps the plots' controls open beside it.
+struct ControlWindows : PlotWindows {
+  std::vector<Sheet*> shownControls;
+  std::map<Sheet*, std::function<void()>> open;
+  bool showPlotControl(Sheet& sheet, std::function<void()> closed) override {
+    shownControls.push_back(&sheet);
+    open.try_emplace(&sheet, std::move(closed));
+    return true;
+  }
+  void closePlotControl(Sheet& sheet) override {
+    auto closed = std::move(open.at(&sheet));
+    open.erase(&sheet);
+    closed();
+  }
+};
+
+TEST_F(ResultsModeFixture, PlotControlsStayOpenAndTheRightClickAddsTheItemUnderTheCursor) {
+  ControlWindows windows;
+  commands.reset();
+  commands = std::make_unique<MainCommands>(session, life, windows);
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_TRUE(inResults());
+  // No concentrations in these results: neither contaminants nor exposures can be plotted.
+  EXPECT_FALSE(enabled(4051));
+  EXPECT_FALSE(enabled(4060));
+  ASSERT_TRUE(commands->dispatchCommand(4052));
+  ASSERT_EQ(windows.shownControls.size(), 1u);
+  Sheet& control = *windows.shownControls[0];
+  EXPECT_EQ(control.caption(), "Chart Control:  Transient Airflow Results");
+  EXPECT_TRUE(control.field("print")->enabled);
+  EXPECT_TRUE(control.field("items")->choices.empty());
+
+  // Path 3's icon on the ground floor (column 7, row 3); a zone cell has no plot here.
+  EXPECT_FALSE(commands->rightClick({3, 4}));
+  EXPECT_FALSE(commands->resultsMenu());
+  ASSERT_TRUE(commands->rightClick({3, 7}));
+  ASSERT_TRUE(commands->resultsMenu());
+  EXPECT_EQ(commands->resultsMenu()->caption, "Plot Airflow Results");
+  commands->openPickedPlot();
+  ASSERT_EQ(windows.shownControls.size(), 2u);
+  EXPECT_EQ(windows.shownControls[1], &control) << "the open control comes to the front";
+  ASSERT_EQ(control.field("items")->choices.size(), 1u);
+  EXPECT_TRUE(control.field("items")->choices[0].starts_with("p   3: "));
+  // Plot Data while the control stays open.
+  EXPECT_TRUE(control.press("plot"));
+  EXPECT_EQ(windows.shown.size(), 1u);
+
+  // Leaving results mode closes the control: its sheet is gone with it.
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
+  EXPECT_FALSE(inResults());
+  EXPECT_TRUE(windows.open.empty());
 }
 
 TEST_F(ResultsModeFixture, TheResultsDisplayWindowFollowsTheCursorZone) {

@@ -8,6 +8,7 @@
 #include "CtmFixture.h"
 #include "results/CtmPlotSheet.h"
 #include "results/ExpPlotSheet.h"
+#include "results/PrintGraph.h"
 
 namespace mz {
 namespace {
@@ -96,6 +97,32 @@ TEST(ExposurePlotSheet, OccupantsContaminantAndPlot) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].yTitle, "H2O concentration [kg/kg]");
   EXPECT_NEAR(shown[0].columns[0].y[3], test::concOf(3, 1, 1, test::hm(2, 30)), 1e-7);
+}
+
+TEST(PrintGraphSheet, FormatsScalingsClipboardAndSaveAs) {
+  test::Diagnostics d;
+  PrintGraphSheet sheet(d.reporter, chart::PrintScaling::ToHeight);
+  sheet.showAll();
+  EXPECT_EQ(sheet.caption(), "Print Graph");
+  EXPECT_EQ(sheet.field("format")->choices.size(), 3u);
+  EXPECT_EQ(
+      sheet.field("scaling")->choices,
+      (std::vector<std::string>{"No scaling", "Scale to width", "Scale to height",
+                                "Scale to fit (maintain aspect)", "Scale to fit (ignore aspect)"}));
+  EXPECT_EQ(sheet.field("scaling")->selected, 2);
+  EXPECT_FALSE(sheet.field("save")->enabled) << "nobody saves";
+  std::vector<GraphFormat> saved;
+  sheet.setSaveSink([&](GraphFormat f) { return saved.push_back(f), true; });
+  ASSERT_TRUE(sheet.choose("format", 1));
+  ASSERT_TRUE(sheet.choose("scaling", 4));
+  EXPECT_TRUE(sheet.press("save"));
+  EXPECT_EQ(saved, std::vector<GraphFormat>{GraphFormat::Svg});
+  ASSERT_TRUE(sheet.check("clipboard", true));
+  EXPECT_FALSE(sheet.field("scaling")->enabled);
+  EXPECT_TRUE(sheet.ok());
+  EXPECT_EQ(sheet.scaling(), chart::PrintScaling::FitIgnoreAspect);
+  EXPECT_TRUE(sheet.toClipboard());
+  EXPECT_EQ(sheet.format(), GraphFormat::Svg);
 }
 
 }  // namespace
