@@ -151,6 +151,34 @@ void DuctDrawing::cancel() {
   finish();
 }
 
+std::uint8_t newSegmentDirection(std::uint8_t code) {
+  const int bits = directionBits(code);
+  return bits & dir::kUp ? 1 : bits & dir::kRight ? 2 : 3;
+}
+
+SegmentEnds placeSegment(SketchPad& pad, CellPos at, std::int32_t number, int direction) {
+  LevelLayers& l = pad.current();
+  const std::int32_t here = l.paths.at(at.row, at.column);
+  const std::int32_t below = pad.hasSubLevel() ? pad.sub().paths.at(at.row, at.column) : 0;
+  if (direction == 3) return {below, here};
+  if (direction == 6) return {here, below};
+  struct Way {
+    std::uint8_t icon;
+    int first;
+    int second;
+  };
+  const Way way = direction == 1   ? Way{icon::kSegmentUp, dir::kDown, dir::kUp}
+                  : direction == 2 ? Way{icon::kSegmentRight, dir::kLeft, dir::kRight}
+                  : direction == 4 ? Way{icon::kSegmentDown, dir::kUp, dir::kDown}
+                                   : Way{icon::kSegmentLeft, dir::kRight, dir::kLeft};
+  l.ducts.at(at.row, at.column) = way.icon;
+  l.paths.at(at.row, at.column) = number;
+  pad.colours().at(at.row, at.column) = pad.drawingColours().background;
+  const DuctEnd first = traceDuct(pad, way.first, at.row, at.column, TraceAction::Write, number);
+  const DuctEnd second = traceDuct(pad, way.second, at.row, at.column, TraceAction::Write, number);
+  return {first.junction ? first.number : 0, second.junction ? second.number : 0};
+}
+
 DuctEnd traceDuct(SketchPad& pad, int direction, int row, int column, TraceAction action,
                   std::int32_t number) {
   LevelLayers& l = pad.current();

@@ -70,4 +70,21 @@ struct DuctEnd {
 DuctEnd traceDuct(SketchPad& pad, int direction, int row, int column,
                   TraceAction action = TraceAction::Follow, std::int32_t number = 0);
 
+// The ends of a segment: the numbers of its first and second junction (0: none there).
+struct SegmentEnds {
+  std::int32_t first = 0;
+  std::int32_t second = 0;
+};
+
+// The direction a new segment on a plain run cell starts with: 1 (flow upward) when the cell's
+// duct connects upward, 2 (flow to the right) when it connects to the right, else 3.
+std::uint8_t newSegmentDirection(std::uint8_t code);
+
+// Puts segment `number` with its direction (1 to 6) on the run through `at`, when its sheet
+// is confirmed, defined anew or edited: the icon of a direction 1, 2, 4 or 5 goes on the cell
+// and the number along the run both ways; a vertical duct to the level below (3, 6) has no icon
+// and ends at the junctions of the cell on both levels. Returns its ends, first the one its
+// positive flow comes from.
+SegmentEnds placeSegment(SketchPad& pad, CellPos at, std::int32_t number, int direction);
+
 }  // namespace mz

@@ -319,5 +319,52 @@ TEST(DuctTrace, WritesNumbersAndKeepsACrossingOfAnotherSegment) {
   EXPECT_EQ(f.number(4, 11), 0);
 }
 
+TEST(DuctSegment, PlacedWithItsDirectionNumbersItsRunAndFindsItsEnds) {
+  struct Case {
+    int direction;
+    std::uint8_t icon;
+    SegmentEnds ends;
+  };
+  // Terminal 1 on the left, junction 2 on the right; the run is horizontal.
+  for (const Case& k :
+       {Case{2, icon::kSegmentRight, {1, 2}}, Case{5, icon::kSegmentLeft, {2, 1}}}) {
+    DuctFixture f;
+    f.load(kGrid + "@ 4 2 162 1\n@ 4 3 145 0\n@ 4 12 158 2\n@ 4 13 145 0\n@ 5 12 146 0\n");
+    EXPECT_EQ(newSegmentDirection(f.duct(4, 6)), 2);
+    const SegmentEnds ends = placeSegment(f.pad, {4, 6}, 7, k.direction);
+    EXPECT_EQ(ends.first, k.ends.first);
+    EXPECT_EQ(ends.second, k.ends.second);
+    EXPECT_EQ(f.duct(4, 6), k.icon);
+    for (int c = 3; c <= 11; ++c) EXPECT_EQ(f.number(4, c), 7) << c;
+    EXPECT_EQ(f.number(4, 13), 0);  // the junction's other run is not this segment's
+    // The icon and its number are what the level stores: loading spreads them again.
+    std::vector<LevelItem> items = storeLevel(f.pad);
+    loadLevel(f.pad, items, SketchCopy::Current);
+    for (int c = 3; c <= 11; ++c) EXPECT_EQ(f.number(4, c), 7) << c;
+  }
+  // A vertical run: direction 1 (flow upward) traces down for its first end.
+  DuctFixture f;
+  f.load(kGrid + "@ 2 6 162 3\n@ 3 6 146 0\n@ 6 6 162 4\n");
+  EXPECT_EQ(newSegmentDirection(f.duct(4, 6)), 1);
+  const SegmentEnds up = placeSegment(f.pad, {4, 6}, 8, 1);
+  EXPECT_EQ(up.first, 4);
+  EXPECT_EQ(up.second, 3);
+  EXPECT_EQ(f.duct(4, 6), icon::kSegmentUp);
+  EXPECT_EQ(newSegmentDirection(icon::kDuctCrossing), 1);
+  EXPECT_EQ(newSegmentDirection(kTerminalIcon), 3);
+}
+
+TEST(DuctSegment, AVerticalDuctToTheLevelBelowEndsAtBothLevelsJunctions) {
+  DuctFixture f;
+  f.load(kGrid + "@ 4 6 160 5\n", kGrid + "@ 4 6 159 9\n");
+  const SegmentEnds up = placeSegment(f.pad, {4, 6}, 3, 3);
+  EXPECT_EQ(up.first, 9);
+  EXPECT_EQ(up.second, 5);
+  const SegmentEnds down = placeSegment(f.pad, {4, 6}, 3, 6);
+  EXPECT_EQ(down.first, 5);
+  EXPECT_EQ(down.second, 9);
+  EXPECT_EQ(f.duct(4, 6), duct::kJunctionDown);  // no icon
+}
+
 }  // namespace
 }  // namespace mz
