@@ -166,7 +166,7 @@ std::vector<MenuItem> makeMenuBar() {
               item(cmd::kContaminants, "Contaminants"),
               item(cmd::kSpecies, "Species"),
               item(cmd::kSourceSinks, "Source/Sinks"),
-              item(4056, "Filters"),
+              item(cmd::kFilters, "Filters"),
               item(cmd::kKineticReactions, "Kinetic Reactions"),
               submenu("Controls",
                       {

@@ -83,6 +83,7 @@ inline constexpr int kAirflowElements = 4018;
 inline constexpr int kContaminants = 4017;
 inline constexpr int kSpecies = 4073;
 inline constexpr int kKineticReactions = 4057;
+inline constexpr int kFilters = 4056;
 inline constexpr int kDuctElements = 4020;
 inline constexpr int kSourceSinks = 4019;
 inline constexpr int kRunSimulation = 4026;

@@ -2,6 +2,7 @@
 
 #include "app/AhsSheet.h"
 #include "app/DataAirflow.h"
+#include "app/DataFilters.h"
 #include "app/DataDucts.h"
 #include "app/DuctSegmentSheet.h"
 #include "app/OccupantSheet.h"
@@ -41,6 +42,12 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
     AirflowElement* element = life.project().airflowElements.find(ref);
     return element && airflow->editElement(host, *element);
   };
+  // "Filter Properties" on the owner's filter or a new one; the owner stages what it gets.
+  auto filters = std::make_shared<FilterElementsData>(session, life);
+  d.newFilter = [filters](SheetHost& host, Filter& filter) {
+    return filters->editFilter(host, filter);
+  };
+  d.editFilter = d.newFilter;
   auto ducts = std::make_shared<DuctElementsData>(session, life);
   d.newDuctElement = [ducts](SheetHost& host) {
     const DuctElement* made = ducts->createElement(host);

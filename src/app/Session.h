@@ -20,6 +20,8 @@ struct DialogMemory {
   bool firstIpLeakagePending = true;
   // The airflow model last chosen, preselected in the model chooser.
   std::int16_t lastAirflowModel = 0;
+  // The filter model last chosen, preselected in the filter model chooser.
+  std::int16_t lastFilterModel = 0;
   // The duct model last chosen, preselected in the duct model chooser (Darcy-Colebrook at first).
   std::int16_t lastDuctModel = 28;
   // The source/sink model last chosen, preselected in its chooser.

@@ -1,6 +1,7 @@
 // The Tools and Data groups of the dispatcher: the settings sheet and the data dialogs.
 
 #include "app/DataAirflow.h"
+#include "app/DataFilters.h"
 #include "app/DataDucts.h"
 #include "app/DataSources.h"
 #include "app/DataSpecies.h"
@@ -17,6 +18,7 @@ std::optional<CommandState> MainCommands::dataCommandState(int id) const {
     case cmd::kSpecies:
     case cmd::kContaminants:
     case cmd::kKineticReactions:
+    case cmd::kFilters:
     case cmd::kSourceSinks:
       // Data change only in normal mode: results and wind pressures show the data as run.
       return CommandState{normal() && sheetHost_ != nullptr, false};
@@ -68,6 +70,15 @@ bool MainCommands::runDataCommand(int id) {
       if (!sheetHost_ || !normal()) return true;
       SourceElementsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Source/Sink Elements", "data_source_sinks", data);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      window_.repaint();
+      return true;
+    }
+    case cmd::kFilters: {
+      if (!sheetHost_ || !normal()) return true;
+      FilterElementsData data(session_, life_);
+      ElementListSheet sheet(session_.reporter, "Filter Elements", "data_filters", data);
       sheet.setHost(sheetHost_);
       sheetHost_->run(sheet);
       window_.repaint();

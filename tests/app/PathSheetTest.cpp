@@ -397,7 +397,7 @@ TEST_F(PathFixture, TheHostsDataDialogsDecideTheButtonsAndAnUnboundOneSaysWhatIs
       {&host, ps::kNewElement, 0, true, ""},
       {&host, ps::kEditElement, 0, true, ""},
       {&host, "elementLibrary", 0, false, "The library is not available yet"},
-      {&host, ps::kNewFilter, 1, false, "Filters are not available yet"},
+      {&host, ps::kNewFilter, 1, true, ""},
       {&host, "newSchedule", 1, false, "Week schedules are not available yet"},
       {&bare, ps::kNewElement, 0, false, "Airflow element dialogs are not available yet"},
       {&bare, ps::kEditElement, 0, false, "Airflow element dialogs are not available yet"},

@@ -298,8 +298,7 @@ TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
                             (dir / "looked.prj").native()});
   ASSERT_EQ(look.status, 0) << look.err;
   EXPECT_THAT(look.out, HasSubstr("  newElement button \"\" text=\"New Element\"\n"));
-  EXPECT_THAT(look.out, HasSubstr("  newFilter button \"\" text=\"New Filter\" disabled "
-                                  "tooltip=\"Filters are not available yet\"\n"));
+  EXPECT_THAT(look.out, HasSubstr("  newFilter button \"\" text=\"New Filter\"\n"));
   EXPECT_THAT(look.out, HasSubstr("text=\"New Schedule\" disabled "
                                   "tooltip=\"Week schedules are not available yet\"\n"));
 }
