@@ -117,6 +117,7 @@ CommandList allCommands() {
   commands.push_back(makeFieldCommand());
   commands.push_back(makeElementsCommand());
   commands.push_back(makeFlowCommand());
+  commands.push_back(makeDuctsCommand());
   commands.push_back(makeExportCommand());
   commands.push_back(makePlotCommand());
   commands.push_back(makeRunCommand());

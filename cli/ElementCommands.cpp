@@ -11,6 +11,7 @@
 #include "app/Prjinout.h"
 #include "app/Session.h"
 #include "elements/AfeDlg.h"
+#include "elements/DctElmt.h"
 #include "elements/SpeciesUnits.h"
 #include "elements/Units.h"
 #include "elements/flow/ElementFlow.h"
@@ -224,7 +225,7 @@ class ElementsCommand final : public Command {
     sub.add_option("NAME", element_, "only this element");
     sub.add_option("--kind", kind_, "airflow (the default), duct or species")
         ->check(CLI::IsMember({"airflow", "duct", "species"}));
-    sub.add_flag("--derive", derive_, "derive the airflow elements' coefficients first");
+    sub.add_flag("--derive", derive_, "derive the airflow or duct elements' coefficients first");
   }
 
   ExitStatus run(Session& session) override {
@@ -244,9 +245,10 @@ class ElementsCommand final : public Command {
       }
     } else if (kind_ == "duct") {
       for (std::size_t i = 0; i < project.ductElements.size(); ++i) {
-        const DuctElement& e = project.ductElements[i];
+        DuctElement& e = project.ductElements[i];
         if (!element_.empty() && e.name != element_) continue;
         found = true;
+        if (derive_ && !deriveDuctElement(session.reporter, e)) refused = true;
         std::cout << ductLine(e) << '\n';
       }
     } else {

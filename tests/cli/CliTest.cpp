@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,88 @@ TEST(FlowCommand, FlowAndDerivativeAtEachPressureDifference) {
   const Outcome door = runMulzon({"flow", kEverySection, "af18", "1"}, appData.path());
   EXPECT_EQ(door.status, 1);
   EXPECT_THAT(door.err, HasSubstr("af18 (dor_door) has no one-way flow"));
+}
+
+// every-section.prj: week1 takes day2 (1 all day) on Sundays and day1 on the other day types;
+// day1 is trapezoidal through 0 at 00:00, 1 at 12:00 and 0.5 at 24:00.
+TEST(ScheduleCommand, ValuesOfWeekAndDaySchedulesAndTheRefusals) {
+  TempDir appData;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // the line printed, or a part of the message
+  };
+  const Case cases[] = {
+      {{"week1", "--at", "06:00:00"}, 0, "06:00:00 1\n"},
+      {{"week1", "--day-type", "2", "--at", "06:00:00"}, 0, "06:00:00 0.5\n"},
+      {{"week1", "--day-type", "12", "--at", "24:00:00"}, 0, "24:00:00 0.5\n"},
+      {{"day1", "--at", "18:00:00"}, 0, "18:00:00 0.75\n"},
+      {{"day1", "--day-type", "3", "--at", "00:00:00"}, 0, "00:00:00 0\n"},
+      {{"day1", "--at", "24:00:01"}, 1, "a date or time is not of the form"},
+      {{"day1", "--at", "6pm"}, 1, "a date or time is not of the form"},
+      {{"nothing", "--at", "06:00:00"}, 1, "no week or day schedule of that name"},
+      {{"week1", "--day-type", "13", "--at", "06:00:00"}, 2, ""},
+      {{"week1"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"schedule", kEverySection};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = runMulzon(args, appData.path());
+    EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args) << run.err;
+    if (c.status == 0)
+      EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.args);
+    else
+      EXPECT_THAT(run.err, HasSubstr(c.out)) << testing::PrintToString(c.args);
+  }
+}
+
+TEST(DuctsCommand, OneLinePerSegmentWithWhatItTakesFromItsElement) {
+  TempDir appData;
+  const std::string project = std::string(MULZON_TEST_DATA_DIR) + "/prj/office-ducts.prj";
+  const Outcome run = runMulzon({"ducts", project}, appData.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The element "main": a circle of D 0.2 m whose file gives A 0.05 m2 and P 0.628318 m,
+  // roughness 0.09 mm, no leakage; both segments 5 m without fittings.
+  constexpr double mu = 1.81625e-5, rho = 1.2041, D = 0.2, A = 0.05, L = 5.0;
+  const double Ft = A * 30.0 * mu / D;
+  const double dPt = 64.0 / 30.0 * L / D * Ft * Ft / (2.0 * rho * A * A);
+  const double laminar = Ft * mu / (dPt * rho);
+  const std::string common =
+      " element=main L=5 sumK=0 volume=0.25 surface=3.14159 flowArea=0.05 leakageRate=0 "
+      "leakagePressure=1 class=0 coefficient=0 laminar=";
+  std::istringstream lines(run.out);
+  std::string line;
+  int count = 0;
+  const char* ends[] = {"1 from=2 to=3", "2 from=1 to=3"};
+  while (std::getline(lines, line)) {
+    ASSERT_LT(count, 2) << line;
+    EXPECT_THAT(line, StartsWith(std::string(ends[count]) + common));
+    const double shown = std::stod(line.substr(line.rfind('=') + 1));
+    EXPECT_NEAR(shown, laminar, 1e-5 * laminar) << line;
+    ++count;
+  }
+  EXPECT_EQ(count, 2);
+
+  // Zero sizes from a file: what divides by them is n/a, never inf or nan.
+  TempDir dir;
+  std::string text = test::readFile(project);
+  const std::string shape = " 0.2 0.628318 0.05 0.2 0.2 0 0 1\n";
+  const std::size_t at = text.find(shape);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, shape.size(), " 0 0 0 0.2 0.2 0 2 0\n");
+  test::writeFile(dir / "zero.prj", text);
+  const Outcome zero = runMulzon({"ducts", (dir / "zero.prj").string()}, appData.path());
+  ASSERT_EQ(zero.status, 0) << zero.err;
+  EXPECT_THAT(zero.out, HasSubstr(" volume=0 surface=0 flowArea=0 leakageRate=2 "
+                                  "leakagePressure=0 class=0 coefficient=0 laminar=n/a\n"));
+  EXPECT_EQ(zero.out.find("inf"), std::string::npos);
+  EXPECT_EQ(zero.out.find("nan"), std::string::npos);
+
+  // --derive derives each duct element as its sheet's OK does.
+  const Outcome derived =
+      runMulzon({"elements", project, "--kind", "duct", "--derive"}, appData.path());
+  ASSERT_EQ(derived.status, 0) << derived.err;
+  EXPECT_THAT(derived.out, StartsWith("main dct_dwc D=0.2 A=0.05 relativeRoughness=0.00045 "));
 }
 
 }  // namespace
