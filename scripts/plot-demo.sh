@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shows the airflow plot of mulzonw on a virtual display and takes a screenshot of each step: the
+# Shows the result plots of mulzonw on a virtual display and takes a screenshot of each step: the
 # office opened in results mode with a results file from the test writer, Simulation > Plot
 # Airflow Results..., two paths added, the second day included, pressure differences too, and
 # the plot window that Plot Data opens.
@@ -20,7 +20,7 @@ source scripts/demo-common.sh
 
 project="$work/office.prj"
 cp examples/office.prj "$project"
-"$fixture" "$project"
+"$fixture" "$project" --contaminants
 
 echo "Screenshots in $out"
 start
@@ -58,8 +58,59 @@ shot plot "Plot Data: the plot window, 800 x 500, beside its control"
 # Done closes the control; the plot window stays.
 xdotool windowactivate "$control"
 sleep 0.3
-done_button() { xdotool mousemove $((830 + 400)) 681 click 1; sleep 0.6; }
+done_button() { xdotool mousemove $((830 + 400)) 709 click 1; sleep 0.6; }
 done_button
 xdotool windowactivate "$plot"
 sleep 0.5
 shot done "Done: the control is gone, the plot window stays"
+
+# The contaminant plot from the results-mode right-click menu on the Office zone (column 5, row
+# 4 of the ground floor), its control beside the plot.
+xdotool windowactivate "$main"
+sleep 0.3
+xdotool mousemove 44 86 click 3
+sleep 0.6
+shot rightclick "the results-mode right-click menu on the Office zone: Plot Contaminants"
+xdotool mousemove 80 98 click 1
+sleep 0.6
+control=$(window '^Chart Control:  Transient Contaminant Results$')
+xdotool windowmove "$control" 830 0
+sleep 0.5
+shot ctmcontrol "the contaminant Chart Control with the Office zone added"
+at 1066 528
+key ctrl+a
+typed Jan02
+at 1056 584
+plot=$(window '^Transient Contaminant Results$')
+xdotool windowmove "$plot" 0 0 windowraise "$plot"
+sleep 0.8
+shot ctmplot "Plot Data: the CO2 concentration of the Office over two days"
+xdotool windowactivate "$control"
+sleep 0.3
+at 1056 612
+print=$(window '^Print Graph$')
+xdotool windowmove "$print" 300 150
+sleep 0.5
+shot print "Print...: Print Graph with PNG, SVG and PDF, the five scalings and Copy to Clipboard"
+key Escape
+
+# The exposure plot from the right-click menu on the occupant's icon (column 4, row 3).
+xdotool windowactivate "$main"
+sleep 0.3
+xdotool mousemove 36 78 click 3
+sleep 0.6
+shot exprightclick "the right-click menu on the occupant: Plot Exposure Results"
+xdotool mousemove 72 90 click 1
+sleep 0.6
+control=$(window '^Chart Control:  Transient Exposure Results$')
+xdotool windowmove "$control" 830 0
+sleep 0.5
+shot expcontrol "the exposure Chart Control with occupant 1 added"
+at 1066 482
+key ctrl+a
+typed Jan02
+at 1056 538
+plot=$(window '^Transient Exposure Results$')
+xdotool windowmove "$plot" 0 0 windowraise "$plot"
+sleep 0.8
+shot expplot "Plot Data: the CO2 the visitor breathes over two days, out of the building at night"
