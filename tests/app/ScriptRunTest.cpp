@@ -113,6 +113,20 @@ TEST_F(ScriptFixture, WindowLinesReachTheCommands) {
   EXPECT_NE(life.pad().current().walls.at(9, 11), 0);
 }
 
+TEST_F(ScriptFixture, DuctsAreDrawnAndDeletedByScript) {
+  ScriptRunner draw(commands, &ui,
+                    "command 4015\ncursor 5 5\nkey Enter\nkey Right\nkey Right\nkey Enter\n", out);
+  ASSERT_TRUE(draw.run()) << draw.failure();
+  const LevelLayers& l = life.pad().current();
+  EXPECT_EQ(l.ducts.at(4, 4), kTerminalIcon);
+  EXPECT_EQ(l.ducts.at(4, 6), icon::kDuctHorizontal);
+  EXPECT_EQ(l.ducts.at(4, 8), kTerminalIcon);
+  ScriptRunner erase(commands, &ui, "answer yes\ncursor 4 6\ncommand 4030\n", out);
+  ASSERT_TRUE(erase.run()) << erase.failure();
+  EXPECT_EQ(l.ducts.at(4, 4), 0);
+  EXPECT_EQ(l.ducts.at(4, 6), 0);
+}
+
 TEST_F(ScriptFixture, SheetLinesEditTheWorkCopyAndOkCommits) {
   std::string failure;
   EXPECT_TRUE(
