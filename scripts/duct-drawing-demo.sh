@@ -5,14 +5,14 @@
 # crossing duct with its question. Saves, checks the saved file with `mulzon check` and opens
 # it again. A screenshot of each step.
 #
-#   scripts/ducts-demo.sh [folder]    screenshots into folder (default /tmp/ducts-demo)
+#   scripts/duct-drawing-demo.sh [folder]    screenshots into folder (default /tmp/duct-drawing-demo)
 #
 # MULZONW and MULZON name the programs (default build/bin/mulzonw and build/bin/mulzon). Installs
 # xvfb, xdotool, imagemagick and openbox when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-out=$(realpath -m "${1:-/tmp/ducts-demo}")
+out=$(realpath -m "${1:-/tmp/duct-drawing-demo}")
 program=$(realpath -m "${MULZONW:-build/bin/mulzonw}")
 cli=$(realpath -m "${MULZON:-build/bin/mulzon}")
 source scripts/demo-common.sh
