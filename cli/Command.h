@@ -44,5 +44,6 @@ std::unique_ptr<Command> makeDuctsCommand();
 std::unique_ptr<Command> makeExportCommand();
 std::unique_ptr<Command> makeRunCommand();
 std::unique_ptr<Command> makePlotCommand();
+std::unique_ptr<Command> makeScheduleCommand();
 
 }  // namespace mz::cli

@@ -120,6 +120,7 @@ CommandList allCommands() {
   commands.push_back(makeDuctsCommand());
   commands.push_back(makeExportCommand());
   commands.push_back(makePlotCommand());
+  commands.push_back(makeScheduleCommand());
   commands.push_back(makeRunCommand());
   return commands;
 }

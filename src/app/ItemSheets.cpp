@@ -3,6 +3,7 @@
 #include "app/AhsSheet.h"
 #include "app/DataAirflow.h"
 #include "app/DataFilters.h"
+#include "app/DataSchedules.h"
 #include "app/DataDucts.h"
 #include "app/DuctSegmentSheet.h"
 #include "app/OccupantSheet.h"
@@ -62,6 +63,7 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
     sheet.setHost(&host);
     return host.run(sheet);
   };
+  bindScheduleDialogs(d, session, life);
   return d;
 }
 

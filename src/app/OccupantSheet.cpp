@@ -214,7 +214,7 @@ void OccupantSheet::update() {
 
 OccupantWeekSheet::OccupantWeekSheet(ErrorReporter& reporter, const Project& project,
                                      Exposure& exposure)
-    : Sheet(reporter, "Occupancy Schedule", "occupant_week"),
+    : Sheet(reporter, "Occupant Week Schedule", "occupant_week"),
       target_(exposure),
       week_(exposure.occupancy) {
   Page& page = addPage("Week");

@@ -2,6 +2,7 @@
 
 #include "app/DataAirflow.h"
 #include "app/DataFilters.h"
+#include "app/DataSchedules.h"
 #include "app/DataDucts.h"
 #include "app/DataSources.h"
 #include "app/DataSpecies.h"
@@ -20,6 +21,11 @@ std::optional<CommandState> MainCommands::dataCommandState(int id) const {
     case cmd::kKineticReactions:
     case cmd::kFilters:
     case cmd::kSourceSinks:
+    case cmd::kWeekSchedules:
+    case cmd::kWeekTemperatureSchedules:
+    case cmd::kDaySchedules:
+    case cmd::kDayTemperatureSchedules:
+    case cmd::kOccupancySchedules:
       // Data change only in normal mode: results and wind pressures show the data as run.
       return CommandState{normal() && sheetHost_ != nullptr, false};
     default:
@@ -79,6 +85,19 @@ bool MainCommands::runDataCommand(int id) {
       if (!sheetHost_ || !normal()) return true;
       FilterElementsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Filter Elements", "data_filters", data);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      window_.repaint();
+      return true;
+    }
+    case cmd::kWeekSchedules:
+    case cmd::kWeekTemperatureSchedules:
+    case cmd::kDaySchedules:
+    case cmd::kDayTemperatureSchedules:
+    case cmd::kOccupancySchedules: {
+      if (!sheetHost_ || !normal()) return true;
+      ScheduleList list = scheduleList(session_, life_, id);
+      ElementListSheet sheet(session_.reporter, list.caption, list.helpContext, *list.model);
       sheet.setHost(sheetHost_);
       sheetHost_->run(sheet);
       window_.repaint();

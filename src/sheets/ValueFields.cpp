@@ -384,4 +384,18 @@ void bindMonthDay(Field& month, Field& dayList, ErrorReporter& reporter, std::in
   };
 }
 
+void bindName(Field& field, std::string& stored) {
+  bindLine(field, stored, std::string::npos);
+}
+
+void bindLine(Field& field, std::string& stored, std::size_t limit) {
+  field.kind = FieldKind::Text;
+  field.show = [&stored](Field& f) { f.text = stored; };
+  field.onEdit = [&stored, limit](Field& f, std::string_view text) {
+    stored = std::string(text.substr(0, limit));
+    f.text = stored;
+    return true;
+  };
+}
+
 }  // namespace mz

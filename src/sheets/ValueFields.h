@@ -137,6 +137,11 @@ void bindReal(Field& field, UnitConverter& units, float& stored, UnitType type, 
 void bindClock(Field& hours, Field& minutes, Field& seconds, ErrorReporter& reporter,
                std::int32_t& stored, long earliest = 0, long latest = kSecondsPerDay);
 
+// A Text field over an element's name, taken as typed (the name rules are checked on OK).
+void bindName(Field& field, std::string& stored);
+// A Text field over a one-line text, cut to `limit` characters (a description).
+void bindLine(Field& field, std::string& stored, std::size_t limit);
+
 // A Date field over a day of the year (0: no day yet).
 void bindDate(Field& field, ErrorReporter& reporter, std::int16_t& day, int first = 1,
               int last = kDaysPerYear);

@@ -1,0 +1,102 @@
+#pragma once
+// The project's day, week and occupancy schedules as the Data menu and the component sheets make
+// and change them: the schedule's dialog on a new one or a copy, which OK inserts or replaces in
+// the project's list, and deletion, refused while anything uses the schedule. Day and week
+// schedules are listed one unit family at a time.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "elements/Units.h"
+#include "model/DataElements.h"
+#include "sheets/ElementListSheet.h"
+
+namespace mz {
+
+struct Session;
+class ProjectLife;
+
+class DaySchedulesData final : public ElementListModel {
+ public:
+  DaySchedulesData(Session& session, ProjectLife& life, int family);
+
+  std::vector<ElementRow> rows() const override;
+  std::optional<std::size_t> create(SheetHost& host) override;
+  std::optional<std::size_t> edit(SheetHost& host, std::size_t row) override;
+  std::optional<std::string> deleteRefusal(std::size_t row) const override;
+  void remove(std::size_t row) override;
+
+ private:
+  // The list positions of the family's schedules, in list order.
+  std::vector<std::size_t> members() const;
+  std::optional<std::size_t> rowOf(const DaySchedule* schedule) const;
+
+  Session& session_;
+  ProjectLife& life_;
+  int family_;
+  UnitConverter units_;
+};
+
+class WeekSchedulesData final : public ElementListModel {
+ public:
+  WeekSchedulesData(Session& session, ProjectLife& life, int family);
+
+  // The dialog on a new week schedule of the family, which OK inserts; none when cancelled.
+  const WeekSchedule* createSchedule(SheetHost& host);
+  // The dialog on a copy; OK replaces the schedule. Whether it ended with OK.
+  bool editSchedule(SheetHost& host, WeekSchedule& schedule);
+  // Why the schedule may not be deleted, or nothing.
+  std::optional<std::string> usedBy(const WeekSchedule& schedule) const;
+
+  std::vector<ElementRow> rows() const override;
+  std::optional<std::size_t> create(SheetHost& host) override;
+  std::optional<std::size_t> edit(SheetHost& host, std::size_t row) override;
+  std::optional<std::string> deleteRefusal(std::size_t row) const override;
+  void remove(std::size_t row) override;
+
+ private:
+  std::vector<std::size_t> members() const;
+  std::optional<std::size_t> rowOf(const WeekSchedule* schedule) const;
+
+  Session& session_;
+  ProjectLife& life_;
+  int family_;
+  UnitConverter units_;
+};
+
+class OccupancySchedulesData final : public ElementListModel {
+ public:
+  OccupancySchedulesData(Session& session, ProjectLife& life);
+
+  std::vector<ElementRow> rows() const override;
+  std::optional<std::size_t> create(SheetHost& host) override;
+  std::optional<std::size_t> edit(SheetHost& host, std::size_t row) override;
+  std::optional<std::string> deleteRefusal(std::size_t row) const override;
+  void remove(std::size_t row) override;
+
+ private:
+  std::optional<std::size_t> rowOf(const OccupancySchedule* schedule) const;
+
+  Session& session_;
+  ProjectLife& life_;
+  UnitConverter units_;
+};
+
+struct DataDialogs;
+
+// Binds the week schedule entries of the data dialogs (New and Edit beside the schedule choices
+// of the zone, path, junction, source and occupant sheets).
+void bindScheduleDialogs(DataDialogs& dialogs, Session& session, ProjectLife& life);
+
+// The list of Data > Week Schedules, Day Schedules (each by unit family) or Occupancy
+// Schedules, by its command.
+struct ScheduleList {
+  std::string caption;
+  std::string helpContext;
+  std::unique_ptr<ElementListModel> model;
+};
+ScheduleList scheduleList(Session& session, ProjectLife& life, int command);
+
+}  // namespace mz
