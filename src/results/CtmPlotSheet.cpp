@@ -68,9 +68,7 @@ ContaminantPlotRequest CtmPlotSheet::request() const {
 }
 
 std::vector<std::string> CtmPlotSheet::chosenLabels() const {
-  std::vector<std::string> out;
-  for (const ZonePlotItem& z : zones_) out.push_back(z.label);
-  return out;
+  return labelsOf(zones_);
 }
 
 void CtmPlotSheet::removeChosen(std::size_t index) {

@@ -1,7 +1,6 @@
 #include "results/ExpPlotSheet.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
@@ -13,22 +12,11 @@ ExpPlotSheet::ExpPlotSheet(ErrorReporter& reporter, const Project& project, Resu
     : PlotSheet(reporter, kExposureControlCaption, "ExposurePlot", project, reader) {
   Page& page = addPage("Chart Control");
   Field& number = addField(page, "number", "Occupant", FieldKind::Integer);
-  number.show = [this](Field& f) { f.text = std::to_string(number_); };
-  number.onEdit = [this](Field& f, std::string_view text) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    const int count = project_.exposures.count();
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > count) {
-      this->reporter().showMessage(2,
-                                   {cformat("Enter a number from 1 to %d.", std::max(count, 1))});
-      f.show(f);
-      return false;
-    }
-    number_ = n;
-    f.show(f);
-    if (Field* d = findField("description")) d->show(*d);
-    return true;
-  };
+  bindItemNumber(
+      number, number_, [this] { return project_.exposures.count(); },
+      [this] {
+        if (Field* d = findField("description")) d->show(*d);
+      });
   Field& description = addField(page, "description", "Description:", FieldKind::ReadOnly);
   description.show = [this](Field& f) {
     const Exposure* e = project_.exposures.at(number_);
@@ -67,9 +55,7 @@ ExposurePlotRequest ExpPlotSheet::request() const {
 }
 
 std::vector<std::string> ExpPlotSheet::chosenLabels() const {
-  std::vector<std::string> out;
-  for (const OccupantPlotItem& o : occupants_) out.push_back(o.label);
-  return out;
+  return labelsOf(occupants_);
 }
 
 void ExpPlotSheet::removeChosen(std::size_t index) {

@@ -1,7 +1,6 @@
 #include "results/FlowPlotSheet.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "elements/UnitTables.h"
 #include "foundation/Formats.h"
@@ -73,21 +72,7 @@ FlowPlotSheet::FlowPlotSheet(ErrorReporter& reporter, const Project& project, Re
   };
 
   Field& number = addField(page, "number", "Number", FieldKind::Integer);
-  number.show = [this](Field& f) { f.text = std::to_string(number_); };
-  number.onEdit = [this](Field& f, std::string_view text) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    const int count = countOf(kind_);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > count) {
-      this->reporter().showMessage(2,
-                                   {cformat("Enter a number from 1 to %d.", std::max(count, 1))});
-      f.show(f);
-      return false;
-    }
-    number_ = n;
-    f.show(f);
-    return true;
-  };
+  bindItemNumber(number, number_, [this] { return countOf(kind_); });
   const char* lines[][2] = {{"element", "Element:"},
                             {"level", "Level:"},
                             {"direction", "Positive Flow Direction:"},
@@ -187,9 +172,7 @@ bool FlowPlotSheet::addItem(FlowItemKind kind, int number) {
 }
 
 std::vector<std::string> FlowPlotSheet::chosenLabels() const {
-  std::vector<std::string> out;
-  for (const FlowPlotItem& item : request_.items) out.push_back(item.label);
-  return out;
+  return labelsOf(request_.items);
 }
 
 void FlowPlotSheet::removeChosen(std::size_t index) {

@@ -28,6 +28,19 @@ const Species* contaminantSpecies(const Project& project, int k) {
   return project.species.find(project.contaminants[std::size_t(k)]);
 }
 
+const Species* plottedContaminant(ErrorReporter& reporter, const Project& project,
+                                  const Resultsw& reader, int k) {
+  const char* refusal = nullptr;
+  const Species* species = contaminantSpecies(project, k);
+  if (!reader.hasConcentrations() || reader.header().nctm < 1)
+    refusal = kNoConcentrationRecords;
+  else if (!species || k >= reader.header().nctm)
+    refusal = kNoSuchContaminant;
+  if (!refusal) return species;
+  reporter.showMessage(2, {refusal});
+  return nullptr;
+}
+
 bool isWaterVapour(const Species& species) {
   return species.name == "H2O";
 }
@@ -99,10 +112,8 @@ std::optional<PlotData> gatherContaminantPlot(ErrorReporter& reporter, const Pro
     reporter.showMessage(2, {text});
     return std::nullopt;
   };
-  if (!reader.hasConcentrations() || reader.header().nctm < 1)
-    return refuse(kNoConcentrationRecords);
-  const Species* species = contaminantSpecies(project, q.contaminant);
-  if (!species || q.contaminant >= reader.header().nctm) return refuse(kNoSuchContaminant);
+  const Species* species = plottedContaminant(reporter, project, reader, q.contaminant);
+  if (!species) return std::nullopt;
   const Moisture moisture = isWaterVapour(*species) ? q.moisture : Moisture::MassFraction;
   if (moisture == Moisture::RelativeHumidity && !reader.hasNodes())
     return refuse(kNoNodeRecordsForRh);

@@ -32,6 +32,10 @@ inline constexpr const char* kMoistureUnits[] = {"Mass Fraction", "Humidity Rati
 
 // The species of contaminant k (0 first), or none.
 const Species* contaminantSpecies(const Project& project, int k);
+// The species of contaminant k when the results hold its concentrations; nothing after the notice
+// (no concentration records, no such contaminant).
+const Species* plottedContaminant(ErrorReporter& reporter, const Project& project,
+                                  const Resultsw& reader, int k);
 // Water vapour, the only species whose moisture can be shown otherwise than as mass fraction.
 bool isWaterVapour(const Species& species);
 // The labels of the concentration units the species' properties allow.

@@ -81,10 +81,8 @@ std::optional<PlotData> gatherExposurePlot(ErrorReporter& reporter, const Projec
     reporter.showMessage(2, {text});
     return std::nullopt;
   };
-  if (!reader.hasConcentrations() || reader.header().nctm < 1)
-    return refuse(kNoConcentrationRecords);
-  const Species* species = contaminantSpecies(project, q.contaminant);
-  if (!species || q.contaminant >= reader.header().nctm) return refuse(kNoSuchContaminant);
+  const Species* species = plottedContaminant(reporter, project, reader, q.contaminant);
+  if (!species) return std::nullopt;
   if (q.occupants.empty()) return refuse(kNothingChosen);
   const std::optional<PlotDays> days = plotDays(reporter, reader, q.fromDay, q.toDay);
   if (!days) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "results/PlotSheet.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
@@ -100,6 +101,26 @@ void PlotSheet::addCommentAndButtons(Page& page) {
   };
   Field& format = addButton(page, "format", "Format...");
   format.enabled = false;
+}
+
+void PlotSheet::bindItemNumber(Field& field, std::int32_t& number, std::function<int()> count,
+                               std::function<void()> changed) {
+  field.show = [&number](Field& f) { f.text = std::to_string(number); };
+  field.onEdit = [this, &number, count = std::move(count), changed = std::move(changed)](
+                     Field& f, std::string_view text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    const int most = count();
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > most) {
+      this->reporter().showMessage(2, {cformat("Enter a number from 1 to %d.", std::max(most, 1))});
+      f.show(f);
+      return false;
+    }
+    number = n;
+    f.show(f);
+    if (changed) changed();
+    return true;
+  };
 }
 
 void PlotSheet::chosenAdded() {

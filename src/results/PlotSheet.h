@@ -57,6 +57,16 @@ class PlotSheet : public Sheet {
   virtual void removeChosen(std::size_t index) = 0;
   // The plot of the sheet's choices; nothing after a notice.
   virtual std::optional<PlotData> gather() = 0;
+  // A number field of 1 to count() ("Enter a number from 1 to %d." otherwise) kept in `number`;
+  // `changed` runs after each accepted number.
+  void bindItemNumber(Field& field, std::int32_t& number, std::function<int()> count,
+                      std::function<void()> changed = {});
+  template <class Item>
+  static std::vector<std::string> labelsOf(const std::vector<Item>& items) {
+    std::vector<std::string> out;
+    for (const Item& item : items) out.push_back(item.label);
+    return out;
+  }
   // After an item was added: it becomes the selected entry of the list.
   void chosenAdded();
   // A notice for an item already chosen; true when `already`.
