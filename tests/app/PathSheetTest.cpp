@@ -384,7 +384,7 @@ TEST_F(PathFixture, DeleteFilterIsStagedUntilOk) {
 }
 
 TEST_F(PathFixture, TheHostsDataDialogsDecideTheButtonsAndAnUnboundOneSaysWhatIsMissing) {
-  // The program binds the airflow element dialogs; filters, schedules and the library are not
+  // The program binds the airflow element, filter and schedule dialogs; the library is not
   // there yet. A host that carries no dialogs at all leaves every such button off.
   test::StepHost bare;
   struct Case {
@@ -398,7 +398,7 @@ TEST_F(PathFixture, TheHostsDataDialogsDecideTheButtonsAndAnUnboundOneSaysWhatIs
       {&host, ps::kEditElement, 0, true, ""},
       {&host, "elementLibrary", 0, false, "The library is not available yet"},
       {&host, ps::kNewFilter, 1, true, ""},
-      {&host, "newSchedule", 1, false, "Week schedules are not available yet"},
+      {&host, "newSchedule", 1, true, ""},
       {&bare, ps::kNewElement, 0, false, "Airflow element dialogs are not available yet"},
       {&bare, ps::kEditElement, 0, false, "Airflow element dialogs are not available yet"},
   };

@@ -288,8 +288,8 @@ TEST_F(MulzonProject, TwoRoomsAreDefinedThroughTheirSheetsCheckedAndSavedAsDrawn
 }
 
 TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
-  // The script runner carries the program's data dialogs: in a path's sheet New Element is
-  // there, while the filter and schedule buttons are off and say what is missing.
+  // The script runner carries the program's data dialogs: in a path's sheet New Element, New
+  // Filter and New Schedule are there, while the library's buttons are off and say why.
   const std::filesystem::path script =
       std::filesystem::path(MULZON_TEST_DATA_DIR) / "scripts" / "two-rooms.mzs";
   const std::filesystem::path drawn = dir / "rooms.prj";
@@ -300,8 +300,9 @@ TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
   ASSERT_EQ(look.status, 0) << look.err;
   EXPECT_THAT(look.out, HasSubstr("  newElement button \"\" text=\"New Element\"\n"));
   EXPECT_THAT(look.out, HasSubstr("  newFilter button \"\" text=\"New Filter\"\n"));
-  EXPECT_THAT(look.out, HasSubstr("text=\"New Schedule\" disabled "
-                                  "tooltip=\"Week schedules are not available yet\"\n"));
+  EXPECT_THAT(look.out, HasSubstr("text=\"New Schedule\"\n"));
+  EXPECT_THAT(look.out, HasSubstr("text=\"Library...\" disabled "
+                                  "tooltip=\"The library is not available yet\"\n"));
 }
 
 TEST_F(MulzonProject, OptionsSetSizeShiftAndTemperatureAndSaveWritesTheConfiguration) {
