@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "Command.h"
+#include "FilterLines.h"
 #include "app/Prjinout.h"
 #include "app/Session.h"
 #include "elements/AfeDlg.h"
@@ -224,7 +225,7 @@ class ElementsCommand final : public Command {
     sub.add_option("PROJECT", project_, "the project file")->required();
     sub.add_option("NAME", element_, "only this element");
     sub.add_option("--kind", kind_, "airflow (the default), duct or species")
-        ->check(CLI::IsMember({"airflow", "duct", "species"}));
+        ->check(CLI::IsMember({"airflow", "duct", "species", "filter"}));
     sub.add_flag("--derive", derive_, "derive the airflow or duct elements' coefficients first");
   }
 
@@ -234,7 +235,10 @@ class ElementsCommand final : public Command {
     Project& project = life.project();
     bool found = element_.empty();
     bool refused = false;
-    if (kind_ == "species") {
+    if (kind_ == "filter") {
+      UnitConverter units(session.reporter);
+      refused = !printFilterElements(std::cout, units, project, element_, derive_, found);
+    } else if (kind_ == "species") {
       UnitConverter units(session.reporter);
       for (const Species& e : project.species.all()) {
         if (!element_.empty() && e.name != element_) continue;
