@@ -47,6 +47,10 @@ struct DataDialogs {
   std::function<bool(SheetHost&, Ref<WindProfile>)> editWindProfile;
   std::function<Ref<KineticReaction>(SheetHost&)> newReaction;
   std::function<bool(SheetHost&, Ref<KineticReaction>)> editReaction;
+  // The source/sink model chooser and the model's sheet (the element made, inserted into the
+  // project's list, or none), and the element's sheet (whether it ended with OK).
+  std::function<Ref<SourceElement>(SheetHost&)> newSourceElement;
+  std::function<bool(SheetHost&, Ref<SourceElement>)> editSourceElement;
   // The library manager on the kind of the button's list.
   std::function<bool(SheetHost&, std::string_view kind)> library;
 };
@@ -61,8 +65,16 @@ inline constexpr std::string_view kWeekSchedules = "Week schedules are not avail
 inline constexpr std::string_view kOccupancy = "Occupancy schedules are not available yet";
 inline constexpr std::string_view kWindProfiles = "Wind profiles are not available yet";
 inline constexpr std::string_view kReactions = "Kinetic reactions are not available yet";
+inline constexpr std::string_view kSourceElements =
+    "Source/sink element dialogs are not available yet";
 inline constexpr std::string_view kLibrary = "The library is not available yet";
 }  // namespace unbound_note
+
+// The notice of a component sheet left without the element it needs.
+inline constexpr std::string_view kNameMustBeSelected =
+    "A Name must be selected. You can do one of the following:\n1) Select from the Name "
+    "drop-down list,\n2) Create a new element by clicking the 'New Element' button, or\n3) "
+    "CANCEL";
 
 // The data dialogs of the sheet's host; none bound when it has no host or its host carries none.
 inline const DataDialogs& dataDialogs(const Sheet& sheet) {
@@ -200,6 +212,25 @@ inline ElementPick airflowElementPick(Sheet& sheet, Project& project, Ref<Airflo
     return static_cast<bool>(made);
   };
   pick.library = libraryAction(sheet, "airflow");
+  return pick;
+}
+
+// A source/sink element is required.
+inline ElementPick sourceElementPick(Sheet& sheet, Project& project, Ref<SourceElement>& link) {
+  ElementPick pick = elementPick(project.sourceElements, link, false);
+  pick.edit = [&sheet, &link] {
+    const DataDialogs& dialogs = dataDialogs(sheet);
+    return sheet.host() && dialogs.editSourceElement && link &&
+           dialogs.editSourceElement(*sheet.host(), link);
+  };
+  pick.make = [&sheet, &link] {
+    const DataDialogs& dialogs = dataDialogs(sheet);
+    if (!sheet.host() || !dialogs.newSourceElement) return false;
+    const Ref<SourceElement> made = dialogs.newSourceElement(*sheet.host());
+    if (made) link = made;
+    return static_cast<bool>(made);
+  };
+  pick.library = libraryAction(sheet, "source");
   return pick;
 }
 

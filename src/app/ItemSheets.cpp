@@ -5,11 +5,14 @@
 #include "app/DataFilters.h"
 #include "app/DataSchedules.h"
 #include "app/DataDucts.h"
+#include "app/DataSources.h"
+#include "app/DataSpecies.h"
 #include "app/DuctSegmentSheet.h"
 #include "app/OccupantSheet.h"
 #include "app/PathSheet.h"
 #include "app/Prjinout.h"
 #include "app/Session.h"
+#include "app/SourceSinkSheet.h"
 #include "app/ZoneSheet.h"
 #include "elements/Units.h"
 #include "foundation/Formats.h"
@@ -49,6 +52,35 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
     return filters->editFilter(host, filter);
   };
   d.editFilter = d.newFilter;
+  auto ducts = std::make_shared<DuctElementsData>(session, life);
+  d.newDuctElement = [ducts](SheetHost& host) {
+    const DuctElement* made = ducts->createElement(host);
+    return made ? ElementList<DuctElement>::ref(made) : Ref<DuctElement>{};
+  };
+  d.editDuctElement = [ducts, &life](SheetHost& host, Ref<DuctElement> ref) {
+    DuctElement* element = life.project().ductElements.find(ref);
+    return element && ducts->editElement(host, *element);
+  };
+  auto reactions = std::make_shared<ReactionsData>(session, life);
+  d.newReaction = [reactions, &life](SheetHost& host) {
+    const std::optional<std::size_t> row = reactions->create(host);
+    return row ? ElementList<KineticReaction>::ref(&life.project().reactions[*row])
+               : Ref<KineticReaction>{};
+  };
+  d.editReaction = [reactions, &life](SheetHost& host, Ref<KineticReaction> ref) {
+    auto& list = life.project().reactions;
+    for (std::size_t row = 0; row < list.size(); ++row)
+      if (list[row].id == ref.id) return reactions->edit(host, row).has_value();
+    return false;
+  };
+  auto sources = std::make_shared<SourceElementsData>(session, life);
+  d.newSourceElement = [sources](SheetHost& host) {
+    return ElementList<SourceElement>::ref(sources->createElement(host, true));
+  };
+  d.editSourceElement = [sources, &life](SheetHost& host, Ref<SourceElement> ref) {
+    SourceElement* element = life.project().sourceElements.find(ref);
+    return element && sources->editElement(host, *element);
+  };
   auto ducts = std::make_shared<DuctElementsData>(session, life);
   d.newDuctElement = [ducts](SheetHost& host) {
     const DuctElement* made = ducts->createElement(host);
@@ -139,7 +171,7 @@ std::optional<int> defineDuctSegment(Session& session, ProjectLife& life, SheetH
 
 bool opensItemSheet(std::uint8_t code) {
   return isPathIcon(code) || code == icon::kAhs || code == icon::kSupply || code == icon::kReturn ||
-         code == icon::kExposure || code == icon::kExposure2;
+         code == icon::kExposure || code == icon::kExposure2 || code == icon::kSourceSink;
 }
 
 ItemSheets::ItemSheets(Session& session, ProjectLife& life, SheetHost& host)
@@ -151,6 +183,7 @@ bool ItemSheets::openAtCursor() {
   if (isPathIcon(code)) return openPath(at.row, at.column);
   if (code == icon::kAhs) return openAhs(at.row, at.column);
   if (code == icon::kExposure || code == icon::kExposure2) return openOccupant(at.row, at.column);
+  if (code == icon::kSourceSink) return openSourceSink(at.row, at.column);
   if (code == icon::kSupply || code == icon::kReturn)
     return openPoint(at.row, at.column, code == icon::kSupply);
   return false;
@@ -342,6 +375,31 @@ bool ItemSheets::openOccupant(int row, int column) {
   for (const Generation& g : edited.generations) project.weekSchedules.use(g.schedule);
   const int stored =
       number > 0 ? (project.putExposure(edited, number), number) : project.addExposure(edited);
+  life_.pad().current().paths.at(row, column) = stored;
+  life_.host().markModified();
+  return true;
+}
+
+bool ItemSheets::openSourceSink(int row, int column) {
+  Project& project = life_.project();
+  const std::int32_t number = life_.pad().current().paths.at(row, column);
+  SourceSink record;
+  if (number > 0) {
+    if (!project.getCss(session_.reporter, number, record)) return false;
+  } else {
+    record = project.newSourceSink();
+  }
+  UnitConverter units(session_.reporter);
+  SourceSink edited = record;
+  SourceSinkSheet sheet({project, units, number > 0 ? number : 0}, edited);
+  sheet.setHost(&host_);
+  if (!host_.run(sheet)) return false;
+  // The source belongs to the zone it is drawn in.
+  const std::int32_t here = life_.pad().current().zones.at(row, column);
+  edited.zone = here >= 1 ? project.zones.ref(here) : Ref<Zone>{};
+  moveUse(project.sourceElements, record.element, edited.element);
+  moveUse(project.weekSchedules, record.schedule, edited.schedule);
+  const int stored = number > 0 ? (project.putCss(edited, number), number) : project.addCss(edited);
   life_.pad().current().paths.at(row, column) = stored;
   life_.host().markModified();
   return true;

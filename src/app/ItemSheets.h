@@ -54,6 +54,7 @@ class ItemSheets {
   bool openAhs(int row, int column);
   bool openPoint(int row, int column, bool supply);
   bool openOccupant(int row, int column);
+  bool openSourceSink(int row, int column);
   // Stores the AHS sheet's copies: a new system is created first (`system` empty); the AHS
   // icons of every level follow a renumbering. Returns the system's number.
   int storeAhs(SimpleAhs* system, const AhsRecords& records);

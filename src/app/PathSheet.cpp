@@ -23,10 +23,6 @@ bool isOpening(std::int16_t type) {
   return type == kDoorType || type == kTwoOpeningType;
 }
 
-const char* kNoElementText =
-    "A Name must be selected. You can do one of the following:\n1) Select from the Name "
-    "drop-down list,\n2) Create a new element by clicking the 'New Element' button, or\n3) "
-    "CANCEL";
 const char* kNoProfileText =
     "The variable wind pressure option requires that a wind pressure profile be "
     "selected.\nYou can do one of the following:\n1) Select from the Name drop-down list,\n2) "
@@ -413,7 +409,7 @@ bool PathSheet::checkPage(std::size_t page) {
   switch (page) {
     case 0:
       if (!element()) {
-        r.showMessage(1, {kNoElementText});
+        r.showMessage(1, {kNameMustBeSelected});
         return false;
       }
       return true;
