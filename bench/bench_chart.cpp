@@ -86,6 +86,44 @@ void BM_ChartRenderToImage(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartRenderToImage)->Unit(benchmark::kMillisecond);
 
+// A result plot window (800 x 500) of 20 series over a month at five-minute steps, as many
+// points as a plot of twenty paths or zones takes. The goal for a repaint is under 100 ms.
+mz::chart::Chart monthOfTwentySeries() {
+  constexpr int kMonthPoints = 9000;
+  mz::chart::Chart c;
+  c.header.emplace_back("MULZON Project: month.prj");
+  c.x = axis("Time", "s");
+  mz::chart::Plot& p = c.addPlot();
+  p.y = axis("Flow Rate", "kg/s");
+  for (int s = 0; s < 20; ++s) {
+    mz::chart::Series series;
+    series.label = std::string("p   ") + std::to_string(s + 1);
+    series.x.resize(kMonthPoints);
+    series.y.resize(kMonthPoints);
+    for (int i = 0; i < kMonthPoints; ++i) {
+      const double t = i * 300.0;
+      series.x[i] = t;
+      series.y[i] = (s + 1) * 0.01 * std::sin(t * 2 * M_PI / 86400.0 + s);
+    }
+    p.add(std::move(series));
+  }
+  return c;
+}
+
+void BM_PlotWindowRepaint(benchmark::State& state) {
+  application();
+  mz::ChartView view;
+  view.resize(800, 500);
+  view.show();
+  view.setChart(monthOfTwentySeries());
+  QApplication::processEvents();
+  for (auto _ : state) {
+    view.replot(QCustomPlot::rpImmediateRefresh);
+  }
+  state.SetItemsProcessed(state.iterations() * 20 * 9000);
+}
+BENCHMARK(BM_PlotWindowRepaint)->Unit(benchmark::kMillisecond);
+
 // Handing a new chart over: its layout and the copy into the plot's data.
 void BM_ChartSetChart(benchmark::State& state) {
   application();

@@ -19,10 +19,20 @@
 #include "results/GrphExp.h"
 #include "results/GrphFlow.h"
 #include "results/Resultsw.h"
+#ifdef MULZON_CHART_FILES
+#include "ChartFile.h"
+#endif
 
 namespace mz::cli {
 
 namespace {
+
+// Builds with the chart view draw plots as images and documents too.
+#ifdef MULZON_CHART_FILES
+constexpr bool kChartFiles = true;
+#else
+constexpr bool kChartFiles = false;
+#endif
 
 // "Jan01" or a day of the year 1 to 365.
 std::optional<int> plotDay(const std::string& text) {
@@ -103,7 +113,9 @@ class PlotCommand final : public Command {
     sub.add_flag("--no-flows", noFlows_, "pressure differences only");
     sub.add_option("--pressure-unit", pressureUnit_, "the pressure difference unit");
     sub.add_option("--comment", comment_, "the chart title's comment (126 characters at most)");
-    sub.add_option("-o,--output", output_, "the file written (.csv)")->required();
+    sub.add_option("-o,--output", output_,
+                   "the file written: .csv, or .svg, .png or .pdf where the build draws charts")
+        ->required();
   }
 
   ExitStatus run(Session& session) override {
@@ -125,11 +137,14 @@ class PlotCommand final : public Command {
     else if (!moisture_.empty() && moisture_ != "fraction")
       return usage("--moisture is fraction, ratio or rh");
     const std::filesystem::path out(output_);
-    if (out.extension() == ".svg" || out.extension() == ".png" || out.extension() == ".pdf")
+    if (!kChartFiles &&
+        (out.extension() == ".svg" || out.extension() == ".png" || out.extension() == ".pdf"))
       return usage(
           "this build writes plots as CSV only; SVG, PNG and PDF come from the plot window's "
           "Print Graph");
-    if (out.extension() != ".csv") return usage("the output file must end in .csv");
+    if (out.extension() != ".csv" && out.extension() != ".svg" && out.extension() != ".png" &&
+        out.extension() != ".pdf")
+      return usage("the output file must end in .csv, .svg, .png or .pdf");
     if (comment_.size() > 126) return usage("the comment holds at most 126 characters");
 
     FlowPlotRequest q;
@@ -244,9 +259,15 @@ class PlotCommand final : public Command {
     return gatherExposurePlot(session.reporter, project, reader, q);
   }
   ExitStatus write(const std::filesystem::path& out, const PlotData& data) {
-    std::ofstream file(out, std::ios::binary);
-    file << plotCsv(data);
-    if (!file) return fail("the file could not be written");
+    if (out.extension() == ".csv") {
+      std::ofstream file(out, std::ios::binary);
+      file << plotCsv(data);
+      if (!file) return fail("the file could not be written");
+    } else {
+#ifdef MULZON_CHART_FILES
+      if (!writeChartFile(plotChart(data), out)) return fail("the file could not be written");
+#endif
+    }
     return data.note.empty() ? ExitStatus::Success : ExitStatus::Failure;
   }
   static ExitStatus usage(const std::string& why) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -166,7 +167,6 @@ TEST(PlotCli, BadArgumentsGiveAMessageAndStatusTwo) {
       {"--airflow p1 --unit furlongs -o f.csv", 2, "unknown flow unit"},
       {"--airflow p1 --from Feb30 -o f.csv", 2, "a day is"},
       {"--airflow p1 -o f.txt", 2, ".csv"},
-      {"--airflow p1 -o f.svg", 2, "CSV only"},
       {"--airflow p9 -o f.csv", 2, "no results to plot"},
       {"--airflow p1 --from 2 --to 1 -o f.csv", 1, kDaysReversed},
       {"--airflow p1 --from 3 -o f.csv", 1, kDaysOutside},
@@ -176,6 +176,41 @@ TEST(PlotCli, BadArgumentsGiveAMessageAndStatusTwo) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
     EXPECT_FALSE(fs::exists(office.dir / "f.csv")) << c.args;
+  }
+}
+
+// Where the build draws charts, the plot goes to PNG, SVG and PDF files that are what they say,
+// the PNG at the plot window's size; elsewhere they are refused as bad usage.
+TEST(PlotCli, ImagesAndDocumentsWhereTheBuildDrawsCharts) {
+  Office office;
+  for (const char* name : {"f.png", "f.svg", "f.pdf"}) {
+    const Outcome r = office.plotWith(std::string("--airflow p1 p2 --dp -o ").append(name));
+    const fs::path file = office.dir / name;
+#ifdef MULZON_CHART_FILES
+    ASSERT_EQ(r.status, 0) << name << "\n" << r.err;
+    const std::string bytes = test::readFile(file);
+    if (file.extension() == ".png") {
+      ASSERT_GT(bytes.size(), 24u);
+      EXPECT_EQ(bytes.substr(1, 3), "PNG");
+      auto be32 = [&](std::size_t at) {
+        return (unsigned(std::uint8_t(bytes[at])) << 24) |
+               (unsigned(std::uint8_t(bytes[at + 1])) << 16) |
+               (unsigned(std::uint8_t(bytes[at + 2])) << 8) | unsigned(std::uint8_t(bytes[at + 3]));
+      };
+      EXPECT_EQ(be32(16), 800u);
+      EXPECT_EQ(be32(20), 500u);
+    } else if (file.extension() == ".svg") {
+      EXPECT_NE(bytes.find("<svg"), std::string::npos);
+      EXPECT_NE(bytes.find("</svg>"), std::string::npos);
+    } else {
+      EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+      EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+    }
+#else
+    EXPECT_EQ(r.status, 2) << name;
+    EXPECT_NE(r.err.find("CSV only"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(file));
+#endif
   }
 }
 
