@@ -325,8 +325,9 @@ class DuctElementSheet final : public Sheet {
       f.show = [this, &value, type, &unit](Field& field) {
         const Conversion c =
             tryConvertUnits(value, UnitDirection::ToDisplay, type, unit, std::nullopt);
+        // Shown only: the unit goes with the value, as there is no selector beside it.
         field.text = showReal(c.value, 6);
-        field.unitLabel = unitLabel(type, unit);
+        field.text.append(" ").append(unitLabel(type, unit));
       };
       return &f;
     };

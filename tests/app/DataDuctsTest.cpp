@@ -144,8 +144,8 @@ TEST_F(SheetFixture, ShapeChoiceRelabelsTheDimensionsAndEachEditDerivesTheGeomet
   ASSERT_TRUE(sheet->choose("shape", 1));
   ASSERT_TRUE(sheet->edit("dim1", "300"));
   ASSERT_TRUE(sheet->edit("dim2", "200"));
-  EXPECT_EQ(field("A").text, "600");
-  EXPECT_EQ(field("P").text, "1000");
+  EXPECT_EQ(field("A").text, "600 cm²");
+  EXPECT_EQ(field("P").text, "1000 mm");
   const double D = 1.3 * std::pow(0.06, 0.625) / std::pow(0.5, 0.25) * 1000.0;
   EXPECT_NEAR(std::stod(field("D").text), D, 1e-3);
   // An oval whose minor dimension would exceed the major one is refused at the field.
