@@ -99,11 +99,20 @@ std::shared_ptr<chart::Chart> weekScheduleChart(UnitConverter& units,
     chart::Plot& plot = drawn->addPlot();
     plot.y = valueAxis(week.utyp, week.ucnv);
     const std::size_t from = part == 0 ? 0 : 7, to = part == 0 ? 7 : kDayTypes;
+    // Day types that share a day schedule share one line, whose label names them all.
+    std::vector<const DaySchedule*> drawnDays;
     for (std::size_t k = from; k < to; ++k) {
       const DaySchedule* day = days.find(week.days[k]);
       if (!day) return nullptr;
+      const auto at = std::find(drawnDays.begin(), drawnDays.end(), day);
+      if (at != drawnDays.end()) {
+        plot.series[std::size_t(at - drawnDays.begin())].label.append(", ").append(
+            kDayTypeNames[k]);
+        continue;
+      }
+      drawnDays.push_back(day);
       chart::Series s = daySeries(units, *day, week.ucnv);
-      s.label = std::string(kDayTypeNames[k]).append(": ").append(day->name);
+      s.label = std::string(day->name).append(": ").append(kDayTypeNames[k]);
       plot.add(std::move(s));
     }
   }

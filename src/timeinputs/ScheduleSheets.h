@@ -39,8 +39,8 @@ DaySchedule newDaySchedule(int family, int unit);
 // two hours, steps for a rectangular schedule and straight lines for a trapezoidal one.
 std::shared_ptr<chart::Chart> dayScheduleChart(UnitConverter& units, const DaySchedule& day,
                                                int unit);
-// A week schedule's day types stacked in two plots, 1 to 7 above and 8 to 12 below; nothing when
-// a day type has no day schedule.
+// A week schedule's day types stacked in two plots, 1 to 7 above and 8 to 12 below, one line per
+// day schedule labelled with its day types; nothing when a day type has no day schedule.
 std::shared_ptr<chart::Chart> weekScheduleChart(UnitConverter& units,
                                                 const ElementList<DaySchedule>& days,
                                                 const WeekSchedule& week);

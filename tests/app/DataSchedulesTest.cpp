@@ -203,15 +203,22 @@ TEST(ScheduleCharts, ADayRunsOverTheDayInTwoHourLabelsAndAWeekStacksItsDayTypes)
   Project project;
   day.name = "d";
   const Ref<DaySchedule> ref = ElementList<DaySchedule>::ref(&project.daySchedules.addElement(day));
+  day.name = "e";
+  const Ref<DaySchedule> other =
+      ElementList<DaySchedule>::ref(&project.daySchedules.addElement(day));
   WeekSchedule week;
   week.days.fill(ref);
+  week.days[0] = week.days[6] = week.days[9] = other;
   const auto stacked = weekScheduleChart(units, project.daySchedules, week);
   ASSERT_NE(stacked, nullptr);
   ASSERT_EQ(stacked->plots.size(), 2u);
-  EXPECT_EQ(stacked->plots[0].series.size(), 7u);
-  EXPECT_EQ(stacked->plots[0].series[0].label, "Sunday: d");
-  EXPECT_EQ(stacked->plots[1].series.size(), 5u);
-  EXPECT_EQ(stacked->plots[1].series[4].label, "12: d");
+  // One line per day schedule, named with the day types that take it.
+  ASSERT_EQ(stacked->plots[0].series.size(), 2u);
+  EXPECT_EQ(stacked->plots[0].series[0].label, "e: Sunday, Saturday");
+  EXPECT_EQ(stacked->plots[0].series[1].label, "d: Monday, Tuesday, Wednesday, Thursday, Friday");
+  ASSERT_EQ(stacked->plots[1].series.size(), 2u);
+  EXPECT_EQ(stacked->plots[1].series[0].label, "d: 8, 9, 11, 12");
+  EXPECT_EQ(stacked->plots[1].series[1].label, "e: 10");
   week.days[11] = {};
   EXPECT_EQ(weekScheduleChart(units, project.daySchedules, week), nullptr);
 }
