@@ -22,7 +22,9 @@ constexpr FieldBounds kSize{0.0001, kNoBound};
 struct ShapeLabels {
   std::string_view first, second;
 };
-constexpr std::array<ShapeLabels, 4> kShapeLabels = {{{"Diameter:", ""},
+// A circle has no second dimension; its label is a blank rather than empty, so that a view
+// lays the field out with a label that the other shapes can relabel.
+constexpr std::array<ShapeLabels, 4> kShapeLabels = {{{"Diameter:", " "},
                                                       {"Width:", "Height:"},
                                                       {"Major dimension:", "Minor dimension:"},
                                                       {"Perimeter:", "Flow area:"}}};
@@ -317,7 +319,7 @@ class DuctElementSheet final : public Sheet {
       return true;
     };
     dim1_ = &addField(page, "dim1", "Diameter:", FieldKind::Real);
-    dim2_ = &addField(page, "dim2", "", FieldKind::Real);
+    dim2_ = &addField(page, "dim2", " ", FieldKind::Real);
     bindDimensions();
     auto shown = [this, &page](std::string_view id, std::string_view label, float& value,
                                UnitType type, std::int16_t& unit) {

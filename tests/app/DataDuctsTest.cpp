@@ -132,7 +132,7 @@ TEST_F(SheetFixture, ShapeChoiceRelabelsTheDimensionsAndEachEditDerivesTheGeomet
   const Case cases[] = {{1, "Width:", "Height:", true},
                         {2, "Major dimension:", "Minor dimension:", true},
                         {3, "Perimeter:", "Flow area:", true},
-                        {0, "Diameter:", "", false}};
+                        {0, "Diameter:", " ", false}};
   for (const Case& c : cases) {
     ASSERT_TRUE(sheet->choose("shape", c.shape));
     EXPECT_EQ(field("dim1").label, c.first);
