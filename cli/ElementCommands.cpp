@@ -2,6 +2,7 @@
 // dialogs' derivations when asked; mulzon flow: one airflow element's flow at given pressure
 // differences, as the engine evaluates it.
 
+#include <array>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/Session.h"
 #include "elements/AfeDlg.h"
 #include "elements/DctElmt.h"
+#include "elements/SourceSheet.h"
 #include "elements/SpeciesUnits.h"
 #include "elements/Units.h"
 #include "elements/flow/ElementFlow.h"
@@ -211,21 +213,93 @@ bool appendSpeciesDerived(std::string& out, UnitConverter& units, const Species&
   return c.status == ConversionStatus::Done;
 }
 
+// A source/sink element's species ("null" for none) and the values of its model's file line.
+std::string sourceLine(const Project& project, const SourceElement& e) {
+  std::string out = e.name;
+  out += ' ';
+  out += typeKeyword(kSourceElementKeywords, e.type);
+  out += " species=";
+  const Species* species = project.species.find(e.species);
+  out += species ? species->name : std::string("null");
+  using Names = std::initializer_list<const char*>;
+  std::visit(
+      [&](const auto& d) {
+        using T = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<T, TwoValueSource>) {
+          static constexpr std::array<Names, 7> kNames = {
+              Names{"G", "D", "uG", "uD"},    {}, Names{"G", "Ccut", "uG", "uCcut"},
+              Names{"Go", "k", "uGo", "uk"},  {}, {},
+              Names{"Vd", "As", "uVd", "uAs"}};
+          if (e.type >= 0 && e.type < 7) appendFields(out, d, kNames[std::size_t(e.type)]);
+        } else if constexpr (std::is_same_v<T, PressureSource>) {
+          appendFields(out, d, {"G", "n", "uG"});
+        } else if constexpr (std::is_same_v<T, BoundaryLayerSource>) {
+          appendFields(out, d, {"h", "d", "k", "mass", "uh", "ud", "umass"});
+        } else if constexpr (std::is_same_v<T, OneValueSource>) {
+          appendFields(out, d, {e.type == SourceType::Brs ? "mass" : "Kd", "unit"});
+        } else if constexpr (std::is_same_v<T, ResuspensionSink>) {
+          appendFields(out, d, {"Vd", "r", "Ad", "Ar", "uVd", "ur", "uAd", "uAr"});
+        } else if constexpr (std::is_same_v<T, EmissionModel>) {
+          appendFields(out, d, {"a", "b", "tp", e.type == SourceType::Plm ? "uEp" : "ua", "utp"});
+        } else if constexpr (std::is_same_v<T, SuperSource>) {
+          appendValue(out, "subElements", static_cast<std::int16_t>(d.subElements.size()));
+          for (Ref<SourceElement> sub : d.subElements) {
+            const SourceElement* used = project.sourceElements.find(sub);
+            out += "\n  element=";
+            out += used ? used->name : std::string("?");
+          }
+        } else if constexpr (std::is_same_v<T, OpaqueSource>) {
+          for (std::size_t i = 0; i < d.values.size(); ++i)
+            appendValue(out, cformat("v%zu", i).c_str(), d.values[i]);
+        }
+      },
+      e.typeData);
+  return out;
+}
+
+// What the "plm" dialog derives: the coefficient a in mg/h and the initial emission factor Ep
+// in its own unit for the element's species. Other models derive nothing. A unit the species
+// cannot show is reported through `units` and gives false.
+bool appendSourceDerived(std::string& out, UnitConverter& units, const Project& project,
+                         const SourceElement& e) {
+  const auto* m = std::get_if<EmissionModel>(&e.typeData);
+  if (!m || e.type != SourceType::Plm) return true;
+  const Species* species = project.species.find(e.species);
+  units.setCurrentSpecies(species ? std::optional(unitProperties(*species)) : std::nullopt);
+  constexpr int kMilligramsPerHour = 29;
+  const Conversion a =
+      units.convert(m->a, UnitDirection::ToDisplay, UnitType::SourceStrength, kMilligramsPerHour);
+  appendValue(out, "a_mg/h", a.value);
+  const std::optional<float> ep = powerLawEmission(m->a, m->b, m->tp);
+  if (!ep) {
+    out += " Ep=out-of-range";
+    return false;
+  }
+  const Conversion shown =
+      units.convert(*ep, UnitDirection::ToDisplay, UnitType::SourceStrength, m->u1);
+  appendValue(out, "Ep", shown.value);
+  out += " EpUnit=";
+  out += unitLabel(UnitType::SourceStrength, m->u1);
+  return a.status == ConversionStatus::Done && shown.status == ConversionStatus::Done;
+}
+
 class ElementsCommand final : public Command {
  public:
   std::string_view name() const override { return "elements"; }
   std::string_view summary() const override {
-    return "print a project's airflow (or duct, or species) elements, or the named one: name, "
+    return "print a project's airflow (or duct, species or source/sink) elements, or the named "
+           "one: name, "
            "type keyword and every stored value as NAME=VALUE; with --derive each airflow "
            "element's coefficients are derived first as its dialog's OK does, and each species "
-           "gets its concentration family, unit and factor (1 kg/kg in that unit); a refusal "
+           "gets its concentration family, unit and factor (1 kg/kg in that unit), each \"plm\" "
+           "source its coefficient a in mg/h and its emission factor Ep; a refusal "
            "is printed as \"ERROR: text\" (exit status 1 when any was refused)";
   }
   void define(CLI::App& sub) override {
     sub.add_option("PROJECT", project_, "the project file")->required();
     sub.add_option("NAME", element_, "only this element");
-    sub.add_option("--kind", kind_, "airflow (the default), duct or species")
-        ->check(CLI::IsMember({"airflow", "duct", "species", "filter"}));
+    sub.add_option("--kind", kind_, "airflow (the default), duct, species or source")
+        ->check(CLI::IsMember({"airflow", "duct", "species", "filter", "source"}));
     sub.add_flag("--derive", derive_, "derive the airflow or duct elements' coefficients first");
   }
 
@@ -245,6 +319,15 @@ class ElementsCommand final : public Command {
         found = true;
         std::string line = speciesLine(e);
         if (derive_ && !appendSpeciesDerived(line, units, e)) refused = true;
+        std::cout << line << '\n';
+      }
+    } else if (kind_ == "source") {
+      UnitConverter units(session.reporter);
+      for (const SourceElement& e : project.sourceElements.all()) {
+        if (!element_.empty() && e.name != element_) continue;
+        found = true;
+        std::string line = sourceLine(project, e);
+        if (derive_ && !appendSourceDerived(line, units, project, e)) refused = true;
         std::cout << line << '\n';
       }
     } else if (kind_ == "duct") {

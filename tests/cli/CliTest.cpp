@@ -557,6 +557,26 @@ TEST(ElementsCommand, SpeciesKindDerivesTheFamilyUnitAndFactor) {
       HasSubstr("has no species element N2"));
 }
 
+TEST(ElementsCommand, SourceKindListsEveryModelAndDerivesThePowerLaw) {
+  TempDir appData;
+  const Outcome plain = runMulzon({"elements", kEverySection, "--kind", "source"}, appData.path());
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_THAT(plain.out, HasSubstr("ss00 ccf species=CO2 G=1e-06 D=0.5 uG=1 uD=2\n"));
+  EXPECT_THAT(plain.out, HasSubstr("\nss02 cut species=CO2 G=1e-06 Ccut=0.5 uG=1 uCcut=2\n"));
+  EXPECT_THAT(plain.out,
+              HasSubstr("\nss09 sup species=null subElements=2\n  element=ss00\n  element=ss01\n"));
+  EXPECT_THAT(plain.out, HasSubstr("\nss10 plm species=CO2 a=1 b=1 tp=1 uEp=29 utp=2\n"));
+  EXPECT_THAT(plain.out, HasSubstr("\nss12 sxd species=CO2 v0=0 v1=2.5\n"));
+
+  const Outcome derived = runMulzon(
+      {"elements", kEverySection, "--kind", "source", "--derive", "ss10"}, appData.path());
+  EXPECT_EQ(derived.status, 0) << derived.err;
+  // a = 1 kg/s is 3.6e9 mg/h; with tp = 1 s (1/3600 h) and b = 1, Ep = a / (1/3600) = 3600 kg/s.
+  EXPECT_EQ(derived.out,
+            "ss10 plm species=CO2 a=1 b=1 tp=1 uEp=29 utp=2 a_mg/h=3.6e+09 Ep=1.296e+13 "
+            "EpUnit=mg/h\n");
+}
+
 TEST(FlowCommand, FlowAndDerivativeAtEachPressureDifference) {
   TempDir appData;
   // The orifice: sqrt(1.2041) C sqrt(|dP|) when turbulent, laminar 2.70812e-5 rho / mu near 0.
