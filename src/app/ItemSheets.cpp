@@ -2,9 +2,9 @@
 
 #include "app/AhsSheet.h"
 #include "app/DataAirflow.h"
+#include "app/DataDucts.h"
 #include "app/DataFilters.h"
 #include "app/DataSchedules.h"
-#include "app/DataDucts.h"
 #include "app/DataSources.h"
 #include "app/DataSpecies.h"
 #include "app/DuctSegmentSheet.h"
@@ -81,15 +81,6 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
     SourceElement* element = life.project().sourceElements.find(ref);
     return element && sources->editElement(host, *element);
   };
-  auto ducts = std::make_shared<DuctElementsData>(session, life);
-  d.newDuctElement = [ducts](SheetHost& host) {
-    const DuctElement* made = ducts->createElement(host);
-    return made ? ElementList<DuctElement>::ref(made) : Ref<DuctElement>{};
-  };
-  d.editDuctElement = [ducts, &life](SheetHost& host, Ref<DuctElement> ref) {
-    DuctElement* element = life.project().ductElements.find(ref);
-    return element && ducts->editElement(host, *element);
-  };
   d.editOccupantWeek = [&session, &life](SheetHost& host, Exposure& exposure) {
     OccupantWeekSheet sheet(session.reporter, life.project(), exposure);
     sheet.setHost(&host);
@@ -141,8 +132,8 @@ int storeDuctSegment(Project& project, int number, const DuctSegment* old,
 
 namespace {
 
-std::optional<int> runSegmentSheet(Session& session, ProjectLife& life, SheetHost& host,
-                                   int number, const DuctSegment& record) {
+std::optional<int> runSegmentSheet(Session& session, ProjectLife& life, SheetHost& host, int number,
+                                   const DuctSegment& record) {
   Project& project = life.project();
   DuctSegment edited = record;
   DuctSegmentSheet sheet(session.reporter, project, edited, number);
@@ -159,8 +150,7 @@ std::optional<int> runSegmentSheet(Session& session, ProjectLife& life, SheetHos
 std::optional<int> editDuctSegment(Session& session, ProjectLife& life, SheetHost& host,
                                    int number) {
   DuctSegment record;
-  if (number <= 0 || !life.project().getDuct(session.reporter, number, record))
-    return std::nullopt;
+  if (number <= 0 || !life.project().getDuct(session.reporter, number, record)) return std::nullopt;
   return runSegmentSheet(session, life, host, number, record);
 }
 

@@ -1,9 +1,9 @@
 // The Tools and Data groups of the dispatcher: the settings sheet and the data dialogs.
 
 #include "app/DataAirflow.h"
+#include "app/DataDucts.h"
 #include "app/DataFilters.h"
 #include "app/DataSchedules.h"
-#include "app/DataDucts.h"
 #include "app/DataSources.h"
 #include "app/DataSpecies.h"
 #include "app/Session.h"
