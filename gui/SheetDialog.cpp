@@ -120,6 +120,8 @@ SheetDialog::SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent)
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::TabFocus);
   }
+  ok_->setVisible(sheet_.hasOkAndCancel());
+  cancel_->setVisible(sheet_.hasOkAndCancel());
   connect(ok_, &QPushButton::clicked, this, [this] { pressOk(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
   connect(help_, &QPushButton::clicked, this, [this] { pressThirdButton(); });

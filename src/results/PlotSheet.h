@@ -36,6 +36,7 @@ class PlotSheet : public Sheet {
   const std::string& comment() const { return comment_; }
 
   std::string_view helpButtonLabel() const override { return "Done"; }
+  bool hasOkAndCancel() const override { return false; }
   bool pressHelpButton() override {
     accept();
     return true;

@@ -131,6 +131,9 @@ class Sheet {
   const std::string& helpContext() const { return helpContext_; }
   // The label of the sheet's third button: "Help" unless a sheet gives it another use.
   virtual std::string_view helpButtonLabel() const { return "Help"; }
+  // False for a sheet that closes by its third button alone (a chart control's "Done"): its view
+  // shows no OK and Cancel.
+  virtual bool hasOkAndCancel() const { return true; }
 
   std::size_t pageCount() const { return pages_.size(); }
   const Page& page(std::size_t index) const { return *pages_.at(index); }
