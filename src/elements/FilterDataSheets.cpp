@@ -133,7 +133,7 @@ void bindSpeciesChoice(Field& field, const Project& project,
 // sheet may switch (the gaseous sheet's species).
 class PointListEditor {
  public:
-  struct Spec {
+  struct Layout {
     std::string xLabel;
     std::string_view xId;
     UnitType xType;
@@ -142,8 +142,8 @@ class PointListEditor {
     std::size_t deleteAbove;  // Delete is enabled with more points than this
   };
 
-  PointListEditor(UnitConverter& units, Page& page, const Spec& spec, std::int16_t& xUnit)
-      : units_(units), spec_(spec), xUnit_(xUnit) {
+  PointListEditor(UnitConverter& units, Page& page, const Layout& layout, std::int16_t& xUnit)
+      : units_(units), layout_(layout), xUnit_(xUnit) {
     list_ = &appendField(page, std::string(fd::kPoints), "Data points:", FieldKind::List);
     list_->columns = true;
     list_->onChoose = [this](Field&, int index) {
@@ -152,13 +152,13 @@ class PointListEditor {
       entry_ = (*points_)[static_cast<std::size_t>(index)];
       return true;
     };
-    Field& x = appendField(page, std::string(spec_.xId), spec_.xLabel, FieldKind::Real);
-    bindReal(x, units_, entry_.x, spec_.xType, xUnit_, spec_.xBounds);
+    Field& x = appendField(page, std::string(layout_.xId), layout_.xLabel, FieldKind::Real);
+    bindReal(x, units_, entry_.x, layout_.xType, xUnit_, layout_.xBounds);
     Field& e = appendField(page, std::string(fd::kEfficiency), "Efficiency:", FieldKind::Real);
     bindReal(e, units_, entry_.efficiency, UnitType::Dimensionless, efficiencyUnit_,
              kEfficiencyBounds);
     add_ = &appendField(page, std::string(fd::kAdd), "", FieldKind::Button);
-    add_->text = spec_.addCaption;
+    add_->text = layout_.addCaption;
     delete_ = &appendField(page, std::string(fd::kDelete), "", FieldKind::Button);
     delete_->text = "Delete";
     delete_->onPress = [this](Field&) { return remove(); };
@@ -197,19 +197,19 @@ class PointListEditor {
     if (points_)
       for (const EfficiencyPoint& p : *points_)
         list_->choices.push_back(cformat("%10.3e %30.3f",
-                                         displayValue(units_, p.x, spec_.xType, xUnit_),
+                                         displayValue(units_, p.x, layout_.xType, xUnit_),
                                          static_cast<double>(p.efficiency)));
     list_->selected = selected_;
     for (Field* f : fields_) f->show(*f);
     const std::size_t count = points_ ? points_->size() : 0;
     add_->enabled = count < kFilterPoints;
-    delete_->enabled = count > spec_.deleteAbove && selected_ >= 0;
+    delete_->enabled = count > layout_.deleteAbove && selected_ >= 0;
     chart_->chart = drawn;
   }
 
  private:
   bool remove() {
-    if (!points_ || points_->size() <= spec_.deleteAbove || selected_ < 0 ||
+    if (!points_ || points_->size() <= layout_.deleteAbove || selected_ < 0 ||
         static_cast<std::size_t>(selected_) >= points_->size())
       return false;
     points_->erase(points_->begin() + selected_);
@@ -218,7 +218,7 @@ class PointListEditor {
   }
 
   UnitConverter& units_;
-  Spec spec_;
+  Layout layout_;
   std::int16_t& xUnit_;
   std::int16_t efficiencyUnit_ = 0;
   EfficiencyPoint entry_;
