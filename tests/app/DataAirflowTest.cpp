@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ScriptedProject.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -23,27 +25,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct DataFixture : ::testing::Test {
-  std::ostringstream messages;
-  ConsoleUi ui{messages};
-  Session session{ui};
-  ProjectLife life{session};
-  WindowPort window;
-  MainCommands commands{session, life, window};
-  std::ostringstream out;
-  test::TempDir dir;
-
-  bool play(std::string_view script) {
-    ScriptRunner runner(commands, &ui, script, out);
-    const bool done = runner.run();
-    failure = runner.failure();
-    return done;
-  }
-  void open(std::string_view name) {
-    const char* data = std::getenv("MULZON_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    ASSERT_TRUE(life.openProjectFile((std::filesystem::path(data) / "prj" / name).string()));
-  }
+struct DataFixture : test::ScriptedProject {
   std::vector<std::string> names() const {
     std::vector<std::string> list;
     for (const AirflowElement& e : life.project().airflowElements.all()) list.push_back(e.name);

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ScriptedProject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -220,28 +222,7 @@ TEST_F(SheetFixture, ModelBoundsAndTheLinkedOrificeSize) {
   EXPECT_NEAR(std::stod(field("D").text), std::sqrt(0.08 / 3.1415927), 1e-5);
 }
 
-struct DataFixture : ::testing::Test {
-  std::ostringstream messages;
-  ConsoleUi ui{messages};
-  Session session{ui};
-  ProjectLife life{session};
-  WindowPort window;
-  MainCommands commands{session, life, window};
-  std::ostringstream out;
-  test::TempDir dir;
-  std::string failure;
-
-  bool play(std::string_view script) {
-    ScriptRunner runner(commands, &ui, script, out);
-    const bool done = runner.run();
-    failure = runner.failure();
-    return done;
-  }
-  void open(std::string_view name) {
-    const char* data = std::getenv("MULZON_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    ASSERT_TRUE(life.openProjectFile((std::filesystem::path(data) / "prj" / name).string()));
-  }
+struct DataFixture : test::ScriptedProject {
   std::vector<std::string> names() const {
     std::vector<std::string> list;
     for (const DuctElement& e : life.project().ductElements.all()) list.push_back(e.name);

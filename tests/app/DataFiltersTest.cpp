@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ScriptedProject.h"
+
 #include <sstream>
 
 #include "app/ItemSheets.h"
@@ -24,35 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-struct FiltersFixture : ::testing::Test {
-  std::ostringstream messages;
-  ConsoleUi ui{messages};
-  Session session{ui};
-  ProjectLife life{session};
-  WindowPort window;
-  MainCommands commands{session, life, window};
-  std::ostringstream out;
-  test::TempDir dir;
-  std::string failure;
-
-  bool play(std::string_view script) {
-    ScriptRunner runner(commands, &ui, script, out);
-    const bool done = runner.run();
-    failure = runner.failure();
-    return done;
-  }
-  // Saves, reads back and saves again; the two files must be the same.
-  std::string roundTrip() {
-    const auto first = dir / "first.prj";
-    const auto second = dir / "second.prj";
-    EXPECT_TRUE(life.saveProjectTo(first.string()));
-    EXPECT_TRUE(life.openProjectFile(first.string()));
-    EXPECT_TRUE(life.saveProjectTo(second.string()));
-    const std::string text = test::readFile(first);
-    EXPECT_EQ(text, test::readFile(second));
-    return text;
-  }
-};
+using FiltersFixture = test::ScriptedProject;
 
 // Two gases and the four models: constant, particle (sizes in µm), gaseous and a super filter of
 // the first two with the particle filter twice.

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ScriptedProject.h"
+
 #include <sstream>
 
 #include "app/ScriptRun.h"
@@ -23,35 +25,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-struct Schedules : ::testing::Test {
-  std::ostringstream messages;
-  ConsoleUi ui{messages};
-  Session session{ui};
-  ProjectLife life{session};
-  WindowPort window;
-  MainCommands commands{session, life, window};
-  std::ostringstream out;
-  test::TempDir dir;
-  std::string failure;
-
-  bool play(std::string_view script) {
-    ScriptRunner runner(commands, &ui, script, out);
-    const bool done = runner.run();
-    failure = runner.failure();
-    return done;
-  }
-  // Saved, opened and saved again: the two files are the same.
-  std::string savedTwice() {
-    const auto first = dir / "first.prj";
-    const auto second = dir / "second.prj";
-    EXPECT_TRUE(life.saveProjectTo(first.string()));
-    EXPECT_TRUE(life.openProjectFile(first.string()));
-    EXPECT_TRUE(life.saveProjectTo(second.string()));
-    const std::string text = test::readFile(first);
-    EXPECT_EQ(test::readFile(second), text);
-    return text;
-  }
-};
+using Schedules = test::ScriptedProject;
 
 TEST_F(Schedules, EachKindIsMadeSavedAndReadBackByteForByte) {
   struct Case {
@@ -87,7 +61,7 @@ TEST_F(Schedules, EachKindIsMadeSavedAndReadBackByteForByte) {
   for (const Case& c : cases) {
     ASSERT_TRUE(life.newProject());
     ASSERT_TRUE(play(c.script)) << c.name << ": " << failure;
-    EXPECT_THAT(savedTwice(), HasSubstr(c.saved)) << c.name;
+    EXPECT_THAT(roundTrip(), HasSubstr(c.saved)) << c.name;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ScriptedProject.h"
+
 #include <sstream>
 
 #include "app/ScriptRun.h"
@@ -21,17 +23,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct SourcesFixture : ::testing::Test {
-  std::ostringstream messages;
-  ConsoleUi ui{messages};
-  Session session{ui};
-  ProjectLife life{session};
-  WindowPort window;
-  MainCommands commands{session, life, window};
-  std::ostringstream out;
-  test::TempDir dir;
-  std::string failure;
-
+struct SourcesFixture : test::ScriptedProject {
   void SetUp() override {
     for (auto [name, molwt] : {std::pair{"CO2", 44.0f}, std::pair{"dust", 0.0f}}) {
       Species s = newSpecies();
@@ -40,23 +32,6 @@ struct SourcesFixture : ::testing::Test {
       life.project().species.addElement(s);
     }
     ASSERT_TRUE(life.project().setContaminants(session.reporter));
-  }
-  bool play(std::string_view script) {
-    ScriptRunner runner(commands, &ui, script, out);
-    const bool done = runner.run();
-    failure = runner.failure();
-    return done;
-  }
-  // Saves, reads back and saves again; the two files must be the same.
-  std::string roundTrip() {
-    const auto first = dir / "first.prj";
-    const auto second = dir / "second.prj";
-    EXPECT_TRUE(life.saveProjectTo(first.string()));
-    EXPECT_TRUE(life.openProjectFile(first.string()));
-    EXPECT_TRUE(life.saveProjectTo(second.string()));
-    const std::string text = test::readFile(first);
-    EXPECT_EQ(text, test::readFile(second));
-    return text;
   }
   const SourceElement* element(std::string_view name) {
     return life.project().sourceElements.findElement(name);
