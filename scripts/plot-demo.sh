@@ -2,19 +2,22 @@
 # Shows the result plots of mulzonw on a virtual display and takes a screenshot of each step: the
 # office opened in results mode with a results file from the test writer, Simulation > Plot
 # Airflow Results..., two paths added, the second day included, pressure differences too, and
-# the plot window that Plot Data opens.
+# the plot window that Plot Data opens; then the contaminant and exposure plots from the
+# right-click menu, and Print Graph copying the plot to the clipboard, read back by xclip into
+# plot-clipboard.png.
 #
 #   scripts/plot-demo.sh [folder]    screenshots into folder (default /tmp/plot-demo)
 #
 # MULZONW names the program (default build/bin/mulzonw), SIM_FIXTURE the test writer's tool
-# (default build/bin/sim_fixture). Installs xvfb, xdotool, imagemagick and openbox when they are
-# missing.
+# (default build/bin/sim_fixture). Installs xvfb, xdotool, imagemagick, openbox and xclip when
+# they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=$(realpath -m "${1:-/tmp/plot-demo}")
 program=$(realpath -m "${MULZONW:-build/bin/mulzonw}")
 fixture=$(realpath -m "${SIM_FIXTURE:-build/bin/sim_fixture}")
+extra_packages=(xclip)
 
 source scripts/demo-common.sh
 
@@ -92,7 +95,13 @@ print=$(window '^Print Graph$')
 xdotool windowmove "$print" 300 150
 sleep 0.5
 shot print "Print...: Print Graph with PNG, SVG and PDF, the five scalings and Copy to Clipboard"
-key Escape
+# Copy to Clipboard ticked, then OK: the plot goes to the clipboard as an image.
+click "$print" 29 263
+shot print-copy "Copy to Clipboard ticked"
+click "$print" 148 331
+sleep 0.5
+xclip -selection clipboard -t image/png -o >"$out/plot-clipboard.png" 2>/dev/null || true
+echo "  plot-clipboard.png: the clipboard's image after OK ($(stat -c %s "$out/plot-clipboard.png") bytes)"
 
 # The exposure plot from the right-click menu on the occupant's icon (column 4, row 3).
 xdotool windowactivate "$main"
