@@ -17,6 +17,7 @@
 #include "elements/Units.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
+#include "sketchpad/DuctDraw.h"
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
@@ -157,6 +158,26 @@ std::optional<int> editDuctSegment(Session& session, ProjectLife& life, SheetHos
 std::optional<int> defineDuctSegment(Session& session, ProjectLife& life, SheetHost& host,
                                      const DuctSegment& fresh) {
   return runSegmentSheet(session, life, host, 0, fresh);
+}
+
+bool ItemSheets::openDuctSegment(int row, int column) {
+  SketchPad& pad = life_.pad();
+  const std::uint8_t code = pad.current().ducts.at(row, column);
+  const std::int32_t number = pad.current().paths.at(row, column);
+  std::optional<int> stored;
+  if (duct::isSegmentIcon(code) && number > 0) {
+    stored = editDuctSegment(session_, life_, host_, number);
+  } else if ((code == icon::kDuctHorizontal || code == icon::kDuctVertical) && number == 0) {
+    stored = defineDuctSegment(session_, life_, host_,
+                               life_.project().newDuct(newSegmentDirection(code)));
+  } else {
+    return false;
+  }
+  DuctSegment segment;
+  if (!stored || !life_.project().getDuct(session_.reporter, *stored, segment)) return false;
+  placeSegment(pad, {row, column}, *stored, segment.dir);
+  life_.host().markModified();
+  return true;
 }
 
 bool opensItemSheet(std::uint8_t code) {

@@ -48,6 +48,11 @@ class ItemSheets {
   std::optional<int> newZone();
   // "Zone Properties" on zone `number`; whether it ended with OK.
   bool editZone(int number);
+  // "Duct Segment Properties" on the duct at the cell: the segment whose icon it holds, or a new
+  // segment on a plain straight run that has none yet. After OK the segment's icon shows its
+  // positive flow direction and its number runs along the run. False when the cell takes no
+  // segment or the sheet was cancelled.
+  bool openDuctSegment(int row, int column);
 
  private:
   bool openPath(int row, int column);

@@ -326,11 +326,14 @@ void MainCommands::doubleClick(CellPos cell) {
   if (!pad.editable(cell.row, cell.column)) return;
   pad.setCursor(cell.row, cell.column);
   showCursorCell();
-  // Icons open the sheet of their record; zones open (or, on an area without one, get) their
-  // zone.
+  // Icons open the sheet of their record, a duct its segment's; zones open (or, on an area
+  // without one, get) their zone.
   if (normal() && view_.tool == DrawTool::None) {
     if (opensItemSheet(pad.current().sketch.at(cell.row, cell.column))) {
       if (sheetHost_) ItemSheets(session_, life_, *sheetHost_).openAtCursor();
+    } else if (pad.current().ducts.at(cell.row, cell.column) != 0) {
+      if (sheetHost_)
+        ItemSheets(session_, life_, *sheetHost_).openDuctSegment(cell.row, cell.column);
     } else {
       openZoneAtCursor(pad, life_.host());
     }

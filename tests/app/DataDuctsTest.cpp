@@ -20,6 +20,7 @@
 #include "app/WndProc.h"
 #include "elements/DctElmt.h"
 #include "elements/DfeDlg.h"
+#include "sketchpad/SketchSymbols.h"
 #include "support/TestSupport.h"
 #include "ui/ConsoleUi.h"
 
@@ -381,6 +382,36 @@ TEST_F(DataFixture, ANewSegmentNeedsAnElementAndCountsAsItsUse) {
   const int number = storeDuctSegment(project, 0, nullptr, edited, false);
   EXPECT_EQ(number, 3);
   EXPECT_EQ(main->useCount, uses + 1);
+}
+
+// A double click on a straight duct run defines a segment there through its sheet; on the
+// segment's icon it edits the segment. The icon shows the flow direction, and the number runs
+// along the run to its terminals.
+TEST_F(DataFixture, DoubleClickDefinesASegmentOnARunAndEditsItAtItsIcon) {
+  DuctElement element = newDuctElement(28, {});
+  element.name = "main";
+  life.project().ductElements.addElement(element);
+  ASSERT_TRUE(
+      play("cursor 5 5\ncommand 4015\nkey enter\n"
+           "key right\nkey right\nkey right\nkey enter\nkey escape\n"
+           "dblclick 4 7\nchoose element main\nok\n"))
+      << failure << messages.str();
+  const LevelLayers& l = life.pad().current();
+  EXPECT_EQ(l.ducts.at(4, 7), icon::kSegmentRight);
+  for (int column = 5; column <= 9; ++column) EXPECT_EQ(l.paths.at(4, column), 1) << column;
+  DuctSegment segment;
+  ASSERT_TRUE(life.project().getDuct(session.reporter, 1, segment));
+  EXPECT_EQ(life.project().ductElements.find(segment.element)->name, "main");
+  EXPECT_EQ(segment.dir, 2);
+  EXPECT_TRUE(life.project().marks.modified);
+
+  ASSERT_TRUE(play("dblclick 4 7\nset length 7\nok\n")) << failure << messages.str();
+  ASSERT_TRUE(life.project().getDuct(session.reporter, 1, segment));
+  EXPECT_EQ(segment.len, 7.0f);
+  EXPECT_EQ(life.project().ducts.count(), 1);
+  // A double click on a terminal opens no segment sheet and gives the area no zone.
+  ASSERT_TRUE(play("dblclick 4 4\n")) << failure << messages.str();
+  EXPECT_EQ(life.pad().current().sketch.at(4, 4), 0);
 }
 
 }  // namespace
