@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws ducts in mulzonw on a virtual display, starting from examples/rooms-start.prj: a duct
 # between two terminals, a second one teed into it (a junction), a third crossing it (a
-# crossing), a refused commit along the first duct shown in the error colour, and Delete on the
-# crossing duct with its question. Saves, checks the saved file with `mulzon check` and opens
+# crossing), a refused commit along the first duct shown in the error colour, Delete on the
+# crossing duct with its question, and a double click on a run opening its segment's sheet. Saves, checks the saved file with `mulzon check` and opens
 # it again. A screenshot of each step.
 #
 #   scripts/duct-drawing-demo.sh [folder]    screenshots into folder (default /tmp/duct-drawing-demo)
@@ -60,6 +60,14 @@ key Delete
 shot delete "Delete on the crossing duct: its question"
 key Return
 shot deleted "the crossing duct deleted, the first duct whole again"
+# The tool off, a double click on the first duct's run opens its new segment's sheet.
+key Escape
+xdotool mousemove --window "$main" $((8 * 7 + 4)) $((48 + 8 * 6 + 4)) click --repeat 2 --delay 80 1
+sleep 0.8
+segment=$(window '^Duct Segment Properties$')
+xdotool windowmove "$segment" 300 150
+shot segment "a double click on the run: Duct Segment Properties for its new segment"
+key Escape
 key ctrl+s
 sleep 1
 kill "$app_pid" 2>/dev/null || true
