@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/DataDialogs.h"
+#include "app/FilterButtons.h"
 #include "app/ZoneSheet.h"
 #include "elements/SpeciesUnits.h"
 #include "elements/Units.h"
@@ -303,13 +304,8 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
   };
   Field& remove = addField(more, "deleteFilter", "", FieldKind::Button);
   remove.text = "Delete Filter";
-  remove.onPress = [this](Field&) {
-    if (!work_.filter) return false;
-    filterDeleted_ = true;
-    work_.filter = {};
-    showAll();
-    return true;
-  };
+  remove.onPress = deleteFilterAction(reporter(), work_.filter, target_.filter, filterDeleted_,
+                                      [this] { showAll(); });
   Field& schedule = addField(more, "schedule", "Schedule:", FieldKind::Choice);
   scheduleButtons_ = {&addButton(more, "editSchedule", "Edit Schedule"),
                       &addButton(more, "newSchedule", "New Schedule"),

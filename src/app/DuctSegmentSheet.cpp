@@ -1,6 +1,7 @@
 #include "app/DuctSegmentSheet.h"
 
 #include "app/DataDialogs.h"
+#include "app/FilterButtons.h"
 #include "elements/DctElmt.h"
 #include "elements/DfeDlg.h"
 #include "foundation/Formats.h"
@@ -149,14 +150,8 @@ void DuctSegmentSheet::buildFilterPage() {
   };
   Field& remove = addField(page, std::string(kDeleteFilter), "", FieldKind::Button);
   remove.text = "Delete Filter";
-  remove.onPress = [this](Field&) {
-    if (!work_.filter) return false;
-    // The segment's own filter is freed on OK, so that Cancel leaves it intact.
-    filterDeleted_ = filterDeleted_ || work_.filter == target_.filter;
-    work_.filter = {};
-    showAll();
-    return true;
-  };
+  remove.onPress = deleteFilterAction(reporter(), work_.filter, target_.filter, filterDeleted_,
+                                      [this] { showAll(); });
   Field& schedule = addField(page, std::string(kSchedule), "Schedule:", FieldKind::Choice);
   Field& description = addField(page, "scheduleDescription", "Description:", FieldKind::ReadOnly);
   scheduleButtons_ = {&addButton(page, "editSchedule", "Edit Schedule"),

@@ -5,6 +5,7 @@
 
 #include "app/CfdIds.h"
 #include "app/DataDialogs.h"
+#include "app/FilterButtons.h"
 #include "elements/Units.h"
 #include "model/ElementTypes.h"
 #include "model/Project.h"
@@ -184,15 +185,8 @@ void PathSheet::buildFilterPage() {
   };
   Field& remove = addField(page, std::string(kDeleteFilter), "", FieldKind::Button);
   remove.text = "Delete Filter";
-  remove.onPress = [this](Field&) {
-    if (!work_.filter) return false;
-    // The path's own filter is freed by the caller on OK, so that Cancel leaves it intact; one
-    // made in this sheet goes when the sheet closes.
-    filterDeleted_ = filterDeleted_ || work_.filter == target_.filter;
-    work_.filter = {};
-    showAll();
-    return true;
-  };
+  remove.onPress = deleteFilterAction(reporter(), work_.filter, target_.filter, filterDeleted_,
+                                      [this] { showAll(); });
 
   Field& schedule = addField(page, std::string(kSchedule), "Schedule:", FieldKind::Choice);
   Field& scheduleDescription =

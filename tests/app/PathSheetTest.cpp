@@ -6,6 +6,7 @@
 
 #include "ItemSheetFixture.h"
 #include "app/DataDialogs.h"
+#include "app/FilterButtons.h"
 #include "app/PathSheet.h"
 #include "elements/Units.h"
 
@@ -336,6 +337,7 @@ TEST_F(PathFixture, AFilterMadeInTheSheetStaysAndUsesItsElementOnlyWhenOkKeepsIt
       EXPECT_TRUE(sheet.press(ps::kNewFilter));
       EXPECT_EQ(sheet.field(ps::kFilterName)->text, "f1");
       if (c.deleteAgain) {
+        ui.answer(Answer::Yes);
         EXPECT_TRUE(sheet.press(ps::kDeleteFilter));
       }
       if (c.confirm) {
@@ -362,10 +364,16 @@ TEST_F(PathFixture, DeleteFilterIsStagedUntilOk) {
   const int f = project().addFilter(filter);
   project().paths.at(number)->filter = project().filters.ref(f);
   project().filterElements.findElement("f1")->useCount = 1;
-  auto deleteFilter = [](bool confirm) {
-    return [confirm](Sheet& s) {
+  auto deleteFilter = [this](bool confirm) {
+    return [this, confirm](Sheet& s) {
       EXPECT_TRUE(s.goToPage(1));
       EXPECT_EQ(s.field(ps::kFilterName)->text, "f1");
+      // The button asks first; No keeps the filter.
+      ui.answer(Answer::No);
+      EXPECT_FALSE(s.press(ps::kDeleteFilter));
+      EXPECT_EQ(ui.eventsOf(UiEvent::Kind::YesNo).back().text, kDeleteFilterQuestion);
+      EXPECT_EQ(s.field(ps::kFilterName)->text, "f1");
+      ui.answer(Answer::Yes);
       EXPECT_TRUE(s.press(ps::kDeleteFilter));
       EXPECT_EQ(s.field(ps::kFilterName)->text, "<none>");
       EXPECT_FALSE(s.field(ps::kDeleteFilter)->enabled);
