@@ -138,8 +138,9 @@ std::optional<PlotData> gatherContaminantPlot(ErrorReporter& reporter, const Pro
         data.yTitle.append(data.yUnit).append("]");
         break;
       case Moisture::RelativeHumidity:
-        data.yUnit = "%";
-        data.yTitle = "% Relative Humidity";
+        // Built, not assigned: g++ 12 at -O3 sees a false overlap in assigning a short literal.
+        data.yUnit = std::string(1, '%');
+        data.yTitle = std::string("% Relative Humidity");
         break;
     }
     data.x.reserve(days->points);
