@@ -287,7 +287,7 @@ TEST(ResultsExport, ConcentrationReportsAtOneTimeAndOverAPeriod) {
   EXPECT_EQ(out, header +
                      "    simulation date:    Jan01\n"
                      "    simulation time: 02:00:00\n"
-                     "ambient temperature:    293.1 K\n"
+                     "ambient temperature:     20.0 °C\n"
                      "barometric pressure: 101325.0 Pa\n"
                      "         wind speed:      0.0 m/s\n"
                      "     wind direction:      0.0 deg\n\n"
@@ -322,7 +322,7 @@ TEST(ResultsExport, AirflowReportShowsEachZonesPathsAsSeenFromIt) {
             "description:  two rooms\n\n"
             "    simulation date:    Jan01\n"
             "    simulation time: 02:00:00\n"
-            "ambient temperature:    293.1 K\n"
+            "ambient temperature:     20.0 °C\n"
             "barometric pressure: 101325.0 Pa\n"
             "         wind speed:      0.0 m/s\n"
             "     wind direction:      0.0 deg\n\n"
