@@ -324,7 +324,7 @@ class DuctElementSheet final : public Sheet {
     auto shown = [this, &page](std::string_view id, std::string_view label, float& value,
                                UnitType type, std::int16_t& unit) {
       Field& f = addField(page, std::string(id), std::string(label), FieldKind::ReadOnly);
-      f.show = [this, &value, type, &unit](Field& field) {
+      f.show = [&value, type, &unit](Field& field) {
         const Conversion c =
             tryConvertUnits(value, UnitDirection::ToDisplay, type, unit, std::nullopt);
         // Shown only: the unit goes with the value, as there is no selector beside it.
