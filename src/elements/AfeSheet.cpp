@@ -2,6 +2,7 @@
 
 #include "elements/AfeDlg.h"
 #include "foundation/Tables.h"
+#include "sheets/ValueFields.h"
 
 namespace mz {
 
@@ -135,21 +136,10 @@ AirflowElementSheet::AirflowElementSheet(AirflowSheetContext& context, AirflowEl
       target_(element),
       work_(element),
       main_(&addPage("Element")) {
-  Field& name = addField(*main_, "name", "Name:", FieldKind::Text);
-  name.show = [this](Field& f) { f.text = work_.name; };
-  name.onEdit = [this](Field& f, std::string_view text) {
-    // The name is checked on OK, when the user has finished with it.
-    work_.name = std::string(text);
-    f.text = work_.name;
-    return true;
-  };
-  Field& description = addField(*main_, "description", "Description:", FieldKind::Text);
-  description.show = [this](Field& f) { f.text = work_.description; };
-  description.onEdit = [this](Field& f, std::string_view text) {
-    work_.description = std::string(text.substr(0, kDescriptionLimit));
-    f.text = work_.description;
-    return true;
-  };
+  // The name rules are checked on OK, when the user has finished with it.
+  bindName(addField(*main_, "name", "Name:", FieldKind::Text), work_.name);
+  bindLine(addField(*main_, "description", "Description:", FieldKind::Text), work_.description,
+           kDescriptionLimit);
 }
 
 void AirflowElementSheet::addOpeningSize(Page& page, bool twoWay) {

@@ -37,20 +37,10 @@ class DuctElementSheet final : public Sheet {
         target_(element),
         work_(element) {
     model_ = &addPage(std::string(ductModelPageTitle(work_.type)));
-    Field& name = addField(*model_, "name", "Name:", FieldKind::Text);
-    name.show = [this](Field& f) { f.text = work_.name; };
-    name.onEdit = [this](Field& f, std::string_view text) {
-      work_.name = std::string(text);
-      f.text = work_.name;
-      return true;
-    };
-    Field& description = addField(*model_, "description", "Description:", FieldKind::Text);
-    description.show = [this](Field& f) { f.text = work_.description; };
-    description.onEdit = [this](Field& f, std::string_view text) {
-      work_.description = std::string(text.substr(0, kDescriptionLimit));
-      f.text = work_.description;
-      return true;
-    };
+    // The name rules are checked on OK, when the user has finished with it.
+    bindName(addField(*model_, "name", "Name:", FieldKind::Text), work_.name);
+    bindLine(addField(*model_, "description", "Description:", FieldKind::Text), work_.description,
+             kDescriptionLimit);
     buildModel();
     buildShape();
     showAll();

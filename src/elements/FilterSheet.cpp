@@ -195,21 +195,10 @@ FilterElementSheetBase::FilterElementSheetBase(FilterSheetContext& context, Filt
       target_(element),
       work_(element),
       main_(&addPage("Element")) {
-  Field& name = addField(*main_, std::string(fs::kName), "Name:", FieldKind::Text);
-  name.show = [this](Field& f) { f.text = work_.name; };
-  name.onEdit = [this](Field& f, std::string_view text) {
-    work_.name = std::string(text);  // checked on OK
-    f.text = work_.name;
-    return true;
-  };
-  Field& description =
-      addField(*main_, std::string(fs::kDescription), "Description:", FieldKind::Text);
-  description.show = [this](Field& f) { f.text = work_.description; };
-  description.onEdit = [this](Field& f, std::string_view text) {
-    work_.description = std::string(text.substr(0, kDescriptionLimit));
-    f.text = work_.description;
-    return true;
-  };
+  // The name rules are checked on OK, when the user has finished with it.
+  bindName(addField(*main_, std::string(fs::kName), "Name:", FieldKind::Text), work_.name);
+  bindLine(addField(*main_, std::string(fs::kDescription), "Description:", FieldKind::Text),
+           work_.description, kDescriptionLimit);
 }
 
 bool FilterElementSheetBase::commit() {

@@ -45,21 +45,10 @@ ReactionSheet::ReactionSheet(ErrorReporter& reporter, UnitConverter& units,
       work_(reaction) {
   if (!species_.empty()) reactant_ = product_ = 0;
   Page& page = addPage("Reactions");
-  Field& name = addField(page, std::string(rs::kName), "Name:", FieldKind::Text);
-  name.show = [this](Field& f) { f.text = work_.name; };
-  name.onEdit = [this](Field& f, std::string_view text) {
-    work_.name = std::string(text);  // checked on OK
-    f.text = work_.name;
-    return true;
-  };
-  Field& description =
-      addField(page, std::string(rs::kDescription), "Description:", FieldKind::Text);
-  description.show = [this](Field& f) { f.text = work_.description; };
-  description.onEdit = [this](Field& f, std::string_view text) {
-    work_.description = std::string(text.substr(0, kDescriptionLimit));
-    f.text = work_.description;
-    return true;
-  };
+  // The name rules are checked on OK, when the user has finished with it.
+  bindName(addField(page, std::string(rs::kName), "Name:", FieldKind::Text), work_.name);
+  bindLine(addField(page, std::string(rs::kDescription), "Description:", FieldKind::Text),
+           work_.description, kDescriptionLimit);
   for (auto [id, label, index] : {std::tuple{rs::kReactant, "Reactant:", &reactant_},
                                   std::tuple{rs::kProduct, "Product:", &product_}}) {
     Field& choice = addField(page, std::string(id), label, FieldKind::Choice);

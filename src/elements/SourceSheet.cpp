@@ -146,21 +146,10 @@ SourceElementSheet::SourceElementSheet(SourceSheetContext& context, SourceElemen
       target_(element),
       work_(element),
       main_(&addPage("Element")) {
-  Field& name = addField(*main_, std::string(ss::kName), "Name:", FieldKind::Text);
-  name.show = [this](Field& f) { f.text = work_.name; };
-  name.onEdit = [this](Field& f, std::string_view text) {
-    work_.name = std::string(text);  // checked on OK
-    f.text = work_.name;
-    return true;
-  };
-  Field& description =
-      addField(*main_, std::string(ss::kDescription), "Description:", FieldKind::Text);
-  description.show = [this](Field& f) { f.text = work_.description; };
-  description.onEdit = [this](Field& f, std::string_view text) {
-    work_.description = std::string(text.substr(0, kDescriptionLimit));
-    f.text = work_.description;
-    return true;
-  };
+  // The name rules are checked on OK, when the user has finished with it.
+  bindName(addField(*main_, std::string(ss::kName), "Name:", FieldKind::Text), work_.name);
+  bindLine(addField(*main_, std::string(ss::kDescription), "Description:", FieldKind::Text),
+           work_.description, kDescriptionLimit);
   addField(*main_, std::string(ss::kModel), "Model:", FieldKind::ReadOnly).text =
       std::string(sourceModelName(work_.type));
   if (!sourceEquation(work_.type).empty())

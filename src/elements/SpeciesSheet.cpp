@@ -105,14 +105,8 @@ SpeciesSheet::SpeciesSheet(SpeciesSheetContext& context, Species& species)
     field.show = [](Field& f) { markNotApplicable(f, true); };
   }
 
-  Field& description =
-      addField(page, std::string(ss::kDescription), "Description:", FieldKind::Text);
-  description.show = [this](Field& f) { f.text = work_.description; };
-  description.onEdit = [this](Field& f, std::string_view text) {
-    work_.description = std::string(text.substr(0, kDescriptionLimit));
-    f.text = work_.description;
-    return true;
-  };
+  bindLine(addField(page, std::string(ss::kDescription), "Description:", FieldKind::Text),
+           work_.description, kDescriptionLimit);
 }
 
 void SpeciesSheet::bindConcentration() {
