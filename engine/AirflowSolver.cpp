@@ -425,16 +425,19 @@ struct AirflowSolver::Impl {
     return false;
   }
 
+  // False, after naming the link whose flow is not finite.
+  bool notANumber(EngineLog& log, int link) const {
+    log.error(concat({"the flow through ", net.linkLabel(link), " is not a number"}));
+    return false;
+  }
+
   // Secant steps from the linear start until the imbalance is small enough for Newton; a step
   // that would raise the imbalance is not taken, and Newton goes on from there.
   bool secantSteps(EngineLog& log, const AirflowSettings& settings, Eigen::VectorXd& x) {
     double last = std::numeric_limits<double>::infinity();
     Eigen::VectorXd before;
     for (int k = 0; k < kSecantSteps; ++k) {
-      if (int bad = evaluateAll(x, false, true, true); bad >= 0) {
-        log.error(concat({"the flow through ", net.linkLabel(bad), " is not a number"}));
-        return false;
-      }
+      if (int bad = evaluateAll(x, false, true, true); bad >= 0) return notANumber(log, bad);
       const Norms now = norms();
       if (now.l2 >= last) {
         x = before;
@@ -460,10 +463,7 @@ struct AirflowSolver::Impl {
     Eigen::VectorXd x(n);
     for (const Node& node : net.nodes)
       if (node.unknown >= 0) x(node.unknown) = node.P;
-    auto fail = [&](int link) {
-      log.error(concat({"the flow through ", net.linkLabel(link), " is not a number"}));
-      return false;
-    };
+    auto fail = [&](int link) { return notANumber(log, link); };
     if (!findClosedGroups(log, settings)) return false;
     if (n > 0 && settings.aflinit) {
       // The linear network is solved exactly by one step.
