@@ -27,8 +27,7 @@ double stackDifference(const Node& first, const Node& second, double z, double g
                        bool isothermal);
 
 // A wind pressure profile fitted once, when the network is built, and evaluated at every change
-// of the wind: linear between points, the periodic cubic spline (its second derivatives solved
-// here, not at each evaluation), or the four-point trigonometric form.
+// of the wind, by the profile fits the dialogs and the wind pressure display use.
 class WindCurve {
  public:
   // Nothing when the profile cannot give a coefficient (no points, a spline or trigonometric fit
@@ -36,13 +35,10 @@ class WindCurve {
   static std::optional<WindCurve> fit(const WindProfile& profile);
   // The coefficient at angle theta (degrees, any value; brought into 0..360).
   double at(double theta) const;
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return profile_.name; }
 
  private:
-  std::string name_;
-  WindFit type_ = WindFit::Linear;
-  std::vector<double> x_, y_, M_;  // points closed at 360; the spline's second derivatives
-  double k_[4] = {};               // the trigonometric form's sums and differences
+  WindProfile profile_;
 };
 
 // The wind pressure coefficient of a profile at angle theta: the profile fitted and evaluated.

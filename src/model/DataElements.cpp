@@ -44,4 +44,20 @@ bool setWindPoints(ErrorReporter& reporter, WindProfile& profile, std::span<cons
   return true;
 }
 
+void fitWindProfile(ErrorReporter& reporter, WindProfile& profile) {
+  WindFitResult r =
+      fitWind(reporter, profile.type, profile.pointAzimuths(), profile.pointCoefficients());
+  if (!r.ok()) {
+    reporter.report(Severity::Warning,
+                    {"Wind profile ", profile.name, ": ", r.failure, "; held as a linear fit"});
+    profile.type = WindFit::Linear;
+  }
+  profile.fit = std::move(r.coefficients);
+}
+
+double windCoefficient(const WindProfile& profile, double angle) {
+  return windFitValue(profile.type, profile.fit, profile.pointAzimuths(),
+                      profile.pointCoefficients(), angle);
+}
+
 }  // namespace mz

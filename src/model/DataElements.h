@@ -2,12 +2,14 @@
 // Data elements: the named, reusable definitions that building components refer to. Each kind
 // lives in its own name-ordered ElementList; every record begins with the ElementHead.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "elements/WindFits.h"
 #include "foundation/Lists.h"
 #include "foundation/Tables.h"
 #include "model/AirflowTypes.h"
@@ -78,16 +80,19 @@ void fillEndOfDayZones(std::vector<OccupancyPoint>& points);
 
 inline constexpr std::size_t kWindPoints = 17;
 
-enum class WindFit : std::int16_t { Linear = 1, CubicSpline = 2, Trigonometric = 3 };
-
 struct WindProfile : ElementHead {
   WindFit type = WindFit::Linear;
   std::int16_t npts = 0;
   // Azimuths in degrees; the slots after the last point hold 360.
   std::array<float, kWindPoints> azimuths{};
   std::array<float, kWindPoints> coefficients{};
-  // Fitted coefficients of the spline or trigonometric fit, set by the wind profile models.
+  // Fitted coefficients of the spline or trigonometric fit (fitWindProfile).
   std::vector<double> fit;
+  std::span<const float> pointAzimuths() const { return {azimuths.data(), pointCount()}; }
+  std::span<const float> pointCoefficients() const { return {coefficients.data(), pointCount()}; }
+  std::size_t pointCount() const {
+    return std::min<std::size_t>(npts < 0 ? 0 : std::size_t(npts), kWindPoints);
+  }
 };
 
 // Sets the profile's points: the slots after the last hold 360 and the last point's coefficient
@@ -96,6 +101,11 @@ struct WindProfile : ElementHead {
 bool setWindPoints(ErrorReporter& reporter, WindProfile& profile, std::span<const float> azimuths,
                    std::span<const float> coefficients);
 WindFit heldWindFit(std::int16_t type);
+// Fits the profile by its type into `fit`. A spline or trigonometric fit that cannot be made is
+// a WARNING (with the reason) and the profile is held as linear: the profile stays usable.
+void fitWindProfile(ErrorReporter& reporter, WindProfile& profile);
+// The profile's pressure coefficient at `angle` (degrees, brought into 0 to 360) by its fit.
+double windCoefficient(const WindProfile& profile, double angle);
 
 struct ReactionPair {
   Ref<Species> reactant;

@@ -179,9 +179,15 @@ bool readWindProfiles(ReadState& st) {
       in.pointLineEnd();
     }
     if (in.failed()) return false;
-    // The fits of types 2 and 3 belong to the wind profile models; the type is kept as read.
     w.type = heldWindFit(type);
     if (!setWindPoints(in.reporter, w, az, cp)) return false;
+    // Points out of order would have their last coefficient overwritten and fit nothing sound.
+    if (!windAzimuthsInOrder(az)) {
+      in.reporter.report(Severity::Error,
+                         {"Wind profile azimuths must rise strictly from 0 to 360: ", w.name});
+      return false;
+    }
+    fitWindProfile(in.reporter, w);
     appendElement(st.project.windProfiles, st.winds, w);
   }
   return in.end();

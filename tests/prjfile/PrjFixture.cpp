@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/TestSupport.h"
@@ -66,6 +67,13 @@ void addSchedules(Project& p) {
   add(p.windProfiles, wind, "wall");
   wind.type = WindFit::CubicSpline;
   add(p.windProfiles, wind, "roof");
+  // The trigonometric fit on its five quarter points.
+  wind.type = WindFit::Trigonometric;
+  wind.npts = 5;
+  wind.azimuths = {0.0f, 90.0f, 180.0f, 270.0f, 360.0f};
+  std::fill(wind.azimuths.begin() + 5, wind.azimuths.end(), 360.0f);
+  wind.coefficients = {0.6f, -0.5f, -0.3f, -0.45f, 0.6f};
+  add(p.windProfiles, wind, "wind3");
 }
 
 void addSpecies(Project& p) {

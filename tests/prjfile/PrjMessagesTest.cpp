@@ -76,6 +76,13 @@ TEST(PrjMessages, EachReadFaultOfAFullFileIsReportedAndFailsTheRead) {
        "Day-schedule times must rise from 00:00:00 to 24:00:00, schedule 1"},
       {"1 3 2 roof", "1 18 2 roof", "More than 17 points or entries: 18"},
       {"2 3 1 wall", "3 3 1 wall", "Wind number mis-match: 2"},
+      // Azimuths that do not rise strictly from 0 to 360.
+      {" 180.0 -0.300\n 360.0", " 180.0 -0.300\n 350.0",
+       "Wind profile azimuths must rise strictly from 0 to 360: roof"},
+      {"   0.0  0.600\n 180.0", "  10.0  0.600\n 180.0",
+       "Wind profile azimuths must rise strictly from 0 to 360: roof"},
+      {"  90.0 -0.500\n 180.0", " 190.0 -0.500\n 180.0",
+       "Wind profile azimuths must rise strictly from 0 to 360: wind3"},
       {"1 cef 0.5", "1 xyz 0.5", "Undefined Element Type: xyz"},
       {"  2   4   3\n", "  2   9   3\n", "Invalid filter element number: 9"},
       {"  2   4   3\n", "  2   4   4\n", "More than 3 points or entries: 4"},

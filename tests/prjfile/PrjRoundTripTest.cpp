@@ -1,5 +1,6 @@
 // Round trips of whole project files, and the forms the reader accepts beside the canonical one.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "PrjFixture.h"
@@ -103,6 +104,51 @@ TEST(PrjRoundTrip, LineEndsSeparatorsAndCommentsReadAsTheCanonicalForm) {
     Diagnostics d;
     auto read = readBack(v.text, d);
     EXPECT_EQ(projectText(*read), canonical) << v.name;
+  }
+}
+
+// The spline and trigonometric profiles are fitted as they are read, and keep their type; a fit
+// that cannot be made leaves the profile linear with a warning, and the read goes on.
+TEST(PrjRoundTrip, WindProfilesAreFittedOnReadingOrHeldLinearWithAWarning) {
+  auto project = fullProject();
+  const std::string canonical = projectText(*project);
+  Diagnostics d;
+  auto read = readBack(canonical, d);
+  const WindProfile* roof = read->windProfiles.findElement("roof");
+  const WindProfile* trig = read->windProfiles.findElement("wind3");
+  ASSERT_TRUE(roof && trig);
+  EXPECT_EQ(roof->type, WindFit::CubicSpline);
+  EXPECT_EQ(roof->fit.size(), 2u * 5u + 2u);  // two intervals and the last point
+  EXPECT_EQ(trig->type, WindFit::Trigonometric);
+  EXPECT_EQ(trig->fit.size(), 4u);
+  EXPECT_NEAR(windCoefficient(*trig, 270.0), -0.45, 1e-6);
+  EXPECT_NEAR(windCoefficient(*roof, 180.0), -0.3, 1e-6);
+
+  const struct {
+    const char* from;
+    const char* to;
+    const char* profile;
+    const char* warning;
+  } edits[] = {
+      {"1 3 2 roof\nabout roof\n   0.0  0.600\n 180.0 -0.300\n",
+       "1 2 2 roof\nabout roof\n   0.0  0.600\n", "roof",
+       "Wind profile roof: too few data points for spline; held as a linear fit"},
+      {"  90.0 -0.500\n", " 100.0 -0.500\n", "wind3",
+       "Wind profile wind3: Trigonometric fit needs points at 0, 90, 180, 270 and 360 degrees; "
+       "held as a linear fit"},
+  };
+  for (const auto& e : edits) {
+    std::string text = canonical;
+    const std::size_t at = text.find(e.from);
+    ASSERT_NE(at, std::string::npos) << e.from;
+    text.replace(at, std::string_view(e.from).size(), e.to);
+    Diagnostics edited;
+    auto again = readBack(text, edited);
+    const WindProfile* w = again->windProfiles.findElement(e.profile);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->type, WindFit::Linear) << e.profile;
+    EXPECT_TRUE(w->fit.empty());
+    EXPECT_THAT(edited.messages(), testing::Contains(e.warning));
   }
 }
 
