@@ -91,6 +91,7 @@ inline constexpr int kWeekTemperatureSchedules = 4068;
 inline constexpr int kDaySchedules = 4069;  // dimensionless; 4070 temperature
 inline constexpr int kDayTemperatureSchedules = 4070;
 inline constexpr int kOccupancySchedules = 4058;
+inline constexpr int kWindProfiles = 4055;
 inline constexpr int kRunSimulation = 4026;
 inline constexpr int kHelpContents = 900;
 inline constexpr int kAbout = 904;

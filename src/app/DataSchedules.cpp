@@ -8,6 +8,7 @@
 #include "app/Session.h"
 #include "model/Project.h"
 #include "timeinputs/ScheduleSheets.h"
+#include "timeinputs/WindProfileSheet.h"
 
 namespace mz {
 
@@ -33,8 +34,8 @@ std::string numbered(std::string_view kind, int number) {
   return text;
 }
 
-template <class T, class Member>
-std::optional<int> firstUser(const ComponentTable<T>& table, Member member, Ref<WeekSchedule> ref) {
+template <class T, class Member, class E>
+std::optional<int> firstUser(const ComponentTable<T>& table, Member member, Ref<E> ref) {
   for (int n = 1; n <= table.capacity(); ++n)
     if (const T* c = table.at(n); c && c->*member == ref) return n;
   return std::nullopt;
@@ -301,6 +302,80 @@ void OccupancySchedulesData::remove(std::size_t row) {
   if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
 }
 
+// ---- wind pressure profiles ----
+
+WindProfilesData::WindProfilesData(Session& session, ProjectLife& life)
+    : session_(session), life_(life) {}
+
+const WindProfile* WindProfilesData::createProfile(SheetHost& host) {
+  Project& project = life_.project();
+  WindProfile fresh = newWindProfile();
+  WindProfileSheet sheet(session_.reporter, project.windProfiles, fresh);
+  sheet.setHost(&host);
+  if (!host.run(sheet)) return nullptr;
+  return &project.windProfiles.addElement(fresh);
+}
+
+bool WindProfilesData::editProfile(SheetHost& host, WindProfile& profile) {
+  Project& project = life_.project();
+  WindProfile copy = profile;
+  WindProfileSheet sheet(session_.reporter, project.windProfiles, copy);
+  sheet.setHost(&host);
+  if (!host.run(sheet)) return false;
+  project.windProfiles.replaceElement(session_.reporter, profile, copy);
+  return true;
+}
+
+std::vector<ElementRow> WindProfilesData::rows() const {
+  std::vector<ElementRow> out;
+  for (const WindProfile& w : life_.project().windProfiles.all())
+    out.push_back({w.name, "", w.description});
+  return out;
+}
+
+std::optional<std::size_t> WindProfilesData::create(SheetHost& host) {
+  return positionIn(life_.project().windProfiles, createProfile(host));
+}
+
+std::optional<std::size_t> WindProfilesData::edit(SheetHost& host, std::size_t row) {
+  auto& list = life_.project().windProfiles;
+  if (row >= list.size()) return std::nullopt;
+  const std::string name = list[row].name;
+  if (!editProfile(host, list[row])) return std::nullopt;
+  return positionIn(list, static_cast<const WindProfile*>(list.findElement(name)));
+}
+
+std::optional<std::string> WindProfilesData::deleteRefusal(std::size_t row) const {
+  const Project& p = life_.project();
+  if (row >= p.windProfiles.size()) return std::nullopt;
+  const WindProfile& profile = p.windProfiles[row];
+  const Ref<WindProfile> ref = ElementList<WindProfile>::ref(&profile);
+  if (auto n = firstUser(p.paths, &AirflowPath::windProfile, ref))
+    return usedText("Wind profile", profile.name, numbered("path", *n));
+  for (int n = 1; n <= p.junctions.capacity(); ++n)
+    if (const Junction* j = p.junctions.at(n); j && j->terminal.windProfile == ref)
+      return usedText("Wind profile", profile.name, numbered("terminal", n));
+  return std::nullopt;
+}
+
+void WindProfilesData::remove(std::size_t row) {
+  auto& list = life_.project().windProfiles;
+  if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
+}
+
+void bindWindProfileDialogs(DataDialogs& dialogs, Session& session, ProjectLife& life) {
+  dialogs.newWindProfile = [&session, &life](SheetHost& host) {
+    WindProfilesData profiles(session, life);
+    return ElementList<WindProfile>::ref(profiles.createProfile(host));
+  };
+  dialogs.editWindProfile = [&session, &life](SheetHost& host, Ref<WindProfile> ref) {
+    WindProfile* profile = life.project().windProfiles.find(ref);
+    if (!profile) return false;
+    WindProfilesData profiles(session, life);
+    return profiles.editProfile(host, *profile);
+  };
+}
+
 void bindScheduleDialogs(DataDialogs& dialogs, Session& session, ProjectLife& life) {
   dialogs.newWeekSchedule = [&session, &life](SheetHost& host, int family) {
     WeekSchedulesData weeks(session, life, family);
@@ -328,6 +403,9 @@ ScheduleList scheduleList(Session& session, ProjectLife& life, int command) {
       return {"Day Schedules", "data_day_schedules",
               std::make_unique<DaySchedulesData>(session, life, family)};
     }
+    case cmd::kWindProfiles:
+      return {"Wind Pressure Profiles", "data_wind_profiles",
+              std::make_unique<WindProfilesData>(session, life)};
     default:
       return {"Occupancy Schedules", "data_occupancy_schedules",
               std::make_unique<OccupancySchedulesData>(session, life)};

@@ -88,6 +88,7 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
     return host.run(sheet);
   };
   bindScheduleDialogs(d, session, life);
+  bindWindProfileDialogs(d, session, life);
   return d;
 }
 

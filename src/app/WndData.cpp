@@ -26,6 +26,7 @@ std::optional<CommandState> MainCommands::dataCommandState(int id) const {
     case cmd::kDaySchedules:
     case cmd::kDayTemperatureSchedules:
     case cmd::kOccupancySchedules:
+    case cmd::kWindProfiles:
       // Data change only in normal mode: results and wind pressures show the data as run.
       return CommandState{normal() && sheetHost_ != nullptr, false};
     default:
@@ -94,7 +95,8 @@ bool MainCommands::runDataCommand(int id) {
     case cmd::kWeekTemperatureSchedules:
     case cmd::kDaySchedules:
     case cmd::kDayTemperatureSchedules:
-    case cmd::kOccupancySchedules: {
+    case cmd::kOccupancySchedules:
+    case cmd::kWindProfiles: {
       if (!sheetHost_ || !normal()) return true;
       ScheduleList list = scheduleList(session_, life_, id);
       ElementListSheet sheet(session_.reporter, list.caption, list.helpContext, *list.model);
