@@ -35,6 +35,72 @@ std::optional<int> entryOf(const std::vector<std::string>& entries, std::string_
   return number(word);
 }
 
+// The edit steps that run a command of the Edit menu.
+std::optional<int> editStep(std::string_view verb) {
+  static constexpr std::pair<std::string_view, int> kSteps[] = {
+      {"cut", cmd::kCut},
+      {"copy", cmd::kCopy},
+      {"paste", cmd::kPaste},
+      {"delete", cmd::kDelete},
+      {"delete-network", cmd::kDeleteNetwork}};
+  for (const auto& [name, id] : kSteps)
+    if (verb == name) return id;
+  return std::nullopt;
+}
+
+// The comma-separated words of a list.
+std::vector<std::string> listWords(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = text.find(',', start)) != std::string_view::npos;
+       start = comma + 1)
+    out.emplace_back(text.substr(start, comma - start));
+  out.emplace_back(text.substr(start));
+  return out;
+}
+
+// "delete-box R1 C1 R2 C2 KINDS LEVELS": KINDS "all" or names joined by commas (wall, zone, path,
+// ahs, supply, return, duct, source, occupant, control, annotation), LEVELS "all", "current" or
+// level numbers joined by commas. The reason it cannot be done, empty when it was.
+std::string deleteBoxStep(MainCommands& commands, const Project& project,
+                          const std::vector<std::string>& words) {
+  if (words.size() != 7) return "delete-box takes R1 C1 R2 C2 KINDS LEVELS";
+  std::optional<int> corner[4];
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!(corner[i] = number(words[i + 1]))) return "no number " + words[i + 1];
+  static constexpr std::string_view kKinds[delkind::kCount] = {
+      "wall", "zone",   "path",     "ahs",     "supply",    "return",
+      "duct", "source", "occupant", "control", "annotation"};
+  DeletionChoice choice;
+  for (const std::string& word : listWords(lower(words[5]))) {
+    if (word == "all") {
+      choice.kinds = delkind::kAll;
+      continue;
+    }
+    const auto* kind = std::find(std::begin(kKinds), std::end(kKinds), word);
+    if (kind == std::end(kKinds)) return "no kind " + word;
+    choice.kinds |= 1u << (kind - std::begin(kKinds));
+  }
+  for (const std::string& word : listWords(lower(words[6]))) {
+    if (word == "current") {
+      choice.levels.push_back(project.currentLevel);
+    } else if (word == "all") {
+      for (std::size_t i = 0; i < project.levels.size(); ++i)
+        choice.levels.push_back(Levels::ref(&project.levels[i]));
+    } else {
+      const std::optional<int> n = number(word);
+      const Level* level = nullptr;
+      for (std::size_t i = 0; n && i < project.levels.size(); ++i)
+        if (project.levels[i].number == *n) level = &project.levels[i];
+      if (!level) return "no level " + word;
+      choice.levels.push_back(Levels::ref(level));
+    }
+  }
+  if (!commands.deleteInBox({*corner[0], *corner[1]}, {*corner[2], *corner[3]}, choice))
+    return "no box from " + words[1] + " " + words[2] + " to " + words[3] + " " + words[4];
+  return {};
+}
+
 std::optional<SketchKey> keyOf(std::string_view name) {
   static constexpr std::pair<std::string_view, SketchKey> kKeys[] = {
       {"up", SketchKey::Up},       {"down", SketchKey::Down},   {"left", SketchKey::Left},
@@ -156,6 +222,15 @@ bool ScriptRunner::runLine(const std::vector<std::string>& words, Sheet* sheet) 
     if (!id) return fail("command takes a command number");
     if (!commands_.dispatchCommand(*id)) return fail("no command " + words[1]);
     return true;
+  }
+  if (const std::optional<int> id = editStep(verb)) {
+    if (words.size() != 1) return fail(verb + " takes no words");
+    commands_.dispatchCommand(*id);
+    return true;
+  }
+  if (verb == "delete-box") {
+    const std::string why = deleteBoxStep(commands_, commands_.project(), words);
+    return why.empty() || fail(why);
   }
   if (verb == "cursor") return cell([&](CellPos at) { commands_.goToCell(at); });
   if (verb == "click") return cell([&](CellPos at) { commands_.leftClick(at); });

@@ -11,6 +11,11 @@
 //   click R C          a click on a cell
 //   dblclick R C       a double click on a cell
 //   answer yes|no|cancel   the answer to the next question
+//   cut | copy | paste | delete | delete-network    the Edit menu's commands at the cursor
+//   delete-box R1 C1 R2 C2 KINDS LEVELS
+//                      multiple deletion in the box from R1 C1 to R2 C2 of the kinds (all, or
+//                      wall,zone,path,ahs,supply,return,duct,source,occupant,control,annotation)
+//                      on the levels (all, current, or numbers such as 1,3)
 // in an open sheet:
 //   page N|TITLE       go to a page (its checks run first)
 //   set FIELD TEXT     type TEXT into a field and leave it

@@ -52,9 +52,9 @@ int MainCommands::cellSize() const {
 
 CommandState MainCommands::commandState(int id) const {
   id = commandOfAlias(id);
-  for (auto state : {fileCommandState(id), sketchCommandState(id), viewCommandState(id),
-                     levelCommandState(id), dataCommandState(id), resultsCommandState(id),
-                     simulationCommandState(id)})
+  for (auto state : {editCommandState(id), fileCommandState(id), sketchCommandState(id),
+                     viewCommandState(id), levelCommandState(id), dataCommandState(id),
+                     resultsCommandState(id), simulationCommandState(id)})
     if (state) return *state;
   return CommandState{};
 }
@@ -118,8 +118,9 @@ bool MainCommands::dispatchCommand(int id) {
     if (!recent) session_.ui.beep();
     return true;
   }
-  if (!runFileCommand(id) && !runSketchCommand(id) && !runViewCommand(id) && !runLevelCommand(id) &&
-      !runDataCommand(id) && !runResultsCommand(id) && !runSimulationCommand(id))
+  if (!runEditCommand(id) && !runFileCommand(id) && !runSketchCommand(id) && !runViewCommand(id) &&
+      !runLevelCommand(id) && !runDataCommand(id) && !runResultsCommand(id) &&
+      !runSimulationCommand(id))
     window_.repaint();
   return true;
 }
@@ -183,6 +184,8 @@ RenderScene MainCommands::scene() const {
 
 void MainCommands::leavingProject() {
   switchToolOff();
+  // The buffer's records and links belong to the project that closes.
+  edit_.clear();
   closePlotControls();
   results_.leave();
 }

@@ -3,6 +3,7 @@
 // numbers, the enabling of menus and toolbar, the SketchPad's cursor, keys, mouse and scrolling,
 // the file commands and the problems of the last check.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +21,8 @@
 #include "sheets/Sheet.h"
 #include "simulation/RunSequence.h"
 #include "sketchpad/CheckWindow.h"
+#include "sketchpad/Edit.h"
+#include "sketchpad/EditRegion.h"
 #include "sketchpad/Output.h"
 
 namespace mz {
@@ -193,6 +196,13 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   // Removes the highlighted cell (a problem or find window was closed) and repaints.
   void clearHighlight();
 
+  // `mulzon edit`'s delete-box: the box tool on the rectangle, then the deletion chosen, as the
+  // options dialog would give it. False for corners outside the editable area or out of normal
+  // mode.
+  bool deleteInBox(CellPos a, CellPos b, const DeletionChoice& choice);
+  const EditBuffer& editBuffer() const { return edit_; }
+  const Project& project() const { return life_.project(); }
+
   const ViewState& view() const { return view_; }
   std::string title() const;
   // " Level %s: %d of %d".
@@ -213,8 +223,20 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void toggleTool(DrawTool tool);
   void switchToolOff();
   void placeIcon(int command);
+  // WndEdit: Cut, Copy, Paste, Delete, Delete Network, multiple deletion.
+  std::optional<CommandState> editCommandState(int id) const;
+  bool runEditCommand(int id);
   void deleteAtCursor();
-  bool deletable() const;
+  bool selectionTool() const;
+  void openDeletionOptions();
+  void deleteSelection(const DeletionChoice& choice);
+  void deleteByCoordinates();
+  void selectBoxTool(CellPos a, CellPos b);
+  // A click and a cursor step while the box or region tool is on; false when neither is.
+  bool selectionClick(CellPos cell);
+  bool selectionStep(int direction, int count);
+  bool selectionMove(CellPos cell);
+  void clearSelectionTool();
   void moveToLevel(Level* level);
   void goToLevelFromList();
   void zoom(int mode);
@@ -296,6 +318,10 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   std::map<int, std::unique_ptr<PlotSheet>> plotControls_;
   std::optional<PlotPick> pick_;
   EnginePort* engine_ = nullptr;
+  EditBuffer edit_;
+  std::optional<RegionOutline> region_;
+  std::optional<CellPos> boxAnchor_;
+  std::array<CellPos, 2> lastBox_{CellPos{1, 1}, CellPos{1, 1}};
   bool running_ = false;
   RunResult lastRun_;
 };

@@ -4,7 +4,6 @@
 #include "app/ItemSheets.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
-#include "sketchpad/DelDraw.h"
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchSymbols.h"
 
@@ -92,8 +91,7 @@ bool stopsCtrlMove(const LevelLayers& l, int row, int column, int direction) {
 std::optional<CommandState> MainCommands::sketchCommandState(int id) const {
   const bool normalMode = normal();
   if (const auto tool = toolOf(id)) {
-    const bool built =
-        *tool == DrawTool::Walls || *tool == DrawTool::Boxes || *tool == DrawTool::Ducts;
+    const bool built = *tool != DrawTool::Links;
     return CommandState{built && normalMode, view_.tool == *tool};
   }
   if (iconOf(id)) {
@@ -101,7 +99,6 @@ std::optional<CommandState> MainCommands::sketchCommandState(int id) const {
       return CommandState{normalMode && static_cast<bool>(life_.host().annotationDialogFn)};
     return CommandState{normalMode};
   }
-  if (id == cmd::kDelete) return CommandState{normalMode && deletable()};
   return std::nullopt;
 }
 
@@ -111,13 +108,8 @@ bool MainCommands::runSketchCommand(int id) {
     window_.repaint();
     return true;
   }
-  if (iconOf(id)) {
-    placeIcon(id);
-    return true;
-  }
-  if (id != cmd::kDelete) return false;
-  deleteAtCursor();
-  window_.repaint();
+  if (!iconOf(id)) return false;
+  placeIcon(id);
   return true;
 }
 
@@ -132,14 +124,6 @@ bool MainCommands::drawingOnLattice() const {
   return tool && tool->drawing();
 }
 
-bool MainCommands::deletable() const {
-  const SketchPad& pad = life_.pad();
-  const CellPos at = pad.cursor();
-  const LevelLayers& l = pad.current();
-  return l.walls.at(at.row, at.column) != 0 || l.ducts.at(at.row, at.column) != 0 ||
-         hasFlag(l.sketch.at(at.row, at.column), flag::kZoneType);
-}
-
 void MainCommands::switchToolOff() {
   switch (view_.tool) {
     case DrawTool::Walls:
@@ -149,7 +133,7 @@ void MainCommands::switchToolOff() {
       break;
     case DrawTool::DeleteByBox:
     case DrawTool::DeleteByRegion:
-      life_.pad().selection().fill(0);
+      clearSelectionTool();
       break;
     default:
       break;
@@ -172,34 +156,12 @@ void MainCommands::placeIcon(int command) {
   window_.repaint();
 }
 
-void MainCommands::deleteAtCursor() {
-  SketchPad& pad = life_.pad();
-  const CellPos at = pad.cursor();
-  const LevelLayers& l = pad.current();
-  const std::uint8_t duct = l.ducts.at(at.row, at.column);
-  // Where a duct passes under a wall, the duct tool's Delete takes the duct.
-  if (duct != 0 && (view_.tool == DrawTool::Ducts || l.walls.at(at.row, at.column) == 0)) {
-    if (drawingOnLattice()) latticeTool()->cancel();
-    if (l.paths.at(at.row, at.column) == 0)
-      deleteDuct(pad, life_.host(), true);
-    else if (hasFlag(duct, flag::kJunction))
-      undefineJunction(pad, life_.host(), true);
-    else if (hasFlag(duct, flag::kDuctSegment))
-      undefineSegment(pad, life_.host(), true);
-    else
-      session_.ui.beep();  // a run of a defined segment: its icon undefines it
-  } else if (hasFlag(l.sketch.at(at.row, at.column), flag::kZoneType)) {
-    deleteZoneIcon(pad, life_.host(), true);
-  } else if (!deleteWallAtCursor(pad, life_.host(), true)) {
-    session_.ui.beep();
-  }
-}
-
 // ---- keys and mouse ----
 
 bool MainCommands::moveCursor(int direction, int count) {
   SketchPad& pad = life_.pad();
   if (count < 1) return false;
+  if (selectionStep(direction, count)) return true;
   if (drawingOnLattice()) {
     if (!latticeTool()->step(direction, count / 2)) return false;
   } else {
@@ -272,6 +234,11 @@ void MainCommands::key(SketchKey key, bool shift, bool ctrl) {
 void MainCommands::leftClick(CellPos cell) {
   SketchPad& pad = life_.pad();
   if (!pad.inside(cell.row, cell.column)) return;
+  if (selectionClick(cell)) {
+    showCursorCell();
+    window_.repaint();
+    return;
+  }
   if (normal() && view_.tool == DrawTool::Ducts) {
     DuctDrawing& ducts = life_.ducts();
     if (!ducts.drawing()) {
@@ -299,6 +266,7 @@ void MainCommands::leftClick(CellPos cell) {
 }
 
 void MainCommands::mouseMove(CellPos cell) {
+  if (selectionMove(cell)) return;
   if (!drawingOnLattice() || !life_.pad().inside(cell.row, cell.column)) return;
   const CellPos before = life_.pad().cursor();
   latticeTool()->moveToward(cell);
