@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kFractionFamily = 1;
 
-const FilterElement* filterElementOf(const Project& project, Ref<Filter> filter) {
-  const Filter* f = project.filters.find(filter);
-  return f ? project.filterElements.find(f->element) : nullptr;
-}
-
 std::string withPrefix(std::string_view prefix, std::string_view id) {
   std::string text(prefix);
   text.append(id);
@@ -162,48 +157,33 @@ void AhsSheet::buildZonePage(std::string title, std::string prefix, Zone& zone) 
 }
 
 void AhsSheet::addFilter(Page& page, std::string prefix, std::string label, AirflowPath& path,
-                         bool& deleted) {
+                         const AirflowPath& stored, bool& deleted) {
   Field& name = addField(page, withPrefix(prefix, "Filter"), std::move(label), FieldKind::ReadOnly);
   name.show = [this, &path](Field& f) {
-    const FilterElement* e = filterElementOf(context_.project, path.filter);
+    const FilterElement* e = madeFilters_.element(path.filter);
     f.text = e ? e->name : std::string("<none>");
   };
   Field& description =
       addField(page, withPrefix(prefix, "FilterDescription"), "Description:", FieldKind::ReadOnly);
   description.show = [this, &path](Field& f) {
-    const FilterElement* e = filterElementOf(context_.project, path.filter);
+    const FilterElement* e = madeFilters_.element(path.filter);
     f.text = e ? e->description : std::string();
   };
   Field& make = addField(page, withPrefix(prefix, "NewFilter"), "", FieldKind::Button);
-  make.onPress = [this, &path](Field&) {
-    Filter* filter = context_.project.filters.find(path.filter);
-    if (!host()) return false;
-    if (filter)
-      return dataDialogs(*this).editFilter && dataDialogs(*this).editFilter(*host(), *filter);
-    Filter fresh;
-    if (!dataDialogs(*this).newFilter || !dataDialogs(*this).newFilter(*host(), fresh))
-      return false;
-    path.filter = madeFilters_.add(fresh);
-    showAll();
-    return true;
-  };
+  make.onPress = newOrEditFilterAction(*this, madeFilters_, path.filter);
   Field& remove = addField(page, withPrefix(prefix, "DeleteFilter"), "", FieldKind::Button);
   remove.text = "Delete Filter";
-  remove.onPress = [this, &path, &deleted](Field&) {
-    if (!path.filter) return false;
-    deleted = true;
-    path.filter = {};
-    showAll();
-    return true;
-  };
+  remove.onPress =
+      deleteFilterAction(reporter(), path.filter, stored.filter, deleted, [this] { showAll(); });
 }
 
 void AhsSheet::buildFilterPage() {
   Page& page = addPage("Filters");
   // The two paths' filters, told apart by their labels.
-  addFilter(page, "outdoor", "Outdoor Air Filter:", work_.outdoorAir, work_.outdoorFilterDeleted);
+  addFilter(page, "outdoor", "Outdoor Air Filter:", work_.outdoorAir, target_.outdoorAir,
+            work_.outdoorFilterDeleted);
   addFilter(page, "recirculation", "Recirculation Air Filter:", work_.recirculation,
-            work_.recirculationFilterDeleted);
+            target_.recirculation, work_.recirculationFilterDeleted);
 }
 
 bool AhsSheet::checkPage(std::size_t page) {
@@ -244,13 +224,10 @@ void AhsSheet::update() {
   }
   for (auto [prefix, path] :
        {std::pair<const char*, const AirflowPath*>{"outdoor", &work_.outdoorAir},
-        {"recirculation", &work_.recirculation}}) {
-    const bool has = context_.project.filters.find(path->filter) != nullptr;
-    Field& button = *findField(withPrefix(prefix, "NewFilter"));
-    button.text = has ? "Edit Filter" : "New Filter";
-    enableDialogButton(button, has ? d.editFilter : d.newFilter, unbound_note::kFilters);
-    findField(withPrefix(prefix, "DeleteFilter"))->enabled = has;
-  }
+        {"recirculation", &work_.recirculation}})
+    showFilterButtons(*this, madeFilters_, path->filter,
+                      *findField(withPrefix(prefix, "NewFilter")),
+                      *findField(withPrefix(prefix, "DeleteFilter")));
 }
 
 // ---- the point sheet ----
@@ -286,22 +263,11 @@ PointSheet::PointSheet(PointSheetContext context, AirflowPath& point)
   Page& more = addPage("Filter and Schedule");
   Field& filter = addField(more, "filterName", "Filter:", FieldKind::ReadOnly);
   filter.show = [this](Field& f) {
-    const FilterElement* e = filterElementOf(context_.project, work_.filter);
+    const FilterElement* e = madeFilters_.element(work_.filter);
     f.text = e ? e->name : std::string("<none>");
   };
   Field& make = addField(more, "newFilter", "", FieldKind::Button);
-  make.onPress = [this](Field&) {
-    Filter* existing = context_.project.filters.find(work_.filter);
-    if (!host()) return false;
-    if (existing)
-      return dataDialogs(*this).editFilter && dataDialogs(*this).editFilter(*host(), *existing);
-    Filter fresh;
-    if (!dataDialogs(*this).newFilter || !dataDialogs(*this).newFilter(*host(), fresh))
-      return false;
-    work_.filter = madeFilters_.add(fresh);
-    showAll();
-    return true;
-  };
+  make.onPress = newOrEditFilterAction(*this, madeFilters_, work_.filter);
   Field& remove = addField(more, "deleteFilter", "", FieldKind::Button);
   remove.text = "Delete Filter";
   remove.onPress = deleteFilterAction(reporter(), work_.filter, target_.filter, filterDeleted_,
@@ -341,11 +307,8 @@ void PointSheet::update() {
   findField("ahsDescription")->text = s ? s->description : std::string();
   findField("editAhs")->enabled = s && context_.editAhs;
   const DataDialogs& d = dataDialogs(*this);
-  const bool has = context_.project.filters.find(work_.filter) != nullptr;
-  Field& button = *findField("newFilter");
-  button.text = has ? "Edit Filter" : "New Filter";
-  enableDialogButton(button, has ? d.editFilter : d.newFilter, unbound_note::kFilters);
-  findField("deleteFilter")->enabled = has;
+  showFilterButtons(*this, madeFilters_, work_.filter, *findField("newFilter"),
+                    *findField("deleteFilter"));
   enablePickButtons(scheduleButtons_, d.editWeekSchedule, d.newWeekSchedule,
                     unbound_note::kWeekSchedules, d, true, static_cast<bool>(work_.schedule));
 }

@@ -48,7 +48,7 @@ class AhsSheet final : public Sheet {
   void buildZonePage(std::string title, std::string prefix, Zone& zone);
   void buildFilterPage();
   void addFilter(Page& page, std::string prefix, std::string label, AirflowPath& path,
-                 bool& deleted);
+                 const AirflowPath& stored, bool& deleted);
 
   bool checkPage(std::size_t page) override;
   bool commit() override;

@@ -131,23 +131,11 @@ void DuctSegmentSheet::buildFilterPage() {
   Page& page = addPage("Filter and Schedule");
   Field& name = addField(page, std::string(kFilterName), "Filter:", FieldKind::ReadOnly);
   name.show = [this](Field& f) {
-    const Filter* filter = project_.filters.find(work_.filter);
-    const FilterElement* e = filter ? project_.filterElements.find(filter->element) : nullptr;
+    const FilterElement* e = madeFilters_.element(work_.filter);
     setReadOnlyText(f, e ? e->name : std::string("<none>"));
   };
   Field& make = addField(page, std::string(kNewFilter), "", FieldKind::Button);
-  make.onPress = [this](Field&) {
-    Filter* filter = project_.filters.find(work_.filter);
-    const DataDialogs& d = dataDialogs(*this);
-    if (!host()) return false;
-    if (filter) return d.editFilter && d.editFilter(*host(), *filter);
-    if (!d.newFilter) return false;
-    Filter fresh;
-    if (!d.newFilter(*host(), fresh)) return false;
-    work_.filter = madeFilters_.add(fresh);
-    showAll();
-    return true;
-  };
+  make.onPress = newOrEditFilterAction(*this, madeFilters_, work_.filter);
   Field& remove = addField(page, std::string(kDeleteFilter), "", FieldKind::Button);
   remove.text = "Delete Filter";
   remove.onPress = deleteFilterAction(reporter(), work_.filter, target_.filter, filterDeleted_,
@@ -193,11 +181,8 @@ void DuctSegmentSheet::update() {
   findField(kSumK)->enabled = darcy();
   findField(kSummary)->text = ductSegmentSummary(ductSegmentValues(reporter(), work_, e)).text();
 
-  const bool hasFilter = project_.filters.find(work_.filter) != nullptr;
-  Field& filterButton = *findField(kNewFilter);
-  filterButton.text = hasFilter ? "Edit Filter" : "New Filter";
-  enableDialogButton(filterButton, hasFilter ? d.editFilter : d.newFilter, unbound_note::kFilters);
-  findField(kDeleteFilter)->enabled = hasFilter;
+  showFilterButtons(*this, madeFilters_, work_.filter, *findField(kNewFilter),
+                    *findField(kDeleteFilter));
   // A Darcy-Colebrook segment cannot be scheduled: its schedule shows empty.
   Field& schedule = *findField(kSchedule);
   schedule.enabled = !darcy();

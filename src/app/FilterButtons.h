@@ -1,13 +1,15 @@
 #pragma once
-// The "Delete Filter" button of the sheets that own a filter (flow paths, duct segments, the
-// supply and return points of a simple AHS). The filter the owner has stored is freed by the
-// owner's OK, so that Cancel leaves it intact; one made while the sheet is open goes when the
-// sheet closes (StagedFilters).
+// The filter buttons of the sheets that own a filter (flow paths, duct segments, a simple AHS and
+// its supply and return points): "New Filter" / "Edit Filter" and "Delete Filter". Whatever they
+// do waits for the owner's OK (StagedFilters): a filter made goes again on Cancel, an edit works
+// on a staged copy, and the filter the owner had stored is freed only by its OK.
 
 #include <functional>
 #include <string_view>
 #include <utility>
 
+#include "app/DataDialogs.h"
+#include "app/StagedFilters.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"
 #include "sheets/Sheet.h"
@@ -30,6 +32,36 @@ inline std::function<bool(Field&)> deleteFilterAction(ErrorReporter& reporter, R
     shown();
     return true;
   };
+}
+
+// "New Filter" on an owner without a filter, "Edit Filter" on one with a filter: the filter
+// dialog on a new filter, which `staged` adds and `work` then names, or on the staged copy of the
+// owner's filter. The sheet is shown again after either.
+inline std::function<bool(Field&)> newOrEditFilterAction(Sheet& sheet, StagedFilters& staged,
+                                                         Ref<Filter>& work) {
+  return [&sheet, &staged, &work](Field&) {
+    const DataDialogs& d = dataDialogs(sheet);
+    if (!sheet.host()) return false;
+    if (Filter* filter = staged.edited(work)) {
+      if (!d.editFilter || !d.editFilter(*sheet.host(), *filter)) return false;
+    } else {
+      Filter fresh;
+      if (!d.newFilter || !d.newFilter(*sheet.host(), fresh)) return false;
+      work = staged.add(fresh);
+    }
+    sheet.showAll();
+    return true;
+  };
+}
+
+// The two buttons' captions and enabling for the owner's filter `work`.
+inline void showFilterButtons(const Sheet& sheet, const StagedFilters& staged, Ref<Filter> work,
+                              Field& make, Field& remove) {
+  const DataDialogs& d = dataDialogs(sheet);
+  const bool has = staged.find(work) != nullptr;
+  make.text = has ? "Edit Filter" : "New Filter";
+  enableDialogButton(make, has ? d.editFilter : d.newFilter, unbound_note::kFilters);
+  remove.enabled = has;
 }
 
 }  // namespace mz

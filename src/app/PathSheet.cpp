@@ -158,31 +158,16 @@ void PathSheet::buildFilterPage() {
   addNumber(page, "number1");
   Field& name = addField(page, std::string(kFilterName), "Filter:", FieldKind::ReadOnly);
   name.show = [this](Field& f) {
-    const Filter* filter = context_.project.filters.find(work_.filter);
-    const FilterElement* e =
-        filter ? context_.project.filterElements.find(filter->element) : nullptr;
+    const FilterElement* e = madeFilters_.element(work_.filter);
     setReadOnly(f, e ? e->name : std::string("<none>"));
   };
   Field& description = addField(page, "filterDescription", "Description:", FieldKind::ReadOnly);
   description.show = [this](Field& f) {
-    const Filter* filter = context_.project.filters.find(work_.filter);
-    const FilterElement* e =
-        filter ? context_.project.filterElements.find(filter->element) : nullptr;
+    const FilterElement* e = madeFilters_.element(work_.filter);
     setReadOnly(f, e ? e->description : std::string());
   };
   Field& make = addField(page, std::string(kNewFilter), "", FieldKind::Button);
-  make.onPress = [this](Field&) {
-    Filter* filter = context_.project.filters.find(work_.filter);
-    if (!host()) return false;
-    if (filter)
-      return dataDialogs(*this).editFilter && dataDialogs(*this).editFilter(*host(), *filter);
-    if (!dataDialogs(*this).newFilter) return false;
-    Filter fresh;
-    if (!dataDialogs(*this).newFilter(*host(), fresh)) return false;
-    work_.filter = madeFilters_.add(fresh);
-    showAll();
-    return true;
-  };
+  make.onPress = newOrEditFilterAction(*this, madeFilters_, work_.filter);
   Field& remove = addField(page, std::string(kDeleteFilter), "", FieldKind::Button);
   remove.text = "Delete Filter";
   remove.onPress = deleteFilterAction(reporter(), work_.filter, target_.filter, filterDeleted_,
@@ -443,11 +428,8 @@ void PathSheet::update() {
   enablePickButtons(elementButtons_, d.editAirflowElement, d.newAirflowElement,
                     unbound_note::kAirflowElements, d, true, e != nullptr);
 
-  const bool hasFilter = context_.project.filters.find(work_.filter) != nullptr;
-  Field& filterButton = *findField(kNewFilter);
-  filterButton.text = hasFilter ? "Edit Filter" : "New Filter";
-  enableDialogButton(filterButton, hasFilter ? d.editFilter : d.newFilter, unbound_note::kFilters);
-  findField(kDeleteFilter)->enabled = hasFilter;
+  showFilterButtons(*this, madeFilters_, work_.filter, *findField(kNewFilter),
+                    *findField(kDeleteFilter));
   enablePickButtons(scheduleButtons_, d.editWeekSchedule, d.newWeekSchedule,
                     unbound_note::kWeekSchedules, d, true, static_cast<bool>(work_.schedule));
 

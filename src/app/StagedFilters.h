@@ -1,9 +1,12 @@
 #pragma once
-// Filters made while a sheet is open belong to the sheet's copy until OK: when the sheet closes,
-// those its stored records do not name (Cancel, or a filter made and then deleted) are freed
-// again, so that no filter is left behind that nothing uses, and only those kept count as uses
-// of their filter elements.
+// The filters a sheet works on belong to the sheet's copy until OK. A filter made while the
+// sheet is open is added to the project's table and freed again when the sheet closes unless its
+// stored records name it (Cancel, or a filter made and then deleted). An edit of a filter the
+// owner had stored works on a copy held here, which only the owner's OK writes back; Cancel drops
+// it. Only the filters kept count as uses of their filter elements.
 
+#include <algorithm>
+#include <deque>
 #include <initializer_list>
 #include <vector>
 
@@ -23,25 +26,70 @@ class StagedFilters {
     made_.push_back(ref);
     return ref;
   }
-  // Frees every filter made here that none of `kept` names; those kept now count as uses of
-  // their filter elements.
+
+  // The filter as the sheet shows it: its staged copy once edited here, else the project's.
+  const Filter* find(Ref<Filter> ref) const {
+    if (const Filter* copy = stagedCopy(ref)) return copy;
+    return project_.filters.find(ref);
+  }
+  const FilterElement* element(Ref<Filter> ref) const {
+    const Filter* filter = find(ref);
+    return filter ? project_.filterElements.find(filter->element) : nullptr;
+  }
+
+  // What an edit of the filter works on: a filter made here is changed in place (it goes with
+  // the sheet's Cancel anyway); a stored one through a copy taken on its first edit.
+  Filter* edited(Ref<Filter> ref) {
+    Filter* filter = project_.filters.find(ref);
+    if (!filter || isMade(ref)) return filter;
+    if (Filter* copy = stagedCopy(ref)) return copy;
+    return &edits_.emplace_back(*filter);
+  }
+
+  // The sheet closed: frees every filter made here that none of `kept` names, writes back the
+  // edited copies of those `kept` names and drops the others. The filters kept now count as
+  // uses of their filter elements.
   void release(std::initializer_list<Ref<Filter>> kept) {
+    auto named = [kept](Ref<Filter> ref) { return std::ranges::find(kept, ref) != kept.end(); };
     for (Ref<Filter> ref : made_) {
-      bool named = false;
-      for (Ref<Filter> k : kept) named = named || k == ref;
       const Filter* f = project_.filters.find(ref);
       if (!f) continue;
-      if (named)
+      if (named(ref))
         project_.filterElements.use(f->element);
       else
         project_.freeFilter(f->number);
     }
+    for (const Filter& copy : edits_) {
+      const Ref<Filter> ref{copy.id};
+      Filter* stored = project_.filters.find(ref);
+      if (!stored || !named(ref)) continue;
+      if (stored->element != copy.element) {
+        if (FilterElement* old = project_.filterElements.find(stored->element);
+            old && old->useCount > 0)
+          --old->useCount;
+        project_.filterElements.use(copy.element);
+      }
+      *stored = copy;
+    }
     made_.clear();
+    edits_.clear();
   }
 
  private:
+  bool isMade(Ref<Filter> ref) const { return std::ranges::find(made_, ref) != made_.end(); }
+  Filter* stagedCopy(Ref<Filter> ref) {
+    auto it = std::ranges::find_if(edits_, [ref](const Filter& f) { return f.id == ref.id; });
+    return it != edits_.end() ? &*it : nullptr;
+  }
+  const Filter* stagedCopy(Ref<Filter> ref) const {
+    auto it = std::ranges::find_if(edits_, [ref](const Filter& f) { return f.id == ref.id; });
+    return it != edits_.end() ? &*it : nullptr;
+  }
+
   Project& project_;
   std::vector<Ref<Filter>> made_;
+  // Copies of stored filters; a deque keeps them in place while an edit dialog holds one.
+  std::deque<Filter> edits_;
 };
 
 }  // namespace mz

@@ -150,6 +150,18 @@ TEST_F(SpeciesFixture, ReactionsMadeByScriptSaveAndReadBackAndAreKeptWhileAZoneU
   ASSERT_EQ(life.project().reactions.size(), 1u);
   EXPECT_EQ(life.project().reactions[0].pairs.size(), 2u);
 
+  // Replace works on the sheet's copy: only the edit's OK marks the project modified.
+  ASSERT_FALSE(life.project().marks.modified);
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "OK" : "Cancel");
+    std::string script =
+        "command 4057\npress edit\nchoose pairs 0\nset coefficient 3e-4\npress replace\n";
+    script.append(confirm ? "ok\n" : "cancel\n").append("ok\n");
+    ASSERT_TRUE(play(script)) << failure;
+    EXPECT_EQ(life.project().marks.modified, confirm);
+    EXPECT_FLOAT_EQ(life.project().reactions[0].pairs[0].rate, confirm ? 3e-4f : 1e-4f);
+  }
+
   Zone zone;
   zone.name = "room";
   zone.reaction = ElementList<KineticReaction>::ref(&life.project().reactions[0]);
