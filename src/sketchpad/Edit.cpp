@@ -142,6 +142,30 @@ void followParent(Project& project, AirflowPath& path) {
 
 }  // namespace
 
+EditBuffer::Record EditBuffer::recordOf(const Project& project, EditKind kind, int number) {
+  auto copied = [](const auto* record) -> Record {
+    if (record) return *record;
+    return {};
+  };
+  switch (kind) {
+    case EditKind::Path:
+    case EditKind::Point:
+      return copied(project.paths.at(number));
+    case EditKind::SourceSink:
+      return copied(project.sourceSinks.at(number));
+    case EditKind::Exposure:
+      return copied(project.exposures.at(number));
+    case EditKind::Annotation:
+      return copied(project.annotations.at(number));
+    case EditKind::Segment:
+      return copied(project.ducts.at(number));
+    case EditKind::Junction:
+      return copied(project.junctions.at(number));
+    default:
+      return {};
+  }
+}
+
 bool EditBuffer::canCut(const SketchPad& pad) {
   const CellPos at = pad.cursor();
   const LevelLayers& l = pad.current();
@@ -183,29 +207,7 @@ bool EditBuffer::take(SketchPad& pad, const Project& project, bool cut) {
   taken.number_ = taken.kind_ == EditKind::ZoneIcon ? l.zones.at(at.row, at.column) : n;
   taken.zone_ = l.zones.at(at.row, at.column);
   taken.onWall_ = l.walls.at(at.row, at.column) != 0;
-  switch (taken.kind_) {
-    case EditKind::Path:
-    case EditKind::Point:
-      if (const AirflowPath* p = project.paths.at(n)) taken.record_ = *p;
-      break;
-    case EditKind::SourceSink:
-      if (const SourceSink* css = project.sourceSinks.at(n)) taken.record_ = *css;
-      break;
-    case EditKind::Exposure:
-      if (const Exposure* x = project.exposures.at(n)) taken.record_ = *x;
-      break;
-    case EditKind::Annotation:
-      if (const Annotation* note = project.annotations.at(n)) taken.record_ = *note;
-      break;
-    case EditKind::Segment:
-      if (const DuctSegment* segment = project.ducts.at(n)) taken.record_ = *segment;
-      break;
-    case EditKind::Junction:
-      if (const Junction* junction = project.junctions.at(n)) taken.record_ = *junction;
-      break;
-    default:
-      break;
-  }
+  taken.record_ = recordOf(project, taken.kind_, n);
   // Junctions are only copied: a cut would leave their ducts without an end.
   taken.cut_ = cut && taken.kind_ != EditKind::Junction;
   taken.level_ = project.currentLevel;
@@ -225,22 +227,8 @@ bool EditBuffer::cutIntact(const SketchPad& pad, const Project& project) const {
       kind_ == EditKind::ZoneIcon ? l.zones.at(at.row, at.column) : l.paths.at(at.row, at.column);
   if (code != code_ || number != number_) return false;
   // The record kept by the cut must still be there.
-  if (number_ <= 0 || kind_ == EditKind::ZoneIcon || kind_ == EditKind::Ahs) return true;
-  switch (kind_) {
-    case EditKind::Path:
-    case EditKind::Point:
-      return project.paths.at(number_) != nullptr;
-    case EditKind::SourceSink:
-      return project.sourceSinks.at(number_) != nullptr;
-    case EditKind::Exposure:
-      return project.exposures.at(number_) != nullptr;
-    case EditKind::Annotation:
-      return project.annotations.at(number_) != nullptr;
-    case EditKind::Segment:
-      return project.ducts.at(number_) != nullptr;
-    default:
-      return true;
-  }
+  return number_ <= 0 || kind_ == EditKind::ZoneIcon || kind_ == EditKind::Ahs ||
+         !std::holds_alternative<std::monostate>(recordOf(project, kind_, number_));
 }
 
 bool EditBuffer::fits(const SketchPad& pad, CellPos at) const {

@@ -59,6 +59,8 @@ class EditBuffer {
  private:
   using Record = std::variant<std::monostate, AirflowPath, SourceSink, Exposure, Annotation,
                               DuctSegment, Junction>;
+  // A work copy of the record of that kind and number; nothing for none.
+  static Record recordOf(const Project& project, EditKind kind, int number);
   bool take(SketchPad& pad, const Project& project, bool cut);
   // A pending cut whose item is still where it was cut, on the current level.
   bool cutIntact(const SketchPad& pad, const Project& project) const;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <unordered_set>
 
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
 #include "sketchpad/DelDraw.h"
 #include "sketchpad/DuctDraw.h"
 #include "sketchpad/Edit.h"
-#include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
 #include "sketchpad/SketchZones.h"
@@ -90,16 +91,55 @@ void freePathAt(Project& project, LevelLayers& l, CellPos at) {
   l.paths.at(at.row, at.column) = 0;
 }
 
+// A zone-type icon goes with its zone record (unless occupancy schedules visit the zone: then
+// it stays, with the notice); the phantoms above that continue the zone are cleared afterwards
+// for all of the level's zones in one pass.
+void deleteZoneIconLater(SketchPad& pad, SketchHost& host, CellPos at,
+                         std::unordered_set<std::int32_t>& zones) {
+  LevelLayers& l = pad.current();
+  const std::uint8_t code = l.sketch.at(at.row, at.column);
+  const std::int32_t zone = l.zones.at(at.row, at.column);
+  if (zone > 0) {
+    if (const int references = host.occupancyReferences(zone); references > 0) {
+      pad.reporter().showMessage(
+          1, {"This zone is referenced by ", std::to_string(references),
+              " occupancy schedules.\n You must remove all references to this zone before it "
+              "can be deleted."});
+      return;
+    }
+    if (code == icon::kZone) host.deleteZone(zone);
+    zones.insert(zone);
+  }
+  l.sketch.at(at.row, at.column) = 0;
+  l.paths.at(at.row, at.column) = 0;
+  pad.colours().at(at.row, at.column) = pad.drawingColours().background;
+}
+
+// Phantoms continue a zone upward level by level, up to the first level without one.
+void clearPhantoms(SketchHost& host, std::unordered_set<std::int32_t>& zones) {
+  if (zones.empty()) return;
+  for (std::vector<LevelItem>* items : host.levelsAbove()) {
+    bool found = false;
+    for (LevelItem& item : *items)
+      if (item.code == icon::kPhantom && zones.contains(item.number)) {
+        item.number = 0;
+        found = true;
+      }
+    if (!found) break;
+  }
+}
+
 // One level's deletion inside the filled cells.
 void deleteOnLevel(SketchPad& pad, Project& project, SketchHost& host, Level& level,
                    const std::vector<CellPos>& cells, unsigned kinds) {
   std::vector<CellPos> ductsLater, ahsLater;
+  std::unordered_set<std::int32_t> zones;  // deleted zones whose phantoms above go
   for (const CellPos& at : cells) {
     LevelLayers& l = pad.current();
     const std::uint8_t s = l.sketch.at(at.row, at.column), d = l.ducts.at(at.row, at.column);
     pad.setCursor(at.row, at.column);
     if (hasFlag(s, flag::kZoneType)) {
-      if (kinds & delkind::kZone) deleteZoneIcon(pad, host, false);
+      if (kinds & delkind::kZone) deleteZoneIconLater(pad, host, at, zones);
       continue;
     }
     if (d != 0) {
@@ -139,6 +179,7 @@ void deleteOnLevel(SketchPad& pad, Project& project, SketchHost& host, Level& le
     if (pad.current().sketch.at(at.row, at.column) == icon::kAhs)
       deleteIconAtCursor(pad, project, level, false);
   }
+  clearPhantoms(host, zones);
   if (kinds & delkind::kWall) deleteWalls(pad, project, cells);
   if (kinds & (delkind::kWall | delkind::kZone)) {
     clearZoneAreas(pad);
