@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Bsketch.h"
 #include "app/Prjinout.h"
 #include "app/ResultsMode.h"
 #include "app/Session.h"
@@ -47,27 +48,6 @@ float toDisplay(float si, UnitType type, int index) {
 
 std::string labelOf(UnitType type, int index) {
   return std::string(unitLabel(type, index));
-}
-
-// The number of the duct segment that joins a junction to the junction below it: the
-// junction's attached segment when it goes there, else any segment between the two levels; 0
-// for none.
-int downwardDuct(const Project& project, int junction) {
-  const Junction* j = project.junctions.at(junction);
-  if (!j) return 0;
-  const Level* own = project.levels.find(j->level);
-  const Ref<Junction> self = project.junctions.ref(junction);
-  auto below = [&](const DuctSegment& s) {
-    const Ref<Junction> other = s.from == self ? s.to : s.to == self ? s.from : Ref<Junction>{};
-    const Junction* o = project.junctions.find(other);
-    const Level* l = o ? project.levels.find(o->level) : nullptr;
-    return own && l && l != own && l->refHt < own->refHt;
-  };
-  if (const DuctSegment* attached = project.ducts.find(j->duct); attached && below(*attached))
-    return project.ducts.numberOf(j->duct);
-  for (int n = 1; n <= project.ducts.count(); ++n)
-    if (const DuctSegment* s = project.ducts.at(n); s && below(*s)) return n;
-  return 0;
 }
 
 class StatusWriter {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bsketch.h"
 #include "app/Commands.h"
 #include "app/Prjinout.h"
 #include "app/ResultsDisplay.h"
@@ -111,6 +112,12 @@ class WindowPort {
     (void)closed;
     return false;
   }
+  // The Floating Status window shows the text with its upper-left corner at `anchor` (pixels
+  // of the SketchPad window, kept on the screen by placeFloatingStatus); an empty text hides it.
+  virtual void showFloatingStatus(const std::string& text, ScreenPoint anchor) {
+    (void)text;
+    (void)anchor;
+  }
   // Closes an open control (results mode ends); its `closed` follows.
   virtual void closePlotControl(Sheet& sheet) { (void)sheet; }
   // "Print Graph" for the plot window of that title, when it is open.
@@ -195,6 +202,15 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void closeProblems();
   // Removes the highlighted cell (a problem or find window was closed) and repaints.
   void clearHighlight();
+
+  // The item under the cursor, in the mode's text, to the status bar's item part and to the
+  // Floating Status window (shown while it is on and the cell holds something defined); after
+  // every cursor move and with every repaint.
+  void refreshItemStatus();
+  // Wind-pressure mode's status text of a cell (empty where it has none to give).
+  void setWindPressureStatus(std::function<std::string(CellPos)> text) {
+    windPressureStatus_ = std::move(text);
+  }
 
   // `mulzon edit`'s delete-box: the box tool on the rectangle, then the deletion chosen, as the
   // options dialog would give it. False for corners outside the editable area or out of normal
@@ -322,6 +338,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   std::optional<RegionOutline> region_;
   std::optional<CellPos> boxAnchor_;
   std::array<CellPos, 2> lastBox_{CellPos{1, 1}, CellPos{1, 1}};
+  std::function<std::string(CellPos)> windPressureStatus_;
   bool running_ = false;
   RunResult lastRun_;
 };

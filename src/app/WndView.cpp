@@ -53,7 +53,7 @@ std::optional<CommandState> MainCommands::viewCommandState(int id) const {
     case cmd::kRevealLevelBelow:
       return on(true, view_.showSubLevel);
     case cmd::kFloatingStatus:
-      return on(false, session_.config.floatingStatus != 0);
+      return on(true, session_.config.floatingStatus != 0);
     case cmd::kLargerIcons: {
       const auto& sizes = session_.config.cellSizes;
       return on(!sizes.empty() &&
@@ -96,6 +96,10 @@ bool MainCommands::runViewCommand(int id) {
       break;
     case cmd::kRevealLevelBelow:
       view_.showSubLevel = !view_.showSubLevel;
+      break;
+    case cmd::kFloatingStatus:
+      session_.config.floatingStatus = session_.config.floatingStatus ? 0 : 1;
+      refreshItemStatus();
       break;
     case cmd::kLargerIcons:
       zoom(static_cast<int>(CellSizeStep::Larger));
@@ -142,12 +146,30 @@ void MainCommands::openOptions() {
 void MainCommands::showCursorCell() {
   const CellPos at = life_.pad().cursor();
   if (view_.mode == ViewMode::Results && results_.active()) {
-    // The shown step's date and time, then the results of the item under the cursor.
-    session_.ui.setStatusText(results_.dateTimeText() + results_.statusText(at));
+    // The shown step's date and time; the item's results go to the item part.
+    session_.ui.setStatusText(results_.dateTimeText());
     refreshResultsDisplay();
-    return;
+  } else {
+    session_.ui.setStatusText(cformat("Col %d, Row %d", at.column, at.row));
   }
-  session_.ui.setStatusText(cformat("Col %d, Row %d", at.column, at.row));
+  refreshItemStatus();
+}
+
+void MainCommands::refreshItemStatus() {
+  const SketchPad& pad = life_.pad();
+  const CellPos at = pad.cursor();
+  ModeStatusTexts modes;
+  modes.results = [this](CellPos cell) {
+    return results_.active() ? results_.statusText(cell) : std::string();
+  };
+  modes.windPressure = windPressureStatus_;
+  const std::string text =
+      statusText(life_.project(), pad, session_.reporter, at, view_.mode, modes);
+  session_.ui.setItemStatusText(text);
+  const bool floating =
+      session_.config.floatingStatus != 0 && floatingStatusShown(pad, at, view_.showLinks);
+  window_.showFloatingStatus(floating ? text : std::string(),
+                             floatingStatusAnchor(at, view_.origin, cellSize()));
 }
 
 void MainCommands::clampOrigin() {

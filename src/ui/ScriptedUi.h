@@ -32,6 +32,9 @@ class ScriptedUi final : public UiPort {
   std::optional<std::string> chooseSaveFile(const FileRequest& request) override;
   void beep() override;
   void setStatusText(std::string_view text) override;
+  // Kept apart from the events: the item text follows every cursor move and repaint.
+  void setItemStatusText(std::string_view text) override { itemStatus_ = text; }
+  const std::string& itemStatus() const { return itemStatus_; }
 
   const std::vector<UiEvent>& events() const { return events_; }
   // Only the events of one kind, for tests that look at messages alone.
@@ -49,6 +52,7 @@ class ScriptedUi final : public UiPort {
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> files_;
   int unanswered_ = 0;
+  std::string itemStatus_;
 };
 
 }  // namespace mz

@@ -44,6 +44,8 @@ class UiPort {
   virtual void beep() = 0;
   // The first part of the main window's status bar.
   virtual void setStatusText(std::string_view text) = 0;
+  // The status bar's part for what lies under the SketchPad cursor; only a window has it.
+  virtual void setItemStatusText(std::string_view text) { (void)text; }
 };
 
 }  // namespace mz

@@ -86,9 +86,10 @@ struct ResultsModeFixture : ::testing::Test {
         }));
   }
   bool enabled(int id) { return commands->commandState(id).enabled; }
+  // The first part of the status bar (the step's date and time), then the item part.
   std::string lastStatus() {
     const auto s = ui.eventsOf(UiEvent::Kind::Status);
-    return s.empty() ? std::string() : s.back().text;
+    return (s.empty() ? std::string() : s.back().text) + ui.itemStatus();
   }
   bool inResults() { return commands->view().mode == ViewMode::Results; }
 };

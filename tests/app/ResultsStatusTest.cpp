@@ -138,9 +138,10 @@ struct ResultsStatusFixture : ::testing::Test {
                     }));
   }
 
+  // The first part of the status bar (the step's date and time), then the item part.
   std::string lastStatus() {
     const auto s = ui.eventsOf(UiEvent::Kind::Status);
-    return s.empty() ? std::string() : s.back().text;
+    return (s.empty() ? std::string() : s.back().text) + ui.itemStatus();
   }
   // The status text after the date and time of the shown step.
   std::string statusAt(CellPos cell) {
