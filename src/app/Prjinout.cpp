@@ -89,6 +89,7 @@ void ProjectLife::titleChanged() {
 
 void ProjectLife::bind(std::unique_ptr<Project> project) {
   project_ = std::move(project);
+  levelCopy_.clear();
   auto host = std::make_unique<ProjectSketchHost>(*project_, session_.reporter);
   if (host_) {
     host->annotationDialogFn = host_->annotationDialogFn;
@@ -340,8 +341,9 @@ Level& ProjectLife::insertBlankLevel(bool above) {
   Levels& levels = project_->levels;
   Level* below = above ? &from : levels.below(from);
   Level& added = below ? project_->addLevel(below, from.delHt) : project_->addLevel(nullptr);
-  for (std::size_t i = 1; i < levels.size(); ++i)
-    levels[i].refHt = levels[i - 1].refHt + levels[i - 1].delHt;
+  stackLevels(levels);
+  levelCopy_.clear();
+  applyDefaultUnits(added, project_->settings.defaults.ud);
   project_->currentLevel = Levels::ref(&added);
   showLevel(pad_, levels, added);
   return added;

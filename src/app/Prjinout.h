@@ -15,6 +15,7 @@
 #include "model/Project.h"
 #include "prjfile/PrjFile.h"
 #include "sketchpad/DuctDraw.h"
+#include "sketchpad/LevelDlg.h"
 #include "sketchpad/Levelw.h"
 #include "sketchpad/SketchLayers.h"
 #include "sketchpad/SketchProject.h"
@@ -134,6 +135,8 @@ class ProjectLife {
   // A new empty level directly above or below the current one with the current level's height
   // (below the lowest: 3 m at 0 m); it becomes current and the levels above are stacked on it.
   Level& insertBlankLevel(bool above);
+  // The level remembered by Copy Level; a new project starts without one.
+  LevelCopy& levelCopy() { return levelCopy_; }
 
   // The end of the run: the project data and the SketchPad layers are released; the project is
   // empty until the next new or open.
@@ -173,6 +176,7 @@ class ProjectLife {
   std::string path_;
   bool resultsAvailable_ = false;
   ProjectWindow* window_ = nullptr;
+  LevelCopy levelCopy_;
 };
 
 }  // namespace mz

@@ -1,6 +1,7 @@
 // The Level group of the dispatcher: moving between levels, inserting levels, the level
 // check, and the "Building Check Problems" window.
 
+#include "app/LevelSheet.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
 #include "foundation/Formats.h"
@@ -18,7 +19,14 @@ std::optional<CommandState> MainCommands::levelCommandState(int id) const {
       return CommandState{true};
     case cmd::kInsertLevelAbove:
     case cmd::kInsertLevelBelow:
+    case cmd::kEditLevel:
+    case cmd::kCopyLevel:
+    case cmd::kDeleteLevel:
       return CommandState{normal()};
+    case cmd::kPasteLevelAbove:
+    case cmd::kPasteLevelBelow:
+      return CommandState{normal() && life_.levelCopy().pending() &&
+                          project.levels.find(life_.levelCopy().level()) != nullptr};
     case cmd::kLevelAbove:
       return CommandState{current && current != &project.levels[project.levels.size() - 1]};
     case cmd::kLevelBelow:
@@ -51,6 +59,19 @@ bool MainCommands::runLevelCommand(int id) {
       switchToolOff();
       life_.insertBlankLevel(id == cmd::kInsertLevelAbove);
       break;
+    case cmd::kEditLevel:
+      switchToolOff();
+      editLevelData();
+      break;
+    case cmd::kCopyLevel:
+      life_.storeCurrentLevel();
+      life_.levelCopy().copy(*project.current());
+      break;
+    case cmd::kDeleteLevel:
+      switchToolOff();
+      if (deleteCurrentLevel(project, life_.pad(), life_.host(), session_.reporter))
+        life_.levelCopy().clear();
+      break;
     case cmd::kCheckLevel:
       switchToolOff();
       // A complete level leaves the list empty; an open window shows that too.
@@ -71,6 +92,14 @@ void MainCommands::moveToLevel(Level* level) {
   }
   if (level != life_.project().current()) life_.goToLevel(*level);
   window_.repaint();
+}
+
+void MainCommands::editLevelData() {
+  if (!sheetHost_) return;
+  LevelSheet sheet(session_.reporter, life_.project(), life_.pad(),
+                   [this] { life_.levelCopy().clear(); });
+  sheetHost_->run(sheet);
+  if (sheet.goTo()) moveToLevel(sheet.goTo());
 }
 
 void MainCommands::goToLevelFromList() {

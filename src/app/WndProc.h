@@ -255,6 +255,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void clearSelectionTool();
   void moveToLevel(Level* level);
   void goToLevelFromList();
+  // "Edit Level Data ...": the level data dialog through the sheet host.
+  void editLevelData();
   void zoom(int mode);
   // "Options...": the Options sheet through the sheet host, then the view rebuilt for the cell
   // size, palette and grid it leaves.

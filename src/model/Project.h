@@ -140,7 +140,10 @@ class Project {
 
   // The number of occupancy schedules that visit the zone.
   int occupancyReferences(Ref<Zone> zone) const;
-  // Deletes a zone unless occupancy schedules visit it (a WARNING notice names their count).
+  // True, after a WARNING notice naming their count, when occupancy schedules visit the zone:
+  // it may not be deleted.
+  bool refuseZoneDeletion(ErrorReporter& reporter, Ref<Zone> zone) const;
+  // Deletes a zone unless occupancy schedules visit it (the notice above).
   bool deleteZone(ErrorReporter& reporter, int number);
 
   // Replaces the implicit paths of `path` (a record of the path table) by one new path per

@@ -42,15 +42,18 @@ int Project::occupancyReferences(Ref<Zone> zone) const {
   return count;
 }
 
+bool Project::refuseZoneDeletion(ErrorReporter& reporter, Ref<Zone> zone) const {
+  const int count = occupancyReferences(zone);
+  if (count == 0) return false;
+  reporter.showMessage(1, {"This zone is referenced by ", formatInt(count),
+                           " occupancy schedules.\n You must remove all references to this "
+                           "zone before it can be deleted."});
+  return true;
+}
+
 bool Project::deleteZone(ErrorReporter& reporter, int number) {
   Ref<Zone> ref = zones.ref(number);
-  if (!ref) return false;
-  if (int count = occupancyReferences(ref); count > 0) {
-    reporter.showMessage(1, {"This zone is referenced by ", formatInt(count),
-                             " occupancy schedules.\n You must remove all references to this "
-                             "zone before it can be deleted."});
-    return false;
-  }
+  if (!ref || refuseZoneDeletion(reporter, ref)) return false;
   marks.modified = true;
   return zones.free(number);
 }
