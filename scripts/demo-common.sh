@@ -98,3 +98,11 @@ start() {
   xdotool windowactivate "$main"
   sleep 1
 }
+
+# The SketchPad's cell at row $1, column $2 clicked: 8-pixel cells below the menu and toolbar.
+cell() { click "$main" $((8 * $2 + 4)) $((48 + 8 * $1 + 4)); }
+# $2 cursor steps in direction $1 (two cells each while a drawing tool is on).
+move() {
+  for _ in $(seq "$2"); do xdotool key --delay 30 "$1"; done
+  sleep 0.2
+}

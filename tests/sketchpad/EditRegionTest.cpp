@@ -80,15 +80,16 @@ TEST(DeletionOptions, WallLocksZoneAndAhsLocksItsPoints) {
   EXPECT_EQ(delkind::withLocked(delkind::kPath), delkind::kPath);
 }
 
-// Room 1 (zone 1) with path 1 in its top wall, an undefined path in its right wall, source/sink
-// 1, an exposure and an annotation; room 2 (zone 2) apart from it on the right.
+// Room 1 (zone 1) with path 1 in its top wall, an undefined path in its right wall, supply 2,
+// return 3, source/sink 1, an exposure and an annotation; room 2 (zone 2) apart from it on the
+// right.
 const std::string kTwoRooms = lines({
     "..................",
     "..................",
     "..+--F1-+.+----+..",
-    "..|Z1...|.|Z2..|..",
+    "..|Z1I2.|.|Z2..|..",
     "..|S1X1.F.|....|..",
-    "..|N1...|.|....|..",
+    "..|N1O3.|.|....|..",
     "..+-----+.+----+..",
     "..A...............",
     "..................",
@@ -102,18 +103,19 @@ struct MultiDelete {
     upper = &project.addLevel(ground);
     for (Level* level : {ground, upper}) {
       level->items = parsed(kTwoRooms).items;
-      const int base = level == ground ? 0 : 2;
-      for (LevelItem& item : level->items) {
-        if (item.number > 0 && hasFlag(item.code, flag::kZoneType))
-          item.number += base;
-        else if (item.number > 0)
-          item.number += base / 2;
-      }
-      for (int z = 0; z < 2; ++z) project.addZone(project.newZone());
-      project.addPath(project.newPath({kDirDown, -1, base + 1}));
-      project.addCss(project.newSourceSink());
-      project.addExposure(project.newExposure());
-      project.addNote(Annotation{{}, "note"});
+      // The upper level's records: zones 3 and 4, the others from 11.
+      const int zones = level == ground ? 0 : 2, others = level == ground ? 0 : 10;
+      for (LevelItem& item : level->items)
+        if (item.number > 0) item.number += hasFlag(item.code, flag::kZoneType) ? zones : others;
+      for (int z = 1; z <= 2; ++z) project.putZone(project.newZone(), zones + z);
+      project.putPath(project.newPath({kDirDown, -1, zones + 1}), others + 1);
+      AirflowPath point = project.newPath({});
+      point.flags = PathFlag::AhsPoint;
+      project.putPath(point, others + 2);
+      project.putPath(point, others + 3);
+      project.putCss(project.newSourceSink(), others + 1);
+      project.putExposure(project.newExposure(), others + 1);
+      project.putNote(Annotation{{}, "note"}, others + 1);
     }
     ASSERT_TRUE(pad.allocateLayers(10, 18));
     ASSERT_TRUE(showLevel(pad, project.levels, *ground));
@@ -150,7 +152,10 @@ TEST(MultiDelete, EachKindGoesOnBothLevelsAndNothingElse) {
   };
   for (const Case& k : {Case{delkind::kPath, {2, 5}, 2}, Case{delkind::kSourceSink, {4, 3}, 1},
                         Case{delkind::kOccupant, {4, 5}, 1}, Case{delkind::kAnnotation, {5, 3}, 1},
-                        Case{delkind::kZone, {3, 3}, 1}}) {
+                        Case{delkind::kZone, {3, 3}, 1}, Case{delkind::kSupply, {3, 5}, 1},
+                        Case{delkind::kReturn, {5, 5}, 1},
+                        Case{delkind::kAhs, {5, 5}, 2},      // the AHS takes its points along
+                        Case{delkind::kWall, {2, 5}, 3}}) {  // the zone and the wall paths too
     MultiDelete f;
     f.loadTwoLevels();
     const std::vector<Level*> levels{f.ground, f.upper};
@@ -181,7 +186,8 @@ TEST(MultiDelete, BoxOverARoomWithZoneAndPathsKeepsTheWalls) {
   EXPECT_EQ(project.zones.at(1), nullptr);
   EXPECT_NE(project.zones.at(2), nullptr);
   EXPECT_EQ(project.paths.at(1), nullptr);
-  EXPECT_NE(project.paths.at(2), nullptr);  // the upper level's
+  EXPECT_NE(project.paths.at(11), nullptr);  // the upper level's
+  EXPECT_NE(project.paths.at(2), nullptr);   // the supply point: not chosen
   const LevelLayers& l = f.pad.current();
   EXPECT_EQ(l.sketch.at(2, 5), 0);
   EXPECT_EQ(l.sketch.at(4, 8), 0);  // the undefined path
