@@ -170,14 +170,14 @@ std::vector<MenuItem> makeMenuBar() {
               item(cmd::kKineticReactions, "Kinetic Reactions"),
               submenu("Controls",
                       {
-                          item(4077, "Continuous Values File"),
-                          item(4078, "Discrete Values File"),
+                          item(cmd::kContinuousValuesFile, "Continuous Values File"),
+                          item(cmd::kDiscreteValuesFile, "Discrete Values File"),
                           item(cmd::kSuperElements, "Super Elements"),
                       }),
           }),
       submenu("Weather",
               {
-                  item(4029, "Edit Weather Data...", "F7"),
+                  item(cmd::kEditWeather, "Edit Weather Data...", "F7"),
                   item(4075, "Create WPC File ..."),
               }),
       submenu("Simulation",

@@ -12,21 +12,25 @@ namespace {
 
 constexpr std::size_t kValueDescriptionSize = 255;
 
-struct ValueChoice {
-  std::string& path;
-  ValueFileData& data;
-};
+}  // namespace
 
-ValueChoice choiceOf(DataFiles& files, DataFileKind kind) {
+ValueChoice valueChoice(DataFiles& files, DataFileKind kind) {
   if (kind == DataFileKind::DiscreteValues) return {files.discreteValues, files.discreteData};
   return {files.continuousValues, files.continuousData};
 }
 
-}  // namespace
+ValueFileData keptOfHeader(const DataFileHeader& header) {
+  ValueFileData data;
+  data.description = header.description.substr(0, kValueDescriptionSize);
+  data.firstDay = static_cast<std::int16_t>(header.firstDay);
+  data.lastDay = static_cast<std::int16_t>(header.lastDay);
+  data.names = header.names;
+  return data;
+}
 
 bool readValueFileHeader(ErrorReporter& reporter, ProjectSettings& settings, DataFileKind kind,
                          int depth) {
-  ValueChoice choice = choiceOf(settings.files, kind);
+  ValueChoice choice = valueChoice(settings.files, kind);
   choice.data = ValueFileData{};
   const auto path = dataFilePath(settings, choice.path);
   if (!path || depth <= 0) return true;
@@ -37,15 +41,10 @@ bool readValueFileHeader(ErrorReporter& reporter, ProjectSettings& settings, Dat
     reporter.report(Severity::Warning, {text});
     return false;
   }
+  // A refused header keeps the name too: the file may be mended, and saving must not lose it.
   const auto header = readDataFileHeader(reporter, *path, kind, depth);
-  if (!header) {
-    choice.path = kNoFile;
-    return false;
-  }
-  choice.data.description = header->description.substr(0, kValueDescriptionSize);
-  choice.data.firstDay = static_cast<std::int16_t>(header->firstDay);
-  choice.data.lastDay = static_cast<std::int16_t>(header->lastDay);
-  choice.data.names = header->names;
+  if (!header) return false;
+  choice.data = keptOfHeader(*header);
   return true;
 }
 

@@ -6,9 +6,11 @@
 #include "app/DataSchedules.h"
 #include "app/DataSources.h"
 #include "app/DataSpecies.h"
+#include "app/DataValueFiles.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
 #include "sheets/ElementListSheet.h"
+#include "timeinputs/WeatherSheet.h"
 
 namespace mz {
 
@@ -27,6 +29,9 @@ std::optional<CommandState> MainCommands::dataCommandState(int id) const {
     case cmd::kDayTemperatureSchedules:
     case cmd::kOccupancySchedules:
     case cmd::kWindProfiles:
+    case cmd::kEditWeather:
+    case cmd::kContinuousValuesFile:
+    case cmd::kDiscreteValuesFile:
       // Data change only in normal mode: results and wind pressures show the data as run.
       return CommandState{normal() && sheetHost_ != nullptr, false};
     default:
@@ -111,6 +116,23 @@ bool MainCommands::runDataCommand(int id) {
       sheet.setHost(sheetHost_);
       sheetHost_->run(sheet);
       window_.repaint();
+      return true;
+    }
+    case cmd::kEditWeather: {
+      if (!sheetHost_ || !normal()) return true;
+      WeatherSheet sheet(session_.reporter, life_.project());
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      return true;
+    }
+    case cmd::kContinuousValuesFile:
+    case cmd::kDiscreteValuesFile: {
+      if (!sheetHost_ || !normal()) return true;
+      ValueFileSheet sheet(session_.reporter, life_.project(),
+                           id == cmd::kDiscreteValuesFile ? DataFileKind::DiscreteValues
+                                                          : DataFileKind::ContinuousValues);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
       return true;
     }
     default:

@@ -3,6 +3,7 @@
 // site and WPC data, and the defaults of new components.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,8 +115,16 @@ struct Site {
   float longitude = -90.0f;
   float timeZone = -6.0f;
   float altitude = 0.0f;
-  float groundTemperature = 283.15f;  // K
-  std::array<std::int16_t, 2> units{};
+  float groundTemperature = 283.15f;    // K
+  std::array<std::int16_t, 2> units{};  // of the altitude and the ground temperature
+
+  // Sets the latitude (degrees) with its sine and cosine.
+  void setLatitude(float degrees) {
+    latitude = degrees;
+    const double radians = double(degrees) * 3.14159265358979 / 180.0;
+    sinLatitude = static_cast<float>(std::sin(radians));
+    cosLatitude = static_cast<float>(std::cos(radians));
+  }
 };
 
 // Defaults of new components and of the wind model.

@@ -226,16 +226,13 @@ bool readRunControl(ReadState& st) {
   w.mf = in.s();
 
   Site& site = s.site;
-  site.latitude = in.f(ReadMode::FirstOfNextLine);
+  site.setLatitude(in.f(ReadMode::FirstOfNextLine));
   site.longitude = in.f();
   site.timeZone = in.f();
   site.altitude = in.f();
   site.groundTemperature = in.f();
   site.units[0] = in.s();
   site.units[1] = in.s();
-  const double radians = site.latitude * 3.14159265358979 / 180.0;
-  site.sinLatitude = static_cast<float>(std::sin(radians));
-  site.cosLatitude = static_cast<float>(std::cos(radians));
 
   rc.sim_af = in.s(ReadMode::FirstOfNextLine);
   rc.afcalc = in.s();

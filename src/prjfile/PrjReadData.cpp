@@ -491,6 +491,13 @@ bool readOccupancySchedules(ReadState& st) {
       o.points.push_back(pt);
     }
     if (in.failed()) return false;
+    // The occupant's place is read between points over the whole day, as a day schedule's value.
+    std::vector<std::int32_t> times;
+    for (const OccupancyPoint& pt : o.points) times.push_back(pt.time);
+    if (!coversDay(times)) {
+      in.error("Occupancy-schedule times must rise from 00:00:00 to 24:00:00, schedule ", n);
+      return false;
+    }
     fillEndOfDayZones(o.points);
     appendElement(p.occupancySchedules, st.occupancy, o);
   }

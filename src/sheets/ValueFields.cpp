@@ -322,6 +322,16 @@ void bindReal(Field& field, UnitConverter& units, float& stored, UnitType type, 
                [&unitIndex](int index) { unitIndex = index; });
 }
 
+void bindPlainReal(Field& field, UnitConverter& units, float& stored, int& unitIndex,
+                   FieldBounds bounds, std::string_view unitLabel) {
+  bindReal(field, units, stored, UnitType::Dimensionless, unitIndex, bounds);
+  field.show = [show = field.show, label = std::string(unitLabel)](Field& f) {
+    show(f);
+    f.units.clear();
+    f.unitLabel = label;
+  };
+}
+
 void bindClock(Field& hours, Field& minutes, Field& seconds, ErrorReporter& reporter,
                std::int32_t& stored, long earliest, long latest) {
   const std::pair<Field*, TimePart> parts[] = {

@@ -133,6 +133,11 @@ void bindReal(Field& field, UnitConverter& units, float& stored, UnitType type,
 void bindReal(Field& field, UnitConverter& units, float& stored, UnitType type, int& unitIndex,
               FieldBounds bounds = {});
 
+// A Real field over a plain number (a multiplier, an angle in degrees): the dimensionless family
+// without its unit selector; `unitLabel` is shown beside it ("deg").
+void bindPlainReal(Field& field, UnitConverter& units, float& stored, int& unitIndex,
+                   FieldBounds bounds = {}, std::string_view unitLabel = {});
+
 // Three ClockPart fields (hours, minutes, seconds) over one time of day in seconds.
 void bindClock(Field& hours, Field& minutes, Field& seconds, ErrorReporter& reporter,
                std::int32_t& stored, long earliest = 0, long latest = kSecondsPerDay);

@@ -251,17 +251,27 @@ TEST_F(LifeCycle, OpeningReadsTheValueFilesHeadersAndKeepsTheNameOfAMissingOne) 
   EXPECT_THAT(test::readFile(house), HasSubstr("gone.dvf"));
 }
 
-TEST_F(LifeCycle, OpeningClearsAValueFileWhoseHeaderIsRefused) {
+// A refused header clears what is kept of it but not the file's name: saving keeps it.
+TEST_F(LifeCycle, OpeningKeepsTheNameOfAValueFileWhoseHeaderIsRefused) {
   test::writeFile(dir / "old.cvf", "ContinuousValuesFile MulzonW 2.0\nOld\n1/1 1/2\n1\nx\n");
-  test::writeFile(house, withValueFiles(houseText, "old.cvf", "null"));
+  test::writeFile(dir / "empty.dvf", "DiscreteValuesFile MulzonW 2.1\nNone\n1/1 1/2\n0\n");
+  test::writeFile(house, withValueFiles(houseText, "old.cvf", "empty.dvf"));
   openHouseKeepingMessages();
   const DataFiles& files = life.project().settings.files;
-  EXPECT_EQ(files.continuousValues, "null");
+  EXPECT_EQ(files.continuousValues, "old.cvf");
   EXPECT_EQ(files.continuousData, ValueFileData{});
+  EXPECT_EQ(files.discreteValues, "empty.dvf");
+  EXPECT_EQ(files.discreteData, ValueFileData{});
   // The first line of the file is the one quoted.
-  EXPECT_THAT(diag.messages(), ElementsAre("Bad CVF: " + (dir / "old.cvf").native(),
-                                           "Invalid header data: ContinuousValuesFile "
-                                           "MulzonW 2.0"));
+  const auto messages = diag.messages();
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages[0], "Bad CVF: " + (dir / "old.cvf").native());
+  EXPECT_EQ(messages[1], "Invalid header data: ContinuousValuesFile MulzonW 2.0");
+  EXPECT_THAT(messages[2], HasSubstr("File must have at least one named value"));
+  ASSERT_TRUE(life.saveProject());
+  const std::string saved = test::readFile(house);
+  EXPECT_THAT(saved, HasSubstr("old.cvf"));
+  EXPECT_THAT(saved, HasSubstr("empty.dvf"));
 }
 
 struct QuestionCase {

@@ -366,7 +366,7 @@ void addBuilding(Project& p) {
                 {3600, p.zones.ref(1), 1.0f, 2.0f, 0.5f},
                 {86400, p.zones.ref(1), 0, 0, 0}};
   add(p.occupancySchedules, occ, "office");
-  occ.points = {{0, Ref<Zone>::ambient(), 0, 0, 0}};
+  occ.points = {{0, Ref<Zone>::ambient(), 0, 0, 0}, {86400, Ref<Zone>::ambient(), 0, 0, 0}};
   add(p.occupancySchedules, occ, "outside");
   Exposure x = p.newExposure();
   x.description = std::string(kExposureDescriptionLength, 'x');
