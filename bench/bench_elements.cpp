@@ -1,16 +1,21 @@
 // The element models: a spline of the largest size a model holds (256 points) fitted and
-// checked as a dialog's OK and the engine's load do it, and single flow evaluations as the
-// engine's Newton iteration makes them.
+// checked as a dialog's OK and the engine's load do it, a particle filter curve of 256 points
+// fitted, checked and sampled into its chart as the data sheet redraws it on every change (well
+// under a frame of 16 ms), and single flow evaluations as the engine's Newton iteration makes
+// them.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "elements/FilterCharts.h"
 #include "elements/Linear.h"
+#include "elements/Units.h"
 #include "elements/flow/FanFlow.h"
 #include "elements/flow/PowerLawFlow.h"
 #include "elements/flow/SplineFlow.h"
 #include "foundation/Heap.h"
+#include "results/Chart.h"
 #include "ui/ScriptedUi.h"
 
 namespace {
@@ -39,6 +44,34 @@ void BM_SplineFitAndCheck(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SplineFitAndCheck)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// A particle filter's efficiency rising smoothly over sizes from 1 nm to 100 µm.
+mz::ParticleFilterData particlePoints(std::size_t n) {
+  mz::ParticleFilterData data;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double decade = -9.0 + 5.0 * double(i) / double(n - 1);
+    const float efficiency = static_cast<float>(0.5 + 0.45 * std::tanh(decade + 6.5));
+    data.points.push_back({static_cast<float>(std::pow(10.0, decade)), efficiency});
+  }
+  return data;
+}
+
+void BM_ParticleChart(benchmark::State& state) {
+  const mz::ParticleFilterData data = particlePoints(static_cast<std::size_t>(state.range(0)));
+  mz::ScriptedUi ui;
+  mz::ErrorReporter reporter(ui);
+  mz::UnitConverter units(reporter);
+  std::size_t samples = 0;
+  for (auto _ : state) {
+    const auto chart = mz::particleChart(units, data);
+    samples = 0;
+    for (const mz::chart::Series& s : chart->plots[0].series) samples += s.x.size();
+    benchmark::DoNotOptimize(samples);
+  }
+  // The points and the curve's samples (runs of flagged segments share their end samples).
+  state.counters["series points"] = static_cast<double>(samples);
+}
+BENCHMARK(BM_ParticleChart)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 void BM_InverseSplineFlow(benchmark::State& state) {
   mz::ScriptedUi ui;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "elements/FilterDataSheets.h"
+#include "elements/FilterCharts.h"
 #include "elements/FilterSheet.h"
 #include "elements/PointFields.h"
 #include "elements/SplineEditor.h"
@@ -39,28 +39,18 @@ std::optional<std::string> curveRefusal(SplineTable table, SplineCheck mode) {
 }
 
 // What the element's data sheets would say on OK: nothing when accepted.
-std::optional<std::string> dataRefusal(UnitConverter& units, const FilterElement& e) {
+std::optional<std::string> dataRefusal(UnitConverter& units, const Project& project,
+                                       const FilterElement& e) {
   if (const auto* cef = std::get_if<ConstantEfficiencyData>(&e.typeData)) {
     if (cef->species.empty()) return std::string("No filtered species.");
   } else if (const auto* pf0 = std::get_if<ParticleFilterData>(&e.typeData)) {
-    if (pf0->points.size() < 3)
-      return std::string("Particle filter element requires at least 3 data points.");
-    SplineTable table;
-    for (const EfficiencyPoint& p : pf0->points) {
-      if (!(p.x > 0.0f)) return std::string("Particle sizes must be greater than 0.");
-      table.push_back(
-          {std::log10(displayValue(units, p.x, UnitType::Length, pf0->sizeUnit)), p.efficiency});
-    }
-    return curveRefusal(std::move(table), SplineCheck::Efficiency);
+    if (auto refusal = particlePointsRefusal(*pf0)) return refusal;
+    return curveRefusal(particleFitTable(units, *pf0), SplineCheck::Efficiency);
   } else if (const auto* gf0 = std::get_if<GaseousFilterData>(&e.typeData)) {
-    if (gf0->species.empty()) return std::string("Minimum of 4 data points required.");
-    for (const GaseousSpecies& g : gf0->species) {
-      if (g.points.size() < 4) return std::string("Minimum of 4 data points required.");
-      SplineTable table;
-      for (const EfficiencyPoint& p : g.points) table.push_back({p.x, p.efficiency});
-      if (auto refusal = curveRefusal(std::move(table), SplineCheck::FallingEfficiency))
+    if (auto refusal = gaseousPointsRefusal(project, *gf0)) return refusal;
+    for (const GaseousSpecies& g : gf0->species)
+      if (auto refusal = curveRefusal(loadingFitTable(g.points), SplineCheck::FallingEfficiency))
         return refusal;
-    }
   } else if (const auto* spf = std::get_if<SuperFilterData>(&e.typeData)) {
     if (spf->subElements.size() < 2)
       return std::string("A super filter element requires at least 2 sub elements.");
@@ -115,7 +105,7 @@ bool printFilterElements(std::ostream& out, UnitConverter& units, const Project&
     std::string line = filterLine(project, e);
     if (derive) {
       line += cformat("\n  mass=%g ", filterMass(e));
-      const std::optional<std::string> refusal = dataRefusal(units, e);
+      const std::optional<std::string> refusal = dataRefusal(units, project, e);
       line += refusal ? *refusal : std::string("accepted");
       accepted = accepted && !refusal;
     }

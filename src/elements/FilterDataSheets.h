@@ -3,21 +3,16 @@
 // per species), "Simple Particle Filter Data" (efficiency against particle size, charted on a
 // log size axis) and "Simple Gaseous Filter Data" (per species, efficiency against loading and a
 // breakthrough efficiency). Each works on its own copy of the data; OK writes it into the data
-// it was given, after the model's checks (the curves are fitted and checked, never stored).
+// it was given, after the model's checks (the curves are fitted and checked, never stored; see
+// FilterCharts).
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "elements/FilterSheet.h"
-#include "elements/Linear.h"
 #include "model/FilterTypes.h"
 
 namespace mz {
-
-namespace chart {
-struct Chart;
-}
 
 // Field ids of the data sheets.
 namespace filter_data {
@@ -38,25 +33,5 @@ inline constexpr std::string_view kChart = "chart";
 // give nothing, no data yet start empty.
 std::unique_ptr<Sheet> makeFilterDataSheet(FilterSheetContext& context, FilterType type,
                                            FilterData& data);
-
-// Samples of the particle chart's curve: 1001 sizes evenly spaced in log10 from a decade below
-// the smallest to a decade above the largest (m).
-inline constexpr int kParticleChartSamples = 1001;
-std::vector<double> particleChartSizes(double smallest, double largest);
-
-// The particle chart: the points (sizes shown in the data's unit, on a log axis), the curve
-// through them, and the segments `flagged` marks drawn in their own style. Points whose size is
-// not positive are left out; without a curve only the points are drawn.
-std::shared_ptr<chart::Chart> particleChart(UnitConverter& units, const ParticleFilterData& data,
-                                            const std::vector<bool>& flagged = {});
-// The gaseous chart of one species' points against relative loading.
-std::shared_ptr<chart::Chart> loadingChart(const std::vector<EfficiencyPoint>& points,
-                                           const std::vector<bool>& flagged = {});
-
-// The fit's checks of OK with their reports: the spline through the table and checkSpline in
-// `mode`; "Unacceptable curve fit." with the flagged segments (ERROR box) refuses it. The
-// findings, when the fit itself succeeded.
-std::optional<SplineFindings> acceptCurve(ErrorReporter& reporter, SplineTable table,
-                                          SplineCheck mode);
 
 }  // namespace mz

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "FilterSheetFixture.h"
+#include "elements/FilterCharts.h"
 #include "foundation/Formats.h"
 #include "results/Chart.h"
 
