@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Walks Data > Filters of mulzonw on a virtual display and takes a screenshot of each step: the
-# filter element list, the model chooser, the particle filter's data with its log-size chart,
-# the super filter, and "Filter Properties" opened from a path's sheet.
+# filter element list, the model chooser, the particle filter's data with its log-size chart and
+# a refused fit with its segments, the super filter, the gaseous filter's data, and "Filter
+# Properties" opened from a path's sheet, whose OK gives the path the super filter.
 #
 #   scripts/filters-demo.sh [folder]    screenshots into folder (default /tmp/filters-demo)
 #
@@ -137,6 +138,23 @@ xdotool mousemove 636 556 click 1
 sleep 1.5
 focused '^Simple Particle Filter Data$' >/dev/null
 shot particle-data "Simple Particle Filter Data: five points in µm and the curve a decade past each end"
+# A point of 5 µm at 0.5 makes the curve fall again: OK refuses the fit and names its segments,
+# which the chart draws dashed in red.
+xdotool mousemove 561 368 click 1
+key ctrl+a
+typed 5
+xdotool mousemove 561 396 click 1
+key ctrl+a
+typed 0.5
+xdotool mousemove 635 424 click 1
+sleep 0.5
+xdotool mousemove 654 777 click 1
+sleep 1
+shot refused-fit "OK refused: Unacceptable curve fit. with the segments that fail"
+key Return
+sleep 0.5
+focused '^Simple Particle Filter Data$' >/dev/null
+shot refused-chart "the refused segments dashed in red on the chart"
 key Escape
 sleep 0.5
 key Escape
@@ -147,6 +165,20 @@ key shift+Tab shift+Tab Down Down Down Tab Tab space
 sleep 1
 focused '^Super Filter Element$' >/dev/null
 shot super-filter "Super Filter Element: pf1, then cef1"
+key Escape
+sleep 0.5
+# gf1, the second row: the gaseous filter's data for O3.
+focused '^Filter Elements$' >/dev/null
+key shift+Tab shift+Tab Up Up Tab Tab space
+sleep 1
+focused '^Filter Element' >/dev/null
+shot gaseous-element "Filter Element: Simple Gaseous"
+xdotool mousemove 636 556 click 1
+sleep 1.5
+focused '^Simple Gaseous Filter Data$' >/dev/null
+shot gaseous-data "Simple Gaseous Filter Data: O3's four loadings, its breakthrough and its curve"
+key Escape
+sleep 0.5
 key Escape
 sleep 0.5
 key Escape
@@ -164,3 +196,8 @@ sleep 1
 focused '^Filter Properties$' >/dev/null
 key Down Down Down Down
 shot filter-properties "Filter Properties from the path: sf1 gives one loading entry per sub-element"
+# OK: the path now holds the super filter.
+key Return
+sleep 1
+focused '^Airflow Path Properties$' >/dev/null
+shot path-super-filter "the path's Filter and Schedule page: Filter sf1, Edit Filter and Delete Filter"
