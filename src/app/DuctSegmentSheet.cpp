@@ -2,6 +2,7 @@
 
 #include "app/DataDialogs.h"
 #include "app/FilterButtons.h"
+#include "app/ZoneSheet.h"
 #include "elements/DctElmt.h"
 #include "elements/DfeDlg.h"
 #include "foundation/Formats.h"
@@ -36,14 +37,15 @@ std::string ductElementSummary(const DuctElement& element) {
 }
 
 DuctSegmentSheet::DuctSegmentSheet(ErrorReporter& reporter, Project& project, DuctSegment& segment,
-                                   int number)
+                                   int number, unsigned ductColour)
     : Sheet(reporter, "Duct Segment Properties", "duct_segment"),
       project_(project),
       units_(reporter),
       target_(segment),
       work_(segment),
       number_(number),
-      madeFilters_(project) {
+      madeFilters_(project),
+      ductColour_(ductColour) {
   buildElementPage();
   buildSegmentPage();
   buildFilterPage();
@@ -121,6 +123,8 @@ void DuctSegmentSheet::buildSegmentPage() {
     f.selected = index;
     return true;
   };
+  Field& colour = addField(page, std::string(kColour), "Edit Color", FieldKind::ColourSwatch);
+  bindColourField(*this, colour, work_.colour, ductColour_, "Duct Color");
   Field& summary =
       addField(page, std::string(kSummary), "Segment Summary Information", FieldKind::ReadOnly);
   summary.columns = true;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Configuration.h"
 #include "app/StagedFilters.h"
 #include "elements/Units.h"
 #include "model/Ducts.h"
@@ -36,6 +37,7 @@ inline constexpr std::string_view kFilterName = "filterName";
 inline constexpr std::string_view kNewFilter = "newFilter";  // "New Filter" / "Edit Filter"
 inline constexpr std::string_view kDeleteFilter = "deleteFilter";
 inline constexpr std::string_view kSchedule = "schedule";
+inline constexpr std::string_view kColour = "colour";
 }  // namespace segment_sheet
 
 inline constexpr std::string_view kSegmentNeedsElement =
@@ -51,8 +53,10 @@ std::string ductElementSummary(const DuctElement& element);
 
 class DuctSegmentSheet final : public Sheet {
  public:
-  // `number`: the segment's number, 0 for one being defined.
-  DuctSegmentSheet(ErrorReporter& reporter, Project& project, DuctSegment& segment, int number);
+  // `number`: the segment's number, 0 for one being defined; `ductColour`: the colour the
+  // drawing gives a duct of the default colour.
+  DuctSegmentSheet(ErrorReporter& reporter, Project& project, DuctSegment& segment, int number,
+                   unsigned ductColour = defaultPalettes()[0][PaletteRole::Ducts]);
   ~DuctSegmentSheet() override;
 
   const DuctSegment& work() const { return work_; }
@@ -81,6 +85,7 @@ class DuctSegmentSheet final : public Sheet {
   PickButtons elementButtons_;
   PickButtons scheduleButtons_;
   std::int16_t sumKUnit_ = 0;
+  unsigned ductColour_;
 };
 
 // Stores an edited segment at `number` (0: a new segment, added): the use counts of its element

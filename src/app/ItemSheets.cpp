@@ -8,6 +8,7 @@
 #include "app/DataSources.h"
 #include "app/DataSpecies.h"
 #include "app/DuctSegmentSheet.h"
+#include "app/JunctionSheet.h"
 #include "app/OccupantSheet.h"
 #include "app/PathSheet.h"
 #include "app/Prjinout.h"
@@ -18,6 +19,7 @@
 #include "foundation/Formats.h"
 #include "model/Project.h"
 #include "sketchpad/DuctDraw.h"
+#include "sketchpad/JunctionChecks.h"
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
@@ -138,7 +140,8 @@ std::optional<int> runSegmentSheet(Session& session, ProjectLife& life, SheetHos
                                    const DuctSegment& record) {
   Project& project = life.project();
   DuctSegment edited = record;
-  DuctSegmentSheet sheet(session.reporter, project, edited, number);
+  DuctSegmentSheet sheet(session.reporter, project, edited, number,
+                         session.config.drawingColours[PaletteRole::Ducts]);
   sheet.setHost(&host);
   if (!host.run(sheet)) return std::nullopt;
   const int stored = storeDuctSegment(project, number, number > 0 ? &record : nullptr, edited,
@@ -177,6 +180,100 @@ bool ItemSheets::openDuctSegment(int row, int column) {
   DuctSegment segment;
   if (!stored || !life_.project().getDuct(session_.reporter, *stored, segment)) return false;
   placeSegment(pad, {row, column}, *stored, segment.dir);
+  life_.host().markModified();
+  return true;
+}
+
+namespace {
+
+// The flow area of the duct element of a terminal's segment: a segment on a duct beside the
+// cell, else the vertical one; 0.0314 m2 when none is found.
+float terminalDuctArea(const Project& project, const LevelLayers& l, CellPos at,
+                       const std::optional<DuctSegment>& vertical) {
+  const DuctSegment* segment = vertical ? &*vertical : nullptr;
+  for (const int d : dir::kOrder) {
+    const CellPos n = moved(at, d, 1);
+    if (n.row < 0 || n.column < 0 || n.row >= l.ducts.rows() || n.column >= l.ducts.columns())
+      continue;
+    if (l.ducts.at(n.row, n.column) != 0 && l.paths.at(n.row, n.column) > 0)
+      if (const DuctSegment* s = project.ducts.at(l.paths.at(n.row, n.column))) segment = s;
+  }
+  const DuctElement* e = segment ? project.ductElements.find(segment->element) : nullptr;
+  return e && e->typeData.shape.A > 0.0f ? e->typeData.shape.A : kDefaultTerminalDuctArea;
+}
+
+}  // namespace
+
+bool ItemSheets::openJunction(int row, int column) {
+  SketchPad& pad = life_.pad();
+  Project& project = life_.project();
+  const std::uint8_t code = pad.current().ducts.at(row, column);
+  if (!hasFlag(code, flag::kJunction)) return false;
+  const std::int32_t number = pad.current().paths.at(row, column);
+  Junction record;
+  if (number > 0) {
+    if (!project.getJunction(session_.reporter, number, record)) return false;
+  } else {
+    record = project.newJunction(code);
+  }
+  // The vertical segment the junction owns.
+  std::optional<DuctSegment> owned;
+  const int ownedNumber = number > 0 ? project.ducts.numberOf(record.duct) : 0;
+  if (ownedNumber > 0) owned = *project.ducts.at(ownedNumber);
+
+  UnitConverter units(session_.reporter);
+  const bool highest = project.current() == project.levels.highest();
+  JunctionSheetContext context{project,
+                               units,
+                               number > 0 ? number : 0,
+                               junctionCellAt(pad, {row, column}, code, highest),
+                               session_.config.drawingColours[PaletteRole::Ducts],
+                               project.zoneRef(pad.current().zones.at(row, column))};
+  Junction edited = record;
+  JunctionSheet sheet(context, edited, owned, ownedNumber);
+  sheet.setHost(&host_);
+  if (!host_.run(sheet)) return false;
+
+  // The vertical segment first, so that the junction can name it.
+  const std::optional<DuctSegment> down = sheet.downward();
+  int downNumber = 0;
+  if (down) {
+    downNumber = storeDuctSegment(project, ownedNumber, owned ? &*owned : nullptr, *down,
+                                  sheet.downwardFilterDeleted());
+  } else if (ownedNumber > 0) {
+    moveUse(project.ductElements, owned->element, {});
+    moveUse(project.weekSchedules, owned->schedule, {});
+    project.freeDuct(ownedNumber);
+  }
+  edited.duct = downNumber > 0 ? project.ducts.ref(downNumber) : Ref<DuctSegment>{};
+  edited.level = project.currentLevel;
+  const CellPos at{row, column};
+  if (edited.isTerminal()) {
+    edited.zone = context.zone;
+    edited.terminal.ductArea = terminalDuctArea(project, pad.current(), at, down);
+    if (const std::uint8_t d = terminalDirectionAt(pad.current(), edited.icon, at); d != 0)
+      setTerminalDirection(edited.terminal, d);
+    moveUse(project.windProfiles, record.terminal.windProfile, edited.terminal.windProfile);
+  }
+  moveUse(project.weekSchedules, record.schedule, edited.schedule);
+  moveUse(project.reactions, record.reaction, edited.reaction);
+  const int stored =
+      number > 0 ? (project.putJunction(edited, number), number) : project.addJunction(edited);
+  // The vertical segment runs between the junction below and this one, its direction saying
+  // which way is positive.
+  if (DuctSegment* vertical = downNumber > 0 ? project.ducts.at(downNumber) : nullptr) {
+    const std::int32_t below = pad.hasSubLevel() ? pad.sub().paths.at(row, column) : 0;
+    const Ref<Junction> here = project.junctions.ref(stored);
+    const Ref<Junction> other = below > 0 ? project.junctions.ref(below) : Ref<Junction>{};
+    const bool upward = vertical->dir != 6;
+    vertical->from = upward ? other : here;
+    vertical->to = upward ? here : other;
+  }
+  LevelLayers& l = pad.current();
+  l.paths.at(row, column) = stored;
+  l.ducts.at(row, column) = edited.icon;
+  pad.colours().at(row, column) = pad.drawingColours().background;
+  project.marks.modified = true;
   life_.host().markModified();
   return true;
 }

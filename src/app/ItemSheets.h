@@ -53,6 +53,11 @@ class ItemSheets {
   // positive flow direction and its number runs along the run. False when the cell takes no
   // segment or the sheet was cancelled.
   bool openDuctSegment(int row, int column);
+  // The junction or terminal sheet on the cell's record, or on a new record for a cell without
+  // one. After OK the cell holds the record's number and the chosen code; a vertical segment to
+  // the junction below is stored with it (and one no longer wanted is deleted). False when the
+  // cell holds no junction or terminal or the sheet was cancelled.
+  bool openJunction(int row, int column);
 
  private:
   bool openPath(int row, int column);

@@ -24,23 +24,6 @@ bool isOpening(std::int16_t type) {
   return type == kDoorType || type == kTwoOpeningType;
 }
 
-const char* kNoProfileText =
-    "The variable wind pressure option requires that a wind pressure profile be "
-    "selected.\nYou can do one of the following:\n1) Select from the Name drop-down list,\n2) "
-    "Create a new profile by clicking the 'New Profile' button,\n3) Select constant wind "
-    "pressure, or\n4) CANCEL";
-
-// A real field over a value without unit: the unit selector is left empty.
-void bindPlain(Field& field, UnitConverter& units, float& stored, int& unit, FieldBounds bounds) {
-  bindReal(field, units, stored, UnitType::Dimensionless, unit, bounds);
-  auto show = field.show;
-  field.show = [show](Field& f) {
-    show(f);
-    f.units.clear();
-    f.unitLabel.clear();
-  };
-}
-
 void setReadOnly(Field& field, std::string text) {
   field.text = std::move(text);
   field.enabled = true;
@@ -67,16 +50,16 @@ std::string airflowElementSummary(const AirflowElement& element) {
 }
 
 PathSheet::PathSheet(PathSheetContext context, AirflowPath& path)
-    : Sheet(context.units.reporter(), "Airflow Path Properties", "path_properties"),
+    : WindSheet(context.units.reporter(), "Airflow Path Properties", "path_properties"),
       context_(context),
       target_(path),
       work_(path),
       madeFilters_(context.project),
       multUnit_(context.defaultUnitSystem != 0 ? 1 : 0) {
   if (!hasAmbientSide() || !(work_.flags & PathFlag::WindPressure))
-    wind_ = Wind::None;
+    wind_ = WindOption::None;
   else
-    wind_ = work_.windProfile ? Wind::Variable : Wind::Constant;
+    wind_ = work_.windProfile ? WindOption::Variable : WindOption::Constant;
   buildElementPage();
   buildFilterPage();
   buildPathPage();
@@ -286,62 +269,30 @@ void PathSheet::bindLimits() {
 
 // ---- "Wind Pressure" ----
 
-bool PathSheet::windLocked() const {
-  return context_.project.settings.wpc.wp != 0;
-}
-
 void PathSheet::buildWindPage() {
-  using namespace path_sheet;
   Page& page = addPage("Wind Pressure");
   addNumber(page, "number3");
-  Field& option =
-      addField(page, std::string(kWindOption), "Wind Pressure Option", FieldKind::Radio);
-  option.choices = {"None", "Constant", "Variable"};
-  option.show = [this](Field& f) { f.selected = static_cast<int>(wind_); };
-  option.onChoose = [this](Field& f, int index) {
-    if (index < 0 || index > 2 || !hasAmbientSide()) return false;
-    if (!chooseWind(static_cast<Wind>(index))) return false;
-    f.selected = index;
-    showAll();
-    return true;
-  };
-  Field& pressure = addField(page, std::string(kWindPressure), "Wind Pressure:", FieldKind::Real);
-  bindReal(pressure, context_.units, work_.wPset, UnitType::PressureDifference, work_.units[2]);
-
-  Field& profile = addField(page, std::string(kProfile), "Profile:", FieldKind::Choice);
-  Field& profileDescription =
-      addField(page, "profileDescription", "Profile Description:", FieldKind::ReadOnly);
-  profileButtons_ = {&addButton(page, "editProfile", "Edit Profile"),
-                     &addButton(page, "newProfile", "New Profile"),
-                     &addButton(page, "profileLibrary", "Library...")};
-  ElementPick pick = windProfilePick(*this, context_.project, work_.windProfile);
-  pick.changed = [this] { showAll(); };
-  bindElementPick(profile, std::move(pick), profileButtons_, &profileDescription);
-  Field& modifier = addField(page, std::string(kModifier), "Wind Speed Modifier:", FieldKind::Real);
-  bindPlain(modifier, context_.units, work_.wPmod, modifierUnit_, {});
-  Field& azimuth = addField(page, std::string(kAzimuth), "Wall Azimuth Angle:", FieldKind::Real);
-  bindPlain(azimuth, context_.units, work_.wazm, azimuthUnit_, {0.0, 360.0});
+  addWindFields(page, context_.project, context_.units,
+                {work_.windProfile, work_.wPset, work_.wPmod, work_.wazm, work_.units[2]});
 }
 
-bool PathSheet::chooseWind(Wind option) {
+void PathSheet::applyWind(WindOption option) {
   switch (option) {
-    case Wind::None:
+    case WindOption::None:
       work_.flags &= static_cast<std::uint16_t>(~PathFlag::WindPressure);
       work_.windProfile = {};
       work_.wPmod = 0.0f;
       break;
-    case Wind::Constant:
+    case WindOption::Constant:
       work_.flags |= PathFlag::WindPressure;
       work_.windProfile = {};
       break;
-    case Wind::Variable: {
+    case WindOption::Variable: {
       const ProjectDefaults& d = context_.project.settings.defaults;
       applyVariableWind(work_, d.N, d.windModifier);
       break;
     }
   }
-  wind_ = option;
-  return true;
 }
 
 // ---- "CFD" ----
@@ -393,12 +344,7 @@ bool PathSheet::checkPage(std::size_t page) {
       }
       return true;
     case 3:
-      if (wind_ == Wind::Variable && !context_.project.windProfiles.find(work_.windProfile) &&
-          !windLocked()) {
-        r.showMessage(1, {kNoProfileText});
-        return false;
-      }
-      return true;
+      return checkWind();
     case 4: {
       if (work_.cfdId.empty()) return true;
       return checkCfdId(r, context_.project.paths, context_.number, work_.cfdId,
@@ -444,20 +390,7 @@ void PathSheet::update() {
     if (!limited) limit.text.clear();
   }
 
-  // The wind page: everything off while the WPC file gives the pressures; a path without an
-  // ambient side can only show "None".
-  const bool locked = windLocked();
-  const bool ambient = hasAmbientSide();
-  Field& option = *findField(kWindOption);
-  option.enabled = !locked && ambient;
-  const bool constant = wind_ == Wind::Constant && option.enabled;
-  const bool variable = wind_ == Wind::Variable && option.enabled;
-  findField(kWindPressure)->enabled = constant;
-  for (std::string_view id :
-       {kProfile, std::string_view("profileDescription"), kModifier, kAzimuth})
-    findField(id)->enabled = variable;
-  enablePickButtons(profileButtons_, d.editWindProfile, d.newWindProfile,
-                    unbound_note::kWindProfiles, d, variable, static_cast<bool>(work_.windProfile));
+  updateWind();
 }
 
 }  // namespace mz

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/StagedFilters.h"
+#include "app/WindPage.h"
 #include "model/Paths.h"
 #include "sheets/PickLists.h"
 #include "sheets/Sheet.h"
@@ -48,11 +49,11 @@ inline constexpr std::string_view kMinimum = "minimum";
 inline constexpr std::string_view kMaximum = "maximum";
 inline constexpr std::string_view kX = "x";
 inline constexpr std::string_view kY = "y";
-inline constexpr std::string_view kWindOption = "windOption";
-inline constexpr std::string_view kWindPressure = "wPset";
-inline constexpr std::string_view kProfile = "profile";
-inline constexpr std::string_view kModifier = "wPmod";
-inline constexpr std::string_view kAzimuth = "wazm";
+inline constexpr std::string_view kWindOption = wind_page::kOption;
+inline constexpr std::string_view kWindPressure = wind_page::kPressure;
+inline constexpr std::string_view kProfile = wind_page::kProfile;
+inline constexpr std::string_view kModifier = wind_page::kModifier;
+inline constexpr std::string_view kAzimuth = wind_page::kAzimuth;
 inline constexpr std::string_view kCfdId = "cfdId";
 }  // namespace path_sheet
 
@@ -60,7 +61,7 @@ inline constexpr std::string_view kCfdId = "cfdId";
 // coefficients.
 std::string airflowElementSummary(const AirflowElement& element);
 
-class PathSheet final : public Sheet {
+class PathSheet final : public WindSheet {
  public:
   PathSheet(PathSheetContext context, AirflowPath& path);
   ~PathSheet() override;
@@ -70,8 +71,6 @@ class PathSheet final : public Sheet {
   bool filterDeleted() const { return filterDeleted_; }
 
  private:
-  enum class Wind { None = 0, Constant = 1, Variable = 2 };
-
   void buildElementPage();
   void buildFilterPage();
   void buildPathPage();
@@ -88,26 +87,22 @@ class PathSheet final : public Sheet {
   void elementChosen(bool madeHere);
   void bindMultiplier();
   void bindLimits();
-  bool chooseWind(Wind option);
+  bool windAllowed() const override { return hasAmbientSide(); }
+  void applyWind(WindOption option) override;
   std::string zoneText(Ref<Zone> zone) const;
   bool hasAmbientSide() const;
-  bool windLocked() const;
 
   PathSheetContext context_;
   AirflowPath& target_;
   AirflowPath work_;
-  Wind wind_ = Wind::None;
   bool filterDeleted_ = false;
   StagedFilters madeFilters_;
   // The multiplier's unit index while the element is a leakage per length or per area.
   std::int16_t multUnit_ = 0;
-  // The unit of the plain multiplier, the modifier and the azimuth (the Dimensionless family).
+  // The unit of the plain multiplier (the Dimensionless family).
   int plainUnit_ = 0;
-  int modifierUnit_ = 0;
-  int azimuthUnit_ = 0;
   PickButtons elementButtons_;
   PickButtons scheduleButtons_;
-  PickButtons profileButtons_;
 };
 
 }  // namespace mz

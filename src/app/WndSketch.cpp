@@ -299,8 +299,10 @@ void MainCommands::doubleClick(CellPos cell) {
   if (normal() && view_.tool == DrawTool::None) {
     if (opensItemSheet(pad.current().sketch.at(cell.row, cell.column))) {
       if (sheetHost_) ItemSheets(session_, life_, *sheetHost_).openAtCursor();
-    } else if (pad.current().ducts.at(cell.row, cell.column) != 0) {
-      if (sheetHost_)
+    } else if (const std::uint8_t duct = pad.current().ducts.at(cell.row, cell.column)) {
+      if (sheetHost_ && hasFlag(duct, flag::kJunction))
+        ItemSheets(session_, life_, *sheetHost_).openJunction(cell.row, cell.column);
+      else if (sheetHost_)
         ItemSheets(session_, life_, *sheetHost_).openDuctSegment(cell.row, cell.column);
     } else {
       openZoneAtCursor(pad, life_.host());

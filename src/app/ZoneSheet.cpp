@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/CfdIds.h"
+#include "app/ConcentrationFields.h"
 #include "app/Configuration.h"
 #include "app/DataDialogs.h"
-#include "elements/SpeciesUnits.h"
 #include "elements/Units.h"
 #include "model/Project.h"
 #include "sheets/PickLists.h"
@@ -38,8 +38,8 @@ ConcentrationSum nonTraceSum(const Project& project, std::span<const float> cc0)
 
 // ---- the colour picker ----
 
-ZoneColourSheet::ZoneColourSheet(ErrorReporter& reporter, std::int16_t& colour)
-    : Sheet(reporter, "Zone Color", "zone colour"), target_(colour), chosen_(colour) {
+ZoneColourSheet::ZoneColourSheet(ErrorReporter& reporter, std::int16_t& colour, std::string caption)
+    : Sheet(reporter, std::move(caption), "zone colour"), target_(colour), chosen_(colour) {
   Page& page = addPage("Colors");
   Field& standard = addField(page, "default", "", FieldKind::Button);
   standard.text = "Default";
@@ -73,6 +73,24 @@ void ZoneColourSheet::update() {
     id.append(std::to_string(i));
     findField(id)->checked = static_cast<int>(i) == chosen_;
   }
+}
+
+void bindColourField(Sheet& owner, Field& field, std::int16_t& colour, unsigned defaultColour,
+                     std::string caption) {
+  field.show = [&colour, defaultColour](Field& f) {
+    // The default colour shows what the drawing uses for it.
+    const Rgb rgb = colourOf(colour < 0 ? defaultColour : static_cast<unsigned>(colour));
+    f.colour = {rgb.red, rgb.green, rgb.blue};
+    f.text = colour < 0 ? "Default" : std::to_string(colour);
+  };
+  field.onPress = [&owner, &colour, caption = std::move(caption)](Field& f) {
+    if (!owner.host()) return false;
+    ZoneColourSheet picker(owner.reporter(), colour, caption);
+    picker.setHost(owner.host());
+    if (!owner.host()->run(picker)) return false;
+    f.show(f);
+    return true;
+  };
 }
 
 // ---- the zone sheet ----
@@ -187,21 +205,7 @@ void ZoneSheet::buildZonePage() {
   bindReal(p0, context_.units, work_.P0, UnitType::Pressure, work_.units[2]);
 
   Field& colour = addField(page, std::string(kColour), "Edit Color", FieldKind::ColourSwatch);
-  colour.show = [this](Field& f) {
-    // A zone of the default colour shows what the drawing fills it with.
-    const Rgb rgb =
-        colourOf(work_.colour < 0 ? context_.defaultColour : static_cast<unsigned>(work_.colour));
-    f.colour = {rgb.red, rgb.green, rgb.blue};
-    f.text = work_.colour < 0 ? "Default" : std::to_string(work_.colour);
-  };
-  colour.onPress = [this](Field& f) {
-    if (!host()) return false;
-    ZoneColourSheet picker(reporter(), work_.colour);
-    picker.setHost(host());
-    if (!host()->run(picker)) return false;
-    f.show(f);
-    return true;
-  };
+  bindColourField(*this, colour, work_.colour, context_.defaultColour, "Zone Color");
 }
 
 void ZoneSheet::buildContaminantPage() {
@@ -222,14 +226,7 @@ void ZoneSheet::buildContaminantPage() {
     return true;
   };
   Field& list = addField(page, std::string(kContaminants), "Contaminants:", FieldKind::List);
-  list.show = [this](Field& f) {
-    std::vector<ContaminantEntry> entries;
-    for (Ref<Species> ref : context_.project.contaminants)
-      if (const Species* s = context_.project.species.find(ref))
-        entries.push_back({s->name, s->t != 1});
-    fillContaminantList(f, entries);
-    if (!entries.empty()) f.selected = selected_;
-  };
+  list.show = [this](Field& f) { showContaminants(f, context_.project, selected_); };
   list.onChoose = [this](Field& f, int index) {
     if (index < 0 || index >= context_.project.nctm()) return false;
     selected_ = index;
@@ -255,16 +252,9 @@ void ZoneSheet::buildContaminantPage() {
 
 void ZoneSheet::bindConcentration() {
   Field* field = findField(zone_sheet::kConcentration);
-  if (!field || context_.project.nctm() == 0) return;
-  const Species* s = context_.project.species.find(
-      context_.project.contaminants[static_cast<std::size_t>(selected_)]);
-  if (!s) return;
-  context_.units.setCurrentSpecies(unitProperties(*s));
-  // Each contaminant is shown first in its species' concentration unit.
-  concentrationUnit_ = s->units[0];
-  bindReal(*field, context_.units, work_.CC0[static_cast<std::size_t>(selected_)],
-           concentrationFamily(unitProperties(*s)), concentrationUnit_, {0.0});
-  field->show(*field);
+  if (!field) return;
+  bindInitialConcentration(*field, context_.project, context_.units, work_.CC0, selected_,
+                           concentrationUnit_);
 }
 
 void ZoneSheet::buildDetailPage() {

@@ -29,11 +29,12 @@ struct ConcentrationSum {
 };
 ConcentrationSum nonTraceSum(const Project& project, std::span<const float> cc0);
 
-// The zone colour picker: "Default" (-1) and the 40 colours of the table as swatches
-// "colour0" .. "colour39". OK writes the choice into `colour`.
+// The colour picker of a zone, a duct segment or a junction: "Default" (-1) and the 40 colours
+// of the table as swatches "colour0" .. "colour39". OK writes the choice into `colour`.
 class ZoneColourSheet final : public Sheet {
  public:
-  ZoneColourSheet(ErrorReporter& reporter, std::int16_t& colour);
+  ZoneColourSheet(ErrorReporter& reporter, std::int16_t& colour,
+                  std::string caption = "Zone Color");
 
  private:
   bool commit() override;
@@ -42,6 +43,12 @@ class ZoneColourSheet final : public Sheet {
   std::int16_t& target_;
   std::int16_t chosen_;
 };
+
+// The "Edit Color" swatch of a record's colour index: it shows the colour (-1: `defaultColour`,
+// the colour the drawing uses then) and, pressed, runs the picker titled `caption` through the
+// owner's host.
+void bindColourField(Sheet& owner, Field& field, std::int16_t& colour, unsigned defaultColour,
+                     std::string caption);
 
 struct ZoneSheetContext {
   Project& project;

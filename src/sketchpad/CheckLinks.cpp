@@ -2,6 +2,7 @@
 #include "model/Project.h"
 #include "sketchpad/CheckSteps.h"
 #include "sketchpad/DuctDraw.h"
+#include "sketchpad/JunctionChecks.h"
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchSymbols.h"
 
@@ -60,25 +61,6 @@ void linkSegmentEnds(CheckContext& context, DuctSegment& duct, std::uint8_t code
   const ComponentTable<Junction>& junctions = context.project.junctions;
   duct.from = junctions.ref(ductEnd(context.pad, row, column, first));
   duct.to = junctions.ref(ductEnd(context.pad, row, column, second));
-}
-
-// The direction of a terminal from the side its duct leaves it on.
-void orientTerminal(const LevelLayers& l, Junction& terminal, std::uint8_t code, int row,
-                    int column) {
-  std::uint8_t direction = 0;
-  if (code == kTerminalIcon) {
-    if (l.ducts.at(row - 1, column) != 0)
-      direction = terminalDirection(code, DuctSide::Above);
-    else if (l.ducts.at(row + 1, column) != 0)
-      direction = terminalDirection(code, DuctSide::Below);
-    else if (column + 1 < l.ducts.columns() && l.ducts.at(row, column + 1) != 0)
-      direction = terminalDirection(code, DuctSide::Right);
-    else if (column > 0 && l.ducts.at(row, column - 1) != 0)
-      direction = terminalDirection(code, DuctSide::Left);
-  } else {
-    direction = terminalDirection(code, DuctSide::Above);
-  }
-  if (direction != 0) setTerminalDirection(terminal.terminal, direction);
 }
 
 }  // namespace
@@ -149,8 +131,9 @@ void orientTerminals(CheckContext& context) {
         const std::uint8_t code = l.ducts.at(r, c);
         const std::int32_t number = l.paths.at(r, c);
         if (!hasFlag(code, flag::kJunction) || code < kTerminalIcon || number <= 0) continue;
-        if (Junction* terminal = project.junctions.at(number))
-          orientTerminal(l, *terminal, code, r, c);
+        Junction* terminal = project.junctions.at(number);
+        if (const std::uint8_t d = terminal ? terminalDirectionAt(l, code, {r, c}) : 0; d != 0)
+          setTerminalDirection(terminal->terminal, d);
       }
   }
   if (start) showCurrent(context, *start);

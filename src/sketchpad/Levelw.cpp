@@ -6,6 +6,7 @@
 #include "model/Prjpack.h"
 #include "model/Project.h"
 #include "sketchpad/CheckSteps.h"
+#include "sketchpad/JunctionChecks.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
 #include "sketchpad/SketchZones.h"
@@ -16,11 +17,6 @@ namespace {
 
 // Source/sink element type "drs", the deposition rate sink.
 constexpr std::int16_t kDepositionRateType = 7;
-
-constexpr std::uint8_t kJunctionPlain = 158;
-constexpr std::uint8_t kJunctionUp = 159;
-constexpr std::uint8_t kJunctionDown = 160;
-constexpr std::uint8_t kJunctionUpDown = 161;
 
 // Equal zone values on two sides that name a zone or ambient.
 bool sameZone(std::int32_t a, std::int32_t b) {
@@ -142,38 +138,11 @@ void LevelScan::checkPathPosition(int r, int c) {
 }
 
 void LevelScan::checkJunction(int r, int c) {
-  const std::uint8_t b = l_.ducts.at(r, c);
-  const std::uint8_t below = pad_.hasSubLevel() ? pad_.sub().ducts.at(r, c) : 0;
-  const bool goesDown = b == kJunctionDown || b == kJunctionUpDown || b == kTerminalDownIcon;
-  const bool comesUp = below == kJunctionUp || below == kJunctionUpDown || below == kTerminalUpIcon;
-  if (goesDown && !comesUp)
-    fail(r, c,
-         b == kTerminalDownIcon ? "Terminal requires an upward junction from the level below."
-                                : "Junction requires an upward junction from the level below.");
-  if (comesUp && !goesDown)
-    fail(r, c,
-         b == kJunctionUp || b == kJunctionUpDown
-             ? "Junction requires a downward junction from the level above."
-             : "Terminal requires a downward junction from the level above.");
-
-  int n = 0;
-  for (int d : dir::kOrder) {
-    const int rr = r + dir::rowStep(d);
-    const int cc = c + dir::columnStep(d);
-    if (pad_.inside(rr, cc) && l_.ducts.at(rr, cc) != 0) ++n;
-  }
-  if (b == kJunctionPlain && n <= 1)
-    fail(r, c, "Junction must connect to at least two horizontal ducts.");
-  if ((b == kJunctionUp || b == kJunctionDown) && n == 0)
-    fail(r, c, "Junction must connect to at least one horizontal duct");
-  if (b == kTerminalIcon && n == 0) fail(r, c, "Terminal must connect to one horizontal duct.");
-
   Project& project = context_.project;
   const bool highest = project.levels.find(level_) == project.levels.highest();
-  if (highest && (b == kJunctionUp || b == kJunctionUpDown))
-    fail(r, c, "Junction cannot connect upward from highest level");
-  if (highest && b == kTerminalUpIcon)
-    fail(r, c, "A terminal cannot connect upward from highest level");
+  for (const JunctionProblem& p :
+       junctionProblems(junctionCellAt(pad_, {r, c}, l_.ducts.at(r, c), highest)))
+    fail(r, c, p.check);
 }
 
 void LevelScan::scanPositions() {

@@ -409,8 +409,11 @@ TEST_F(DataFixture, DoubleClickDefinesASegmentOnARunAndEditsItAtItsIcon) {
   ASSERT_TRUE(life.project().getDuct(session.reporter, 1, segment));
   EXPECT_EQ(segment.len, 7.0f);
   EXPECT_EQ(life.project().ducts.count(), 1);
-  // A double click on a terminal opens no segment sheet and gives the area no zone.
-  ASSERT_TRUE(play("dblclick 4 4\n")) << failure << messages.str();
+  // A double click on a terminal opens the terminal's sheet, not a segment's, and gives the
+  // area no zone.
+  ASSERT_TRUE(play("dblclick 4 4\ncancel\n")) << failure << messages.str();
+  EXPECT_EQ(life.project().ducts.count(), 1);
+  EXPECT_EQ(life.project().junctions.count(), 0);
   EXPECT_EQ(life.pad().current().sketch.at(4, 4), 0);
 }
 
