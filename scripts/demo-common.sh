@@ -106,3 +106,20 @@ move() {
   for _ in $(seq "$2"); do xdotool key --delay 30 "$1"; done
   sleep 0.2
 }
+
+# The window of that title, waited for and given the keyboard; prints its id.
+focused() {
+  local id
+  id=$(window "$1")
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  sleep 0.3
+  echo "$id"
+}
+
+# Data > (the n-th enabled entry): the keyboard skips the disabled ones.
+open_data() {
+  click "$main" 230 10
+  local downs=()
+  for _ in $(seq "$1"); do downs+=(Down); done
+  key "${downs[@]}" Return
+}

@@ -104,14 +104,6 @@ ok
 SCRIPT
 "$mulzon" edit examples/office.prj --script "$work/filters.script" -o "$project"
 
-focused() {
-  local id
-  id=$(window "$1")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  sleep 0.3
-  echo "$id"
-}
-
 echo "Screenshots in $out"
 start
 click "$main" 230 10

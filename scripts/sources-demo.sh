@@ -98,23 +98,6 @@ SCRIPT
 echo "  $("$mulzon" elements "$project" --kind species --derive N2)"
 echo "  $("$mulzon" elements "$project" --kind source --derive carpet)"
 
-# The window of that title, waited for and given the keyboard.
-focused() {
-  local id
-  id=$(window "$1")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  sleep 0.3
-  echo "$id"
-}
-
-# Data > (the n-th enabled entry): the keyboard skips the disabled ones.
-open_data() {
-  click "$main" 230 10
-  local downs=()
-  for _ in $(seq "$1"); do downs+=(Down); done
-  key "${downs[@]}" Return
-}
-
 echo "Screenshots in $out"
 start
 shot drawing "the office with the source/sink icon in the west room"

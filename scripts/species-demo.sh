@@ -58,30 +58,13 @@ ok
 SCRIPT
 "$mulzon" edit examples/office.prj --script "$work/species.script" -o "$project"
 
-# The window of that title, waited for and given the keyboard.
-focused() {
-  local id
-  id=$(window "$1")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  sleep 0.3
-  echo "$id"
-}
-
-# Data > (the n-th enabled entry): the keyboard skips the disabled ones.
-open_data() {
-  click "$main" 230 10
-  local downs=()
-  for _ in $(seq "$1"); do downs+=(Down); done
-  key "${downs[@]}" Return
-}
-
 echo "Screenshots in $out"
 start
 click "$main" 230 10
 shot data-menu "the Data menu: Contaminants and Species enabled"
 key Escape
-# Species: the third enabled entry.
-open_data 3
+# Species: the seventh enabled entry.
+open_data 7
 focused '^Species$' >/dev/null
 shot species-list "Data > Species: CO2, N2 and PM2.5; Library... disabled"
 # N2 is the second row; Edit... is two tabs on from the list.
@@ -99,8 +82,8 @@ key Escape
 sleep 0.5
 key Escape
 sleep 0.5
-# Contaminants: the second enabled entry.
-open_data 2
+# Contaminants: the sixth enabled entry.
+open_data 6
 focused '^Contaminants$' >/dev/null
 shot contaminants "Data > Contaminants: every species with its flags"
 # N2 alone made non-trace: OK is refused and nothing changes.
@@ -113,8 +96,8 @@ key Return
 sleep 0.3
 key Escape
 sleep 0.5
-# Kinetic Reactions: the fourth enabled entry; Edit... on its only reaction.
-open_data 4
+# Kinetic Reactions: the tenth enabled entry; Edit... on its only reaction.
+open_data 10
 focused '^Kinetic Reactions$' >/dev/null
 key Tab Tab space
 sleep 1
