@@ -177,7 +177,7 @@ bool MainCommands::selectionStep(int direction, int count) {
     pad.setCursor(to.row, to.column);
     if (boxAnchor_) selectBox(pad, *boxAnchor_, to);
   } else {
-    if (!region_ || region_->closed()) return false;
+    if (!region_) return false;
     // The outline is drawn in steps of one cell; a refused step leaves the cursor where it was.
     to = {at.row + dir::rowStep(direction), at.column + dir::columnStep(direction)};
     if (region_->step(to) != RegionOutline::Step::Refused) pad.setCursor(to.row, to.column);

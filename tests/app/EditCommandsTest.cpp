@@ -117,6 +117,28 @@ TEST_F(EditCommands, DeleteByCoordinatesSelectsTheBoxAndDeleteOpensTheOptions) {
   EXPECT_EQ(life.pad().selection().at(1, 8), 0);
 }
 
+TEST_F(EditCommands, RegionOutlineDrawnWithTheKeysClosesAndDeleteOpensTheOptions) {
+  std::string script = "command 4099\nclick 1 8\n";
+  const auto steps = [&script](const char* key, int n) {
+    for (int i = 0; i < n; ++i) script.append("key ").append(key).append("\n");
+  };
+  steps("Right", 6);
+  steps("Down", 5);
+  steps("Left", 6);
+  steps("Up", 5);  // the last step reaches the start: the outline closes
+  ASSERT_TRUE(play(script)) << failure;
+  EXPECT_EQ(life.pad().cursor(), (CellPos{1, 8}));
+  // A closed outline takes no more steps: the cursor stays.
+  ASSERT_TRUE(play("key Down\n")) << failure;
+  EXPECT_EQ(life.pad().cursor(), (CellPos{1, 8}));
+  ASSERT_TRUE(play("delete\ncheck kind1 on\ncheck kind2 on\nok\n")) << failure;
+  EXPECT_EQ(layers().sketch.at(3, 10), 0);
+  EXPECT_EQ(layers().sketch.at(3, 13), 0);
+  EXPECT_NE(layers().sketch.at(3, 7), 0);  // outside the outline
+  EXPECT_EQ(commands.view().tool, DrawTool::None);
+  savesCleanly();
+}
+
 TEST_F(EditCommands, DeletionOptionsLockZoneUnderWallAndListLevelsHighestFirst) {
   ASSERT_TRUE(play("command 4097\nclick 1 8\nclick 6 14\ndelete\ncheck Wall on\ndump\ncancel\n"))
       << failure;
