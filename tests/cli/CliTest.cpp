@@ -287,6 +287,33 @@ TEST_F(MulzonProject, TwoRoomsAreDefinedThroughTheirSheetsCheckedAndSavedAsDrawn
   EXPECT_THAT(saved, HasSubstr("\n   3    0   1   2   1 "));
 }
 
+// The two-level duct system of the script, drawn and defined as a user does it: it checks
+// clean, saves back byte for byte, and matches the kept fixture's ducts and junctions (the
+// vertical segment from the junction below up to the terminal above, direction 3).
+TEST_F(MulzonProject, ATwoLevelDuctSystemIsDrawnDefinedAndCheckedClean) {
+  const std::filesystem::path data(MULZON_TEST_DATA_DIR);
+  const std::filesystem::path drawn = dir / "ducts.prj";
+  const Outcome edit = run({"edit", "--script", (data / "scripts" / "two-level-ducts.mzs").native(),
+                            "-o", drawn.native()});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  const Outcome check = run({"check", drawn.native()});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, "");
+  EXPECT_EQ(run({"save", drawn.native(), "-o", (dir / "again.prj").native()}).status, 0);
+  const std::string saved = test::readFile(drawn);
+  EXPECT_EQ(test::readFile(dir / "again.prj"), saved);
+  const std::string kept = test::readFile(data / "prj" / "two-level-ducts.prj");
+  const auto section = [](const std::string& text, std::string_view from) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("-999", at) - at);
+  };
+  for (std::string_view from : {" ! duct junctions:", " ! duct segments:", " ! duct elements:"})
+    EXPECT_EQ(section(saved, from), section(kept, from)) << from;
+  EXPECT_THAT(saved, HasSubstr("\n   1  0   6   1   1   0   0   0   3 3 "));
+  EXPECT_THAT(saved, HasSubstr(" 0 164 -1 0 0 0 0 T: "));
+  EXPECT_EQ(run({"check", (data / "prj" / "two-level-ducts.prj").native()}).status, 0);
+}
+
 TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
   // The script runner carries the program's data dialogs: in a path's sheet New Element, New
   // Filter and New Schedule are there, while the library's buttons are off and say why.

@@ -1,0 +1,207 @@
+#include "app/WindMode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Commands.h"
+#include "foundation/Formats.h"
+#include "foundation/Heap.h"
+#include "model/Project.h"
+#include "sketchpad/SketchSymbols.h"
+
+namespace mz {
+
+namespace {
+
+std::filesystem::path inProjectFolder(const Project& project, const std::string& name) {
+  std::filesystem::path file(name);
+  if (file.is_relative()) file = std::filesystem::path(project.settings.path) / file;
+  return file;
+}
+
+const OpeningPressure* pressureOf(const std::vector<OpeningPressure>& all, OpeningKind kind,
+                                  int number) {
+  for (const OpeningPressure& o : all)
+    if (o.kind == kind && o.number == number) return &o;
+  return nullptr;
+}
+
+}  // namespace
+
+double windBarScale(double largest) {
+  return std::max(std::fabs(largest), 0.001);
+}
+
+int windBarDirection(const Project& project, const AirflowPath& path) {
+  return project.zoneNumber(path.to) == -1 ? reverseDirection(path.dir) : path.dir;
+}
+
+bool WindPressureMode::enter(const Project& project, WindSource source) {
+  source_ = source;
+  record_ = 0;
+  weatherFile_.reset();
+  wpc_.reset();
+  if (source == WindSource::WeatherFile) {
+    weatherFile_ =
+        readWeatherFile(reporter_, inProjectFolder(project, project.settings.files.weather));
+    if (!weatherFile_ || weatherFile_->records.empty()) return false;
+  } else if (source == WindSource::Wpc) {
+    wpc_ = readWpcFile(reporter_, inProjectFolder(project, project.settings.files.wpc), 3,
+                       WpcMapping::Highlight);
+    if (!wpc_ || wpc_->records.empty()) return false;
+  }
+  active_ = true;
+  compute(project);
+  return true;
+}
+
+std::size_t WindPressureMode::recordCount() const {
+  if (weatherFile_) return weatherFile_->records.size();
+  if (wpc_) return wpc_->records.size();
+  return 1;
+}
+
+bool WindPressureMode::move(const Project& project, int command, int jump) {
+  if (!active_ || source_ == WindSource::Steady) return false;
+  const std::size_t last = recordCount() - 1;
+  std::size_t to = record_;
+  switch (command) {
+    case cmd::kNextStep:
+      to = std::min(last, record_ + 1);
+      break;
+    case cmd::kPreviousStep:
+      to = record_ > 0 ? record_ - 1 : 0;
+      break;
+    case cmd::kFirstStep:
+      to = 0;
+      break;
+    case cmd::kLastStep:
+      to = last;
+      break;
+    case cmd::kJumpAhead:
+      to = std::min(last, record_ + std::size_t(std::max(jump, 1)));
+      break;
+    case cmd::kJumpBack:
+      to = record_ > std::size_t(std::max(jump, 1)) ? record_ - std::size_t(std::max(jump, 1)) : 0;
+      break;
+    default:
+      return false;
+  }
+  if (to == record_) return false;
+  record_ = to;
+  compute(project);
+  return true;
+}
+
+void WindPressureMode::compute(const Project& project) {
+  if (source_ == WindSource::Wpc) {
+    const auto v = wpc_->records.values(record_);
+    ambientPressure_ = v[0];
+    density_ = v[1];
+    pressures_.clear();
+    if (wpc_->pressures)
+      for (const OpeningLocation& o : openingLocations(project))
+        for (std::size_t i = 0; i < wpc_->locations.size(); ++i)
+          if (const WpcLocation& l = wpc_->locations[i]; sameLocation(o, l.X, l.Y, l.Z)) {
+            pressures_.push_back({o.kind, o.number, v[2 + i]});
+            break;
+          }
+    scale_ = windBarScale(wpc_->maxPressure);
+    return;
+  }
+  if (source_ == WindSource::WeatherFile) {
+    const auto v = weatherFile_->records.values(record_);
+    weather_ = {v[0], v[1], v[2], v[3]};
+    scale_ = windBarScale(weatherFile_->maxDynamicPressure);
+  } else {
+    const SteadyWeather& s = project.settings.runControl.windTest;
+    weather_ = {s.Ta, s.Pb, s.Ws, s.Wd};
+    scale_ = windBarScale(dynamicPressure(weather_));
+  }
+  pressures_ = windPressures(project, weather_);
+  reporter_.logText(windPressureLines(weather_, pressures_));
+}
+
+std::string WindPressureMode::dateTimeText() const {
+  const TimeSeries* records = weatherFile_ ? &weatherFile_->records
+                              : wpc_       ? &wpc_->records
+                                           : nullptr;
+  if (!active_ || !records || record_ >= records->size()) return {};
+  return cformat("%5s/%s ", formatMonthDay(records->day(record_)).c_str(),
+                 formatTime(records->time(record_)).c_str());
+}
+
+std::shared_ptr<const ResultBars> WindPressureMode::bars(const Project& project, const Level& level,
+                                                         std::uint8_t colour) const {
+  auto bars = std::make_shared<ResultBars>();
+  bars->resultLines = 2;  // the pressure bar only
+  bars->pressureColour = colour;
+  bars->dPScale = float(scale_);
+  if (!active_) return bars;
+  for (const LevelItem& item : level.items) {
+    if (item.number < 1) continue;
+    PathResult e{.row = item.row, .column = item.column};
+    const OpeningPressure* o = nullptr;
+    if ((item.code >= kTerminalIcon && item.code <= kTerminalDownIcon)) {
+      const Junction* j = project.junctions.at(item.number);
+      o = pressureOf(pressures_, OpeningKind::Terminal, item.number);
+      if (!j || !o) continue;
+      e.dir = j->terminal.dir;
+    } else if (isPathIcon(item.code)) {
+      const AirflowPath* p = project.paths.at(item.number);
+      o = pressureOf(pressures_, OpeningKind::Path, item.number);
+      if (!p || !o) continue;
+      e.dir = std::int16_t(windBarDirection(project, *p));
+    } else {
+      continue;
+    }
+    if (o->wP == 0.0) continue;
+    e.dP = float(o->wP);
+    bars->entries.push_back(e);
+  }
+  return bars;
+}
+
+std::string WindPressureMode::statusText(const Project& project, const Level& level, CellPos cell,
+                                         bool ambient) const {
+  if (!active_) return {};
+  if (ambient) {
+    if (source_ == WindSource::Wpc)
+      return cformat("; Pbar = %g Pa; Density: %g kg/m3", ambientPressure_, density_);
+    return cformat("; wind speed = %g m/s; direction = %g deg", weather_.Ws, weather_.Wd);
+  }
+  for (const LevelItem& item : level.items) {
+    if (item.row != cell.row || item.column != cell.column || item.number < 1) continue;
+    const bool terminal = (item.code >= kTerminalIcon && item.code <= kTerminalDownIcon);
+    if (!terminal && !isPathIcon(item.code)) return {};
+    const OpeningPressure* o =
+        pressureOf(pressures_, terminal ? OpeningKind::Terminal : OpeningKind::Path, item.number);
+    if (!o) return {};
+    const WindProfile* profile = nullptr;
+    double wazm = 0, wPmod = 0, X = 0, Y = 0, Z = level.refHt;
+    if (terminal) {
+      const Junction& j = *project.junctions.at(item.number);
+      profile = project.windProfiles.find(j.terminal.windProfile);
+      wazm = j.terminal.wazm;
+      wPmod = j.terminal.wPmod;
+      X = j.X;
+      Y = j.Y;
+      Z += j.relHt;
+    } else {
+      const AirflowPath& p = *project.paths.at(item.number);
+      profile = project.windProfiles.find(p.windProfile);
+      wazm = p.wazm;
+      wPmod = p.wPmod;
+      X = p.X;
+      Y = p.Y;
+      Z += p.relHt;
+    }
+    std::string text = cformat("; wP: %g Pa; Azimuth: %g", o->wP, wazm);
+    if (profile) text.append(cformat("; Profile: %s; Modifier: %g", profile->name.c_str(), wPmod));
+    text.append(cformat("; Absolute: (%g, %g, %g) m", X, Y, Z));
+    return text;
+  }
+  return {};
+}
+
+}  // namespace mz

@@ -1,0 +1,97 @@
+// Wind-pressure mode over a small building: the bars of the shown level point away from the
+// ambient side with one scale for the source, the records of a weather file are stepped through
+// with the pressures computed again for each, and the status texts carry the wind's part.
+
+#include "app/WindMode.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/Commands.h"
+#include "foundation/Formats.h"
+#include "model/Project.h"
+#include "support/TestSupport.h"
+#include "support/WindProject.h"
+
+namespace mz {
+namespace {
+
+using test::Diagnostics;
+
+struct WindModeCase : ::testing::Test {
+  std::unique_ptr<Project> project = test::windOpeningsProject();
+  Diagnostics d;
+  WindPressureMode mode{d.reporter};
+  Level& ground = *project->levels.lowest();
+  void SetUp() override {
+    // Path 1 runs from ambient (its bar keeps its direction), path 2 is turned to run into
+    // ambient (its bar is turned round).
+    project->paths.at(1)->dir = 4;
+    AirflowPath& two = *project->paths.at(2);
+    std::swap(two.from, two.to);
+    two.dir = 2;
+    ground.items = {{5, 5, 23, 1}, {5, 9, 23, 2}, {5, 12, 23, 3}};
+    project->settings.runControl.windTest = {293.15f, 101325.0f, 4.0f, 270.0f};
+  }
+};
+
+TEST_F(WindModeCase, BarsPointAwayFromAmbientOnTheScaleOfTheWind) {
+  ASSERT_TRUE(mode.enter(*project, WindSource::Steady));
+  const double pdyn = 0.5 * 101325.0 / (287.055 * 293.15) * 16.0;
+  EXPECT_NEAR(mode.scale(), pdyn, 1e-4);
+  const auto bars = mode.bars(*project, ground, 7);
+  EXPECT_EQ(bars->resultLines, 2);
+  EXPECT_EQ(bars->pressureColour, 7);
+  ASSERT_EQ(bars->entries.size(), 2u);  // path 3 has no wind
+  EXPECT_EQ(bars->entries[0].dir, 4);
+  EXPECT_EQ(bars->entries[1].dir, 5);
+  EXPECT_FLOAT_EQ(bars->entries[1].dP, 12.0f);
+  // 12 Pa on a scale of pdyn, for cells of 16 pixels.
+  EXPECT_EQ(barLength(bars->entries[1].dP, bars->dPScale, 16),
+            int(12.0 * 40.5 / double(float(pdyn)) * 16 / 4));
+  EXPECT_EQ(mode.dateTimeText(), "");
+  EXPECT_FALSE(mode.move(*project, cmd::kNextStep, 1));
+  // A calm: the scale stays above 0.
+  project->settings.runControl.windTest.Ws = 0.0f;
+  ASSERT_TRUE(mode.enter(*project, WindSource::Steady));
+  EXPECT_DOUBLE_EQ(mode.scale(), 0.001);
+}
+
+TEST_F(WindModeCase, WeatherRecordsAreSteppedAndEachMoveComputesAgain) {
+  project->settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
+  project->settings.files.weather = "wrapped.wth";
+  ASSERT_TRUE(mode.enter(*project, WindSource::WeatherFile));
+  // The file's largest dynamic pressure: 6 m/s in the air of 265 K and 102000 Pa.
+  EXPECT_NEAR(mode.scale(), 0.5 * 102000.0 / (287.055 * 265.0) * 36.0, 1e-9);
+  EXPECT_EQ(mode.dateTimeText(), "Dec31/00:00:00 ");
+  const struct {
+    int command, jump;
+    bool moves;
+    std::size_t record;
+  } steps[] = {
+      {cmd::kPreviousStep, 1, false, 0}, {cmd::kNextStep, 1, true, 1},
+      {cmd::kJumpAhead, 2, true, 3},     {cmd::kJumpAhead, 2, true, 4},
+      {cmd::kNextStep, 1, false, 4},     {cmd::kJumpBack, 10, true, 0},
+      {cmd::kLastStep, 1, true, 4},      {cmd::kFirstStep, 1, true, 0},
+  };
+  for (const auto& s : steps) {
+    EXPECT_EQ(mode.move(*project, s.command, s.jump), s.moves) << s.command;
+    EXPECT_EQ(mode.record(), s.record) << s.command;
+  }
+  ASSERT_TRUE(mode.move(*project, cmd::kNextStep, 1));
+  // 12:00 on Dec 31: 6 m/s from 270 degrees at 275 K and 101500 Pa.
+  EXPECT_EQ(mode.dateTimeText(), "Dec31/12:00:00 ");
+  const double pdyn = 0.5 * 101500.0 / (287.055 * 275.0) * 36.0;
+  ASSERT_FALSE(mode.pressures().empty());
+  EXPECT_NEAR(mode.pressures()[0].wP, double(0.36f) * pdyn * (-0.5 + 1.1 * 60.0 / 90.0), 1e-6);
+  EXPECT_EQ(mode.statusText(*project, ground, {0, 0}, true),
+            "; wind speed = 6 m/s; direction = 270 deg");
+  EXPECT_EQ(
+      mode.statusText(*project, ground, {5, 5}, false),
+      cformat("; wP: %g Pa; Azimuth: 300; Profile: wall; Modifier: 0.36; Absolute: (1, 2, 1) m",
+              mode.pressures()[0].wP));
+  EXPECT_EQ(mode.statusText(*project, ground, {5, 12}, false), "");
+}
+
+}  // namespace
+}  // namespace mz
