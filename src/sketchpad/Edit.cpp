@@ -3,6 +3,7 @@
 #include "foundation/Heap.h"
 #include "sketchpad/DuctDraw.h"
 #include "sketchpad/ItemCopy.h"
+#include "sketchpad/JunctionChecks.h"
 #include "sketchpad/SketchHost.h"
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchSymbols.h"
@@ -166,6 +167,11 @@ EditBuffer::Record EditBuffer::recordOf(const Project& project, EditKind kind, i
   }
 }
 
+bool EditBuffer::iconOnly(SketchPad& pad, CellPos at) const {
+  setIcon(pad, at, code_, 0);
+  return true;
+}
+
 bool EditBuffer::canCut(const SketchPad& pad) {
   const CellPos at = pad.cursor();
   const LevelLayers& l = pad.current();
@@ -297,6 +303,14 @@ bool EditBuffer::pasteItem(SketchPad& pad, Project& project, SketchHost& host, C
   const std::uint8_t s = l.sketch.at(r, c);
   const std::int32_t n = l.paths.at(r, c), z = l.zones.at(r, c);
   const CopyPlace place{project.currentLevel};
+  // What stands at the target goes after its question (No ends the paste).
+  const auto overwrite = [&](const char* question, auto freeRecord) {
+    if (s == 0) return true;
+    if (!ask(pad, question)) return false;
+    freeRecord();
+    setIcon(pad, at, 0, 0);
+    return true;
+  };
   switch (kind_) {
     case EditKind::Empty:
       return false;
@@ -306,18 +320,12 @@ bool EditBuffer::pasteItem(SketchPad& pad, Project& project, SketchHost& host, C
       setIcon(pad, at, code_, l.paths.at(from_.row, from_.column));
       return true;
     case EditKind::Path: {
-      if (!pathPositionAllowed(pad, r, c)) return false;
-      if (s != 0) {
-        if (!ask(pad, "Overwrite this path?")) return false;
-        deletePathRecord(project, n);
-        setIcon(pad, at, 0, 0);
-      }
-      const AirflowPath* kept = std::get_if<AirflowPath>(&record_);
-      if (!kept) {
-        setIcon(pad, at, code_, 0);
-        return true;
-      }
-      AirflowPath work = cut_ ? *project.paths.at(number_) : *kept;
+      if (!pathPositionAllowed(pad, r, c) ||
+          !overwrite("Overwrite this path?", [&] { deletePathRecord(project, n); }))
+        return false;
+      std::optional<AirflowPath> kept = workCopy(project.paths);
+      if (!kept) return iconOnly(pad, at);
+      AirflowPath& work = *kept;
       placePathRecord(pad, project, work, at);
       int number = number_;
       if (cut_) {
@@ -335,17 +343,11 @@ bool EditBuffer::pasteItem(SketchPad& pad, Project& project, SketchHost& host, C
       return true;
     }
     case EditKind::Point: {
-      if (s != 0) {
-        if (!ask(pad, "Overwrite this supply/return?")) return false;
-        deletePathRecord(project, n);
-        setIcon(pad, at, 0, 0);
-      }
-      const AirflowPath* kept = std::get_if<AirflowPath>(&record_);
-      if (!kept) {
-        setIcon(pad, at, code_, 0);
-        return true;
-      }
-      AirflowPath work = cut_ ? *project.paths.at(number_) : *kept;
+      if (!overwrite("Overwrite this supply/return?", [&] { deletePathRecord(project, n); }))
+        return false;
+      std::optional<AirflowPath> kept = workCopy(project.paths);
+      if (!kept) return iconOnly(pad, at);
+      AirflowPath& work = *kept;
       (code_ == icon::kSupply ? work.to : work.from) = zoneLink(project, z);
       const int number =
           cut_ ? project.putPath(work, number_).number : addPathCopy(project, work, place);
@@ -353,17 +355,10 @@ bool EditBuffer::pasteItem(SketchPad& pad, Project& project, SketchHost& host, C
       return true;
     }
     case EditKind::SourceSink: {
-      if (s != 0) {
-        if (!ask(pad, "Overwrite this source/sink?")) return false;
-        if (n > 0) project.freeCss(n);
-        setIcon(pad, at, 0, 0);
-      }
-      const SourceSink* kept = std::get_if<SourceSink>(&record_);
-      if (!kept) {
-        setIcon(pad, at, code_, 0);
-        return true;
-      }
-      SourceSink work = cut_ ? *project.sourceSinks.at(number_) : *kept;
+      if (!overwrite("Overwrite this source/sink?", [&] { project.freeCss(n); })) return false;
+      std::optional<SourceSink> kept = workCopy(project.sourceSinks);
+      if (!kept) return iconOnly(pad, at);
+      SourceSink& work = *kept;
       work.zone = zoneLink(project, z);
       const int number =
           cut_ ? project.putCss(work, number_).number : addSourceSinkCopy(project, work);
@@ -411,6 +406,9 @@ bool EditBuffer::pasteItem(SketchPad& pad, Project& project, SketchHost& host, C
       const Junction* kept = std::get_if<Junction>(&record_);
       if (!kept) return beep(pad);
       const std::uint8_t d = l.ducts.at(r, c);
+      const Level* current = project.current();
+      const bool highest = !current || !project.levels.above(*current);
+      if (!junctionNotices(pad.reporter(), junctionCellAt(pad, at, d, highest))) return false;
       const Junction* old = n > 0 ? project.junctions.at(n) : nullptr;
       CopyPlace here = place;
       here.goesDown = goesDown(d);
@@ -428,6 +426,7 @@ bool EditBuffer::pasteItem(SketchPad& pad, Project& project, SketchHost& host, C
       }
       Junction work = *kept;
       work.zone = zoneLink(project, z);
+      if (work.isTerminal()) setTerminalDirection(work.terminal, terminalDirectionAt(l, d, at));
       const int number = addJunctionCopy(project, work, here);
       if (old) {
         const Ref<Junction> oldRef = project.junctions.ref(n);

@@ -66,6 +66,16 @@ class EditBuffer {
   bool cutIntact(const SketchPad& pad, const Project& project) const;
   bool fits(const SketchPad& pad, CellPos at) const;
   bool pasteItem(SketchPad& pad, Project& project, SketchHost& host, CellPos at);
+  // The record to paste: the cut's own (as it is now) or the copy's work copy; nothing for an
+  // item without record.
+  template <class T>
+  std::optional<T> workCopy(const ComponentTable<T>& table) const {
+    const T* kept = std::get_if<T>(&record_);
+    if (!kept) return std::nullopt;
+    return cut_ ? *table.at(number_) : *kept;
+  }
+  // An item without record: only its icon goes to the cell.
+  bool iconOnly(SketchPad& pad, CellPos at) const;
   // Clears the cut's source cell and empties the buffer.
   void completeCut(SketchPad& pad);
 

@@ -313,6 +313,21 @@ TEST_F(DuctEdit, JunctionsAreCopiedNotCut) {
   EXPECT_EQ(project.ducts.at(5)->to, project.junctions.ref(number(4, 12)));
 }
 
+TEST_F(EditFixture, JunctionPasteMeetsTheJunctionChecksAsNotices) {
+  // A junction between two runs, and a junction going down at the end of the second run, on a
+  // level with nothing below it.
+  load("grid 9 15\n@ 4 2 162 1\n@ 4 3 145 0\n@ 4 8 158 3\n@ 4 9 145 0\n@ 4 12 160 0\n", 0);
+  for (int j = 0; j < 3; ++j) project.addJunction(project.newJunction(duct::kJunction));
+  at(4, 8);
+  ASSERT_TRUE(buffer.copy(pad, project));
+  EXPECT_TRUE(offeredAt(4, 12));
+  EXPECT_FALSE(pasteAt(4, 12));
+  EXPECT_EQ(diag.messages(),
+            std::vector<std::string>{"Icon requires an upward junction on the sublevel"});
+  EXPECT_EQ(number(4, 12), 0);
+  EXPECT_EQ(project.junctions.count(), 3);
+}
+
 TEST_F(EditFixture, DeleteAtCursorAsksByKindAndFreesTheRecord) {
   load(kRooms);
   addRoomRecords();
