@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "ChartView.h"
+#include "FloatingStatus.h"
 #include "NavigatorWindow.h"
 #include "ProblemsDialog.h"
 #include "QtEngine.h"
@@ -137,7 +138,11 @@ MainWindow::MainWindow(Session& session, QtUi& ui, ProjectLife& life)
   level_ = new QLabel;
   statusBar()->addWidget(status_, 1);
   statusBar()->addWidget(level_, 1);
+  item_ = new QLabel;
+  statusBar()->addWidget(item_, 4);
   ui_.setStatusLabel(status_);
+  ui_.setItemStatusLabel(item_);
+  floating_ = new FloatingStatus(this);
 
   sketch_ = new SketchPadWidget(*commands_);
   sketch_->itemMenuRequested = [this](QPoint where) { showItemMenu(where); };
@@ -180,6 +185,7 @@ MainWindow::~MainWindow() {
   for (const auto& [sheet, dialog] : plotControls_) controls.push_back(dialog);
   for (const QPointer<SheetDialog>& dialog : controls) delete dialog.data();
   ui_.setStatusLabel(nullptr);
+  ui_.setItemStatusLabel(nullptr);
 }
 
 QAction* MainWindow::action(int command) const {
@@ -365,6 +371,12 @@ void MainWindow::repaint() {
   sketch_->update();
   if (navigator_ && navigator_->isVisible()) navigator_->refresh();
   refresh();
+  if (commands_) commands_->refreshItemStatus();
+}
+
+void MainWindow::showFloatingStatus(const std::string& text, ScreenPoint anchor) {
+  if (floating_ && sketch_)
+    floating_->showText(text, sketch_->mapToGlobal(QPoint(anchor.x, anchor.y)));
 }
 
 void MainWindow::titleChanged() {

@@ -18,6 +18,7 @@
 namespace mz {
 
 class SheetDialog;
+class FloatingStatus;
 
 struct Session;
 class QtUi;
@@ -39,6 +40,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
 
   QLabel* statusLabel() const { return status_; }
   QLabel* levelLabel() const { return level_; }
+  QLabel* itemLabel() const { return item_; }
+  FloatingStatus* floatingStatus() const { return floating_; }
   SketchPadWidget* sketchPad() const { return sketch_; }
   QToolBar* toolBar() const { return toolbar_; }
   MainCommands& commands() { return *commands_; }
@@ -73,6 +76,7 @@ class MainWindow final : public QMainWindow, private WindowPort {
   bool showPlotControl(Sheet& sheet, std::function<void()> closed) override;
   void closePlotControl(Sheet& sheet) override;
   void printPlot(const std::string& title) override;
+  void showFloatingStatus(const std::string& text, ScreenPoint anchor) override;
   void showAbout() override;
   bool openDocument(const std::string& path) override;
 
@@ -99,6 +103,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   bool closeAfterRun_ = false;  // the window was closed while the engine ran
   QLabel* status_ = nullptr;
   QLabel* level_ = nullptr;
+  QLabel* item_ = nullptr;  // the item under the cursor
+  FloatingStatus* floating_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   SketchPadWidget* sketch_ = nullptr;
   QScrollBar* horizontal_ = nullptr;

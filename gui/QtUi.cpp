@@ -107,4 +107,8 @@ void QtUi::setStatusText(std::string_view text) {
   if (statusLabel_) statusLabel_->setText(qtText(text));
 }
 
+void QtUi::setItemStatusText(std::string_view text) {
+  if (itemLabel_) itemLabel_->setText(qtText(text));
+}
+
 }  // namespace mz

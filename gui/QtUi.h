@@ -18,12 +18,15 @@ class QtUi final : public UiPort {
   std::optional<std::string> chooseSaveFile(const FileRequest& request) override;
   void beep() override;
   void setStatusText(std::string_view text) override;
+  void setItemStatusText(std::string_view text) override;
 
   // Where status texts go; reports before the main window exists have no status bar yet.
   void setStatusLabel(QLabel* label) { statusLabel_ = label; }
+  void setItemStatusLabel(QLabel* label) { itemLabel_ = label; }
 
  private:
   QPointer<QLabel> statusLabel_;
+  QPointer<QLabel> itemLabel_;
 };
 
 }  // namespace mz
