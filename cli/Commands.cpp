@@ -2,8 +2,11 @@
 #include <string>
 
 #include "Command.h"
+#include "app/Bsketch.h"
 #include "app/Prjinout.h"
 #include "app/Session.h"
+#include "app/WndProc.h"
+#include "foundation/Formats.h"
 #include "sketchpad/SketchText.h"
 
 namespace mz::cli {
@@ -27,6 +30,17 @@ class ProjectCommand : public Command {
  protected:
   virtual void defineMore(CLI::App&) {}
   virtual ExitStatus runOn(ProjectLife& life) = 0;
+
+  // The level numbered n made the current one; nothing (after saying why) when there is none.
+  Level* showLevel(ProjectLife& life, int n) const {
+    Level* level = life.project().levels.byNumber(n);
+    if (!level) {
+      std::cerr << "mulzon: " << project_ << " has no level " << n << " (it has "
+                << life.project().levels.size() << ")\n";
+      return nullptr;
+    }
+    return life.goToLevel(*level) ? level : nullptr;
+  }
 
   std::string project_;
 };
@@ -91,19 +105,72 @@ class ShowCommand final : public ProjectCommand {
   }
 
   ExitStatus runOn(ProjectLife& life) override {
-    Level* level = life.project().levels.byNumber(level_);
-    if (!level) {
-      std::cerr << "mulzon: " << project_ << " has no level " << level_ << " (it has "
-                << life.project().levels.size() << ")\n";
-      return ExitStatus::Failure;
-    }
-    if (!life.goToLevel(*level)) return ExitStatus::Failure;
+    if (!showLevel(life, level_)) return ExitStatus::Failure;
     std::cout << printLevel(life.pad(), SketchCopy::Current) << '\n'
               << printZoneMap(life.pad(), SketchCopy::Current);
     return ExitStatus::Success;
   }
 
   int level_ = 1;
+};
+
+class LevelsCommand final : public ProjectCommand {
+ public:
+  std::string_view name() const override { return "levels"; }
+  std::string_view summary() const override {
+    return "open a project and list its levels from the lowest: number, name, elevation of the "
+           "floor and height to the level above (m), and the number of items drawn on it";
+  }
+
+ private:
+  ExitStatus runOn(ProjectLife& life) override {
+    const Levels& levels = life.project().levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const Level& l = levels[i];
+      std::cout << cformat("%d ", l.number) << l.name
+                << cformat(" refHt=%g delHt=%g items=%zu\n", double(l.refHt), double(l.delHt),
+                           l.items.size());
+    }
+    return ExitStatus::Success;
+  }
+};
+
+class StatusCommand final : public ProjectCommand {
+ public:
+  std::string_view name() const override { return "status"; }
+  std::string_view summary() const override {
+    return "open a project and print the status text of a cell of a level, as the status bar "
+           "shows it in normal mode with the cursor on that cell";
+  }
+  ExitStatus run(Session& session) override {
+    reporter_ = &session.reporter;
+    return ProjectCommand::run(session);
+  }
+
+ private:
+  void defineMore(CLI::App& sub) override {
+    sub.add_option("--level", level_, "the level's number, 1 for the lowest (the default)")
+        ->check(CLI::PositiveNumber);
+    sub.add_option("--cell", cell_, "the cell's row and column")->required()->expected(2);
+  }
+
+  ExitStatus runOn(ProjectLife& life) override {
+    if (!showLevel(life, level_)) return ExitStatus::Failure;
+    const SketchPad& pad = life.pad();
+    const CellPos cell{cell_[0], cell_[1]};
+    if (!pad.inside(cell.row, cell.column)) {
+      std::cerr << "mulzon: row " << cell.row << " col " << cell.column
+                << " lies outside the SketchPad (" << pad.rows() << " rows, " << pad.columns()
+                << " columns)\n";
+      return ExitStatus::Failure;
+    }
+    std::cout << statusText(life.project(), pad, *reporter_, cell, ViewMode::Normal) << '\n';
+    return ExitStatus::Success;
+  }
+
+  int level_ = 1;
+  std::vector<int> cell_;
+  ErrorReporter* reporter_ = nullptr;
 };
 
 }  // namespace
@@ -113,6 +180,8 @@ CommandList allCommands() {
   commands.push_back(std::make_unique<CheckCommand>());
   commands.push_back(std::make_unique<SaveCommand>());
   commands.push_back(std::make_unique<ShowCommand>());
+  commands.push_back(std::make_unique<LevelsCommand>());
+  commands.push_back(std::make_unique<StatusCommand>());
   commands.push_back(makeEditCommand());
   commands.push_back(makeFieldCommand());
   commands.push_back(makeElementsCommand());

@@ -224,6 +224,49 @@ TEST_F(MulzonProject, ShowPrintsTheDrawingAndTheZoneMapOfALevel) {
   EXPECT_EQ(run({"show", project.native(), "--level", "0"}).status, 2);
 }
 
+TEST_F(MulzonProject, LevelsListsThemAndStatusDescribesACell) {
+  const std::filesystem::path ducts = dir / "office-ducts.prj";
+  test::writeFile(ducts, test::readFile(std::filesystem::path(MULZON_TEST_DATA_DIR) / "prj" /
+                                        "office-ducts.prj"));
+  const Outcome levels = run({"levels", ducts.native()});
+  EXPECT_EQ(levels.status, 0) << levels.err;
+  EXPECT_EQ(levels.out,
+            "1 Ground refHt=0 delHt=3 items=16\n"
+            "2 Upper refHt=3 delHt=3 items=8\n");
+
+  struct Case {
+    std::vector<std::string> where;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"--cell", "3", "7"},
+       " Path(3): crack; Mult: 1; Flt: <none>; Sched: <none>; (0, 0, 1.5) m\n"},
+      {{"--level", "1", "--cell", "1", "4"}, "Wall\n"},
+      {{"--level", "2", "--cell", "4", "4"},
+       " Zone(1): Upper / Upper; Tconst: 22 \u00b0C; Vol: 45 m\u00b3  Area: 15 m\u00b2  Ht: 3.0 "
+       "m\n"},
+      {{"--level", "2", "--cell", "2", "6"},
+       " Junction(1); T: 20.0 \u00b0C; Pg: 0 Pa; Density: 1.2041 kg/m\u00b3; (0, 0, 0) m ; "
+       "Downward Duct(2): main; L: 5.00 m, Af: 500.00 cm\u00b2\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"status", ducts.native()};
+    args.insert(args.end(), c.where.begin(), c.where.end());
+    const Outcome status = run(args);
+    EXPECT_EQ(status.status, 0) << status.err;
+    EXPECT_EQ(status.out, c.text);
+  }
+
+  const Outcome noLevel = run({"status", ducts.native(), "--level", "3", "--cell", "2", "2"});
+  EXPECT_EQ(noLevel.status, 1);
+  EXPECT_THAT(noLevel.err, HasSubstr("has no level 3 (it has 2)"));
+  const Outcome outside = run({"status", ducts.native(), "--cell", "58", "2"});
+  EXPECT_EQ(outside.status, 1);
+  EXPECT_THAT(outside.err, HasSubstr("row 58 col 2 lies outside the SketchPad (58 rows, 66"));
+  EXPECT_EQ(run({"status", ducts.native()}).status, 2) << "no cell";
+  EXPECT_EQ(run({"status", ducts.native(), "--cell", "3"}).status, 2) << "a row alone";
+}
+
 TEST_F(MulzonProject, AProjectThatCannotBeReadOrSavedFails) {
   const Outcome absent = run({"check", (dir / "none.prj").native()});
   EXPECT_EQ(absent.status, 1);
