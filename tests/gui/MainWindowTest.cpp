@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "FloatingStatus.h"
 #include "OffscreenTest.h"
 #include "ProblemsDialog.h"
 #include "QtUi.h"
@@ -55,6 +56,40 @@ TEST_F(MainWindowTest, ShowsTheUntitledTitleAndReadyAndBindsTheStatusText) {
   ASSERT_TRUE(life.saveProjectTo((dir / "house.prj").string()));
   EXPECT_EQ(window.windowTitle(), "MULZONW3 - house");
   EXPECT_TRUE(window.close());
+}
+
+TEST_F(MainWindowTest, TheItemUnderTheCursorHasItsOwnPartAndFloatingStatusRepeatsIt) {
+  test::TempDir dir;
+  const std::string prj = (dir / "office.prj").string();
+  test::writeFile(
+      prj, test::readFile(std::filesystem::path(MULZON_TEST_DATA_DIR) / "prj" / "office.prj"));
+  MainWindow window(session, ui, life);
+  window.show();
+  ASSERT_TRUE(window.commands().openProjectFile(prj));
+  window.commands().goToCell({3, 7});
+  EXPECT_EQ(window.statusLabel()->text(), "Col 7, Row 3");
+  EXPECT_EQ(window.itemLabel()->text(),
+            " Path(3): crack; Mult: 1; Flt: <none>; Sched: <none>; (0, 0, 1.5) m");
+  FloatingStatus* floating = window.floatingStatus();
+  EXPECT_FALSE(floating->isVisible());
+  window.action(cmd::kFloatingStatus)->trigger();
+  ASSERT_TRUE(floating->isVisible());
+  EXPECT_EQ(floating->lines(), (QStringList{" Path(3): crack", " Mult: 1", " Flt: <none>",
+                                            " Sched: <none>", " (0, 0, 1.5) m"}));
+  EXPECT_EQ(floating->palette().color(QPalette::Window), QColor(255, 255, 225));
+  EXPECT_EQ(floating->font().pointSize(), 8);
+  // Two cells right of and below the cursor, as far as the screen lets it.
+  const QPoint anchor = window.sketchPad()->mapToGlobal(QPoint((7 + 2) * 8, (3 + 2) * 8));
+  const QRect screen = floating->screen()->geometry();
+  EXPECT_EQ(floating->pos(),
+            QPoint(std::min(anchor.x(), screen.right() + 1 - floating->width()),
+                   std::min(anchor.y(), screen.bottom() + 1 - floating->height())));
+  window.commands().goToCell({10, 20});
+  EXPECT_EQ(window.itemLabel()->text(), " Zone: Ambt");
+  EXPECT_FALSE(floating->isVisible()) << "ambient is no item of its own";
+  window.action(cmd::kFloatingStatus)->trigger();
+  window.commands().goToCell({3, 3});
+  EXPECT_FALSE(floating->isVisible()) << "switched off";
 }
 
 TEST_F(MainWindowTest, WindowFitsTheGridWithinItsScreen) {
