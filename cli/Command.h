@@ -45,5 +45,9 @@ std::unique_ptr<Command> makeExportCommand();
 std::unique_ptr<Command> makeRunCommand();
 std::unique_ptr<Command> makePlotCommand();
 std::unique_ptr<Command> makeScheduleCommand();
+std::unique_ptr<Command> makeHeaderCommand();
+std::unique_ptr<Command> makeWeatherCommand();
+std::unique_ptr<Command> makeValuesCommand();
+std::unique_ptr<Command> makeHumidityCommand();
 
 }  // namespace mz::cli

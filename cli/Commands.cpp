@@ -190,6 +190,10 @@ CommandList allCommands() {
   commands.push_back(makeExportCommand());
   commands.push_back(makePlotCommand());
   commands.push_back(makeScheduleCommand());
+  commands.push_back(makeHeaderCommand());
+  commands.push_back(makeWeatherCommand());
+  commands.push_back(makeValuesCommand());
+  commands.push_back(makeHumidityCommand());
   commands.push_back(makeRunCommand());
   return commands;
 }

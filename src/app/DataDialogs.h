@@ -43,6 +43,9 @@ struct DataDialogs {
   std::function<bool(SheetHost&, Ref<WeekSchedule>)> editWeekSchedule;
   // The twelve occupancy schedules of an occupant's week.
   std::function<bool(SheetHost&, Exposure&)> editOccupantWeek;
+  // A new occupancy schedule (inserted into the project's list), or an edit of one.
+  std::function<Ref<OccupancySchedule>(SheetHost&)> newOccupancySchedule;
+  std::function<bool(SheetHost&, Ref<OccupancySchedule>)> editOccupancySchedule;
   std::function<Ref<WindProfile>(SheetHost&)> newWindProfile;
   std::function<bool(SheetHost&, Ref<WindProfile>)> editWindProfile;
   std::function<Ref<KineticReaction>(SheetHost&)> newReaction;

@@ -387,6 +387,19 @@ void bindScheduleDialogs(DataDialogs& dialogs, Session& session, ProjectLife& li
     WeekSchedulesData weeks(session, life, week->utyp);
     return weeks.editSchedule(host, *week);
   };
+  dialogs.newOccupancySchedule = [&session, &life](SheetHost& host) {
+    OccupancySchedulesData schedules(session, life);
+    const std::optional<std::size_t> row = schedules.create(host);
+    return row ? ElementList<OccupancySchedule>::ref(&life.project().occupancySchedules[*row])
+               : Ref<OccupancySchedule>{};
+  };
+  dialogs.editOccupancySchedule = [&session, &life](SheetHost& host, Ref<OccupancySchedule> ref) {
+    const auto& list = life.project().occupancySchedules;
+    OccupancySchedulesData schedules(session, life);
+    for (std::size_t row = 0; row < list.size(); ++row)
+      if (list[row].id == ref.id) return schedules.edit(host, row).has_value();
+    return false;
+  };
 }
 
 ScheduleList scheduleList(Session& session, ProjectLife& life, int command) {

@@ -8,6 +8,7 @@
 #include "model/Project.h"
 #include "sheets/PickLists.h"
 #include "sheets/ValueFields.h"
+#include "timeinputs/ScheduleSheets.h"
 
 namespace mz {
 
@@ -237,9 +238,35 @@ OccupantWeekSheet::OccupantWeekSheet(ErrorReporter& reporter, const Project& pro
           const_cast<Project&>(project).occupancySchedules.findElement(chosenName(field));
       if (!o) return false;
       week_[day] = ElementList<OccupancySchedule>::ref(o);
+      day_ = day;
       return true;
     };
   }
+  addField(page, "dayType", "Schedule of:", FieldKind::ReadOnly);
+  addButton(page, "editSchedule", "Edit Occupancy Schedule").onPress = [this](Field&) {
+    const DataDialogs& dialogs = dataDialogs(*this);
+    if (!host() || !dialogs.editOccupancySchedule || !week_[day_]) return false;
+    const bool edited = dialogs.editOccupancySchedule(*host(), week_[day_]);
+    showAll();
+    return edited;
+  };
+  addButton(page, "newSchedule", "New Occupancy Schedule").onPress = [this](Field&) {
+    const DataDialogs& dialogs = dataDialogs(*this);
+    if (!host() || !dialogs.newOccupancySchedule) return false;
+    const Ref<OccupancySchedule> made = dialogs.newOccupancySchedule(*host());
+    if (made) week_[day_] = made;
+    showAll();
+    return static_cast<bool>(made);
+  };
+}
+
+void OccupantWeekSheet::update() {
+  Field& dayType = *findField("dayType");
+  dayType.text = dayTypeName(int(day_) + 1);
+  const DataDialogs& d = dataDialogs(*this);
+  enableDialogButton(*findField("editSchedule"), d.editOccupancySchedule, unbound_note::kOccupancy,
+                     static_cast<bool>(week_[day_]));
+  enableDialogButton(*findField("newSchedule"), d.newOccupancySchedule, unbound_note::kOccupancy);
 }
 
 bool OccupantWeekSheet::commit() {

@@ -50,15 +50,19 @@ class OccupantSheet final : public Sheet {
 };
 
 // The occupant's week: "day1" .. "day12", each a choice of the project's occupancy schedules.
+// "Edit Occupancy Schedule" edits the schedule of the day type chosen last (Sunday at first) and
+// "New Occupancy Schedule" makes one for it, through the host's occupancy schedule dialogs.
 class OccupantWeekSheet final : public Sheet {
  public:
   OccupantWeekSheet(ErrorReporter& reporter, const Project& project, Exposure& exposure);
 
  private:
   bool commit() override;
+  void update() override;
 
   Exposure& target_;
   std::array<Ref<OccupancySchedule>, kDayTypes> week_;
+  std::size_t day_ = 0;  // the day type the buttons act on, 0 for Sunday
 };
 
 }  // namespace mz

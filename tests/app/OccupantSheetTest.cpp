@@ -211,5 +211,54 @@ TEST_F(OccupantFixture, ScheduleUsesMoveOnOkOnlyAndCancelLeavesEveryCount) {
   EXPECT_EQ(uses(), (std::vector<int>{1, 1, 0, 12}));
 }
 
+// The occupant's week opens the occupancy schedule dialogs: Edit on the schedule of the day type
+// chosen last, New making one that the day type then takes.
+TEST_F(OccupantFixture, TheWeekEditsAndMakesOccupancySchedulesForADayType) {
+  addSpecies("CO2", 44.0f, true);
+  addOffice();
+  project().occupancySchedules.findElement("office")->points = {{0, {}, 0, 0, 0},
+                                                                {86400, {}, 0, 0, 0}};
+  placeOccupant();
+  host.steps.push_back([this](Sheet& s) {
+    EXPECT_TRUE(s.press("occupancy"));
+    return s.ok();
+  });
+  host.steps.push_back([](Sheet& week) {
+    EXPECT_EQ(week.field("dayType")->text, "Sunday");
+    EXPECT_FALSE(week.field("editSchedule")->enabled);  // Sunday has no schedule yet
+    EXPECT_TRUE(week.field("newSchedule")->enabled);
+    for (int day = 1; day <= 12; ++day)
+      EXPECT_TRUE(chooseText(week, std::string("day").append(std::to_string(day)), "office"));
+    EXPECT_TRUE(chooseText(week, "day3", "office"));
+    EXPECT_EQ(week.field("dayType")->text, "Tuesday");
+    EXPECT_TRUE(week.press("editSchedule"));
+    EXPECT_TRUE(week.press("newSchedule"));
+    const Field& day3 = *week.field("day3");
+    EXPECT_EQ(day3.choices.at(std::size_t(day3.selected)), "night");
+    return week.ok();
+  });
+  host.steps.push_back([](Sheet& office) {
+    EXPECT_EQ(office.field("name")->text, "office");
+    EXPECT_TRUE(office.edit("description", "weekdays at the desk"));
+    return office.ok();
+  });
+  host.steps.push_back([](Sheet& night) {
+    EXPECT_TRUE(night.edit("name", "night"));
+    return night.ok();
+  });
+  const int runs = host.runs;
+  commands.doubleClick({7, 7});
+  EXPECT_EQ(host.runs - runs, 4);
+  ASSERT_EQ(project().exposures.count(), 1);
+  EXPECT_EQ(project().occupancySchedules.findElement("office")->description,
+            "weekdays at the desk");
+  const OccupancySchedule* night = project().occupancySchedules.findElement("night");
+  ASSERT_NE(night, nullptr);
+  const Exposure& e = *project().exposures.at(1);
+  EXPECT_EQ(e.occupancy[2], ElementList<OccupancySchedule>::ref(night));
+  EXPECT_EQ(e.occupancy[1], ElementList<OccupancySchedule>::ref(
+                                project().occupancySchedules.findElement("office")));
+}
+
 }  // namespace
 }  // namespace mz

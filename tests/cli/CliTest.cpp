@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -757,6 +759,139 @@ TEST(DuctsCommand, OneLinePerSegmentWithWhatItTakesFromItsElement) {
   ASSERT_EQ(derived.status, 0) << derived.err;
   EXPECT_THAT(derived.out, StartsWith("main dct_dwc D=0.2 A=0.05 relativeRoughness=0.00045 "));
 }
+
+}  // namespace
+}  // namespace mz
+
+namespace mz {
+namespace {
+
+const std::string kTimeInputs = std::string(MULZON_TEST_DATA_DIR) + "/timeinputs/";
+
+struct FileCase {
+  std::vector<std::string> args;
+  int status;
+  std::string text;  // a part of the output, or of the message
+};
+
+void expectCases(std::span<const FileCase> cases) {
+  TempDir appData;
+  for (const FileCase& c : cases) {
+    const Outcome run = runMulzon(c.args, appData.path());
+    EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args) << run.err;
+    EXPECT_THAT(c.status == 0 ? run.out : run.err, HasSubstr(c.text))
+        << testing::PrintToString(c.args);
+  }
+}
+
+// Every kind of data file by its first word; a header of another version quotes its first line.
+TEST(DataFileCommands, HeaderOfEveryKind) {
+  const FileCase cases[] = {
+      {{"header", kTimeInputs + "wrapped.wth"},
+       0,
+       "kind WTH\ndescription Two days across the new year\ndays 12/31 to 1/1\n"},
+      {{"header", kTimeInputs + "outdoor.ctm"}, 0, "kind CTM\n"},
+      {{"header", kTimeInputs + "outdoor.ctm"}, 0, "names 2 CO2 O3\n"},
+      {{"header", kTimeInputs + "controls.cvf"}, 0, "days 2/28 to 3/1\nnames 2 Tsupply damper\n"},
+      {{"header", kTimeInputs + "occupancy.dvf"}, 0, "kind DVF\ndescription Occupied flag\n"},
+      {{"header", kTimeInputs + "site.wpc"},
+       0,
+       "kind WPC 2.4\ndescription Two openings of a test building\ndays 1/1 to 1/1\n"
+       "locations 2\n"},
+      {{"header", kTimeInputs + "old.cvf"},
+       1,
+       "Invalid header data: ContinuousValuesFile MulzonW 2.0"},
+      {{"header", std::string(MULZON_TEST_DATA_DIR) + "/prj/small.prj"},
+       1,
+       "not a weather, contaminant, values or WPC file: MulzonW 3.0"},
+      {{"header", kTimeInputs + "missing.wth"}, 1, "cannot read"},
+      {{"header"}, 2, ""},
+  };
+  expectCases(cases);
+}
+
+// wrapped.wth runs from 12/31 to 1/1; short.wth ends before its last day's 24:00:00.
+TEST(DataFileCommands, WeatherSummaryAndRecordsInForce) {
+  const std::string wrapped = kTimeInputs + "wrapped.wth";
+  // The largest dynamic pressure: the largest wind in the densest air of the file.
+  const double pdyn = 0.5 * 102000.0 / (287.055 * 265.0) * 6.0 * 6.0;
+  const FileCase cases[] = {
+      {{"weather", wrapped},
+       0,
+       "days 12/31 to 1/1\nrecords 5\nmin Ta 265 K\nmax Pb 102000 Pa\nmax Ws 6 m/s\n" +
+           cformat("max pdyn %g Pa\n", pdyn)},
+      {{"weather", wrapped, "--at", "12/31", "00:00:00"},
+       0,
+       "12/31 00:00:00 270 101000 2 180 0 0 0 0 0 0\n"},
+      {{"weather", wrapped, "--at", "Dec31", "23:00:00"},
+       0,
+       "12/31 12:00:00 275 101500 6 270 0 0 0 0 0 0\n"},
+      {{"weather", wrapped, "--at", "1/1", "12:00:00"}, 0, "1/1 06:00:00 265 102000 4 0 "},
+      {{"weather", wrapped, "--at", "Jan01", "24:00:00"}, 0, "1/1 24:00:00 268 101800 1 45 "},
+      {{"weather", wrapped, "--at", "1/2", "00:00:00"}, 1, "no record at or before 1/2 00:00:00"},
+      {{"weather", wrapped, "--at", "2/30", "00:00:00"}, 1, "not of the form"},
+      {{"weather", wrapped, "--at", "1/1", "25:00:00"}, 1, "not of the form"},
+      {{"weather", kTimeInputs + "short.wth"}, 1, "short.wth"},
+      {{"weather", kTimeInputs + "short-record.wth"}, 1, "short-record.wth"},
+      {{"weather", kTimeInputs + "outdoor.ctm"}, 1, "Bad weather file: "},
+      {{"weather", wrapped, "--at", "1/1"}, 2, ""},
+  };
+  expectCases(cases);
+}
+
+TEST(DataFileCommands, ValuesOfContaminantAndValuesFiles) {
+  const FileCase cases[] = {
+      {{"values", kTimeInputs + "controls.cvf"},
+       0,
+       "kind CVF\ndescription Supply temperature and damper position\ndays 2/28 to 3/1\n"
+       "names 2 Tsupply damper\nrecords 4\n"},
+      {{"values", kTimeInputs + "controls.cvf", "--at", "Feb28", "12:00:00"},
+       0,
+       "2/28 08:00:00 289.15 1\n"},
+      {{"values", kTimeInputs + "occupancy.dvf", "--at", "7/4", "17:00:00"}, 0, "7/4 17:00:00 0\n"},
+      {{"values", kTimeInputs + "outdoor.ctm", "--at", "1/1", "13:00:00"},
+       0,
+       "1/1 12:00:00 0.00064 9e-08\n"},
+      {{"values", kTimeInputs + "occupancy.dvf", "--at", "7/3", "12:00:00"},
+       1,
+       "no record at or before 7/3 12:00:00"},
+      {{"values", kTimeInputs + "old.cvf"}, 1, "Bad CVF: "},
+      {{"values", kTimeInputs + "wrapped.wth"}, 1, "not a contaminant or values file"},
+      {{"values", kTimeInputs + "controls.cvf", "--at", "2/28", "8am"}, 1, "not of the form"},
+  };
+  expectCases(cases);
+}
+
+// W = 0.62472 Pw / (Pb - Pw), Pw = RH Pws(TA); Pws(293.15 K) = 2338.8 Pa, and saturated air at
+// 333.15 K (19,944 Pa of vapour) has no humidity ratio at 19,000 Pa.
+TEST(DataFileCommands, HumidityRatioAndItsRefusals) {
+  TempDir appData;
+  const Outcome run = runMulzon({"humidity", "293.15", "0.5", "101325"}, appData.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  double pws = 0, pw = 0, w = 0, fraction = 0;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "Pws %lf Pa\nPw %lf Pa\nW %lf kg/kg\nmass fraction %lf",
+                        &pws, &pw, &w, &fraction),
+            4)
+      << run.out;
+  EXPECT_NEAR(pws, 2338.8, 0.5);
+  EXPECT_NEAR(pw, 0.5 * pws, 1e-2);
+  EXPECT_NEAR(w, 0.62472 * pw / (101325.0 - pw), 1e-5 * w);  // printed to 6 digits
+  EXPECT_NEAR(w, 0.007294, 2e-6);
+  EXPECT_NEAR(fraction, w / (1.0 + w), 1e-5 * w);
+  const FileCase cases[] = {
+      {{"humidity", "333.15", "1", "19000"}, 1, "has no humidity ratio there"},
+      {{"humidity", "400", "0.5", "101325"}, 1, "TA must lie in 203 to 373 K"},
+      {{"humidity", "293.15", "1.5", "101325"}, 1, "RH must lie in 0 to 1"},
+      {{"humidity", "293.15", "0.5", "0"}, 1, "PB must be above 0 Pa"},
+      {{"humidity", "293.15", "0.5"}, 2, ""},
+      {{"humidity", "warm", "0.5", "101325"}, 2, ""},
+  };
+  expectCases(cases);
+}
+
+// mulzon wind, pld and wpc: a profile's fits at an angle, the openings' wind pressures, the path
+// location file against its fixture, and the WPC file made by a stand-in translator that ends
+// with each exit status.
 
 }  // namespace
 }  // namespace mz
