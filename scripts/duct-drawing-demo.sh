@@ -3,7 +3,9 @@
 # between two terminals, a second one teed into it (a junction), a third crossing it (a
 # crossing), a refused commit along the first duct shown in the error colour, Delete on the
 # crossing duct with its question, and a double click on a run opening its segment's sheet. Saves, checks the saved file with `mulzon check` and opens
-# it again. A screenshot of each step.
+# it again. Then the two-level duct system of tests/data/prj/two-level-ducts.prj: both levels,
+# the sheets of a terminal going down, of a tee junction and of a segment (its element and its
+# summary with Edit Color), and `mulzon check` passing on it. A screenshot of each step.
 #
 #   scripts/duct-drawing-demo.sh [folder]    screenshots into folder (default /tmp/duct-drawing-demo)
 #
@@ -77,3 +79,47 @@ echo "  mulzon check on the saved file:"
 APPDATA="$appdata" "$cli" check "$project" || echo "  (mulzon check: exit status $?)"
 start
 shot reopened "the saved project opened again"
+
+# The two-level duct system of tests/data/prj/two-level-ducts.prj: its sheets and its check.
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+project="$work/office-two-level.prj"
+cp tests/data/prj/two-level-ducts.prj "$project"
+# A double click on the cell at row $1, column $2; the sheet titled $3 is waited for and moved
+# beside the drawing.
+open_sheet() {
+  xdotool mousemove --window "$main" $((8 * $2 + 4)) $((48 + 8 * $1 + 4)) click --repeat 2 --delay 80 1
+  sleep 0.8
+  sheet=$(window "$3")
+  xdotool windowmove "$sheet" 330 120
+}
+start
+shot level1 "two-level ducts, level 1: terminals, the tee junction at (4,12), the crossing at (4,16), the junction going up at (4,20)"
+key Prior
+key ctrl+shift+b
+shot level2 "level 2 with the level below revealed: the terminal at (4,20) going down"
+open_sheet 4 20 '^Duct Terminal Properties$'
+shot terminal "Duct Terminal Properties of the terminal going down, its segment defined"
+key Escape
+key Next
+open_sheet 4 12 '^Duct Junction Properties$'
+shot junction "Duct Junction Properties of the tee junction"
+key Escape
+open_sheet 4 6 '^Duct Segment Properties$'
+shot segment-element "Duct Segment Properties: the Darcy-Colebrook element main on a rectangle"
+key ctrl+Tab
+shot segment-summary "the Segment page: length, Edit Color and the segment summary"
+key Escape
+echo "  mulzon check on the two-level project:"
+set +e
+APPDATA="$appdata" "$cli" check "$project" >"$work/check.txt" 2>&1
+status=$?
+set -e
+echo "\$ mulzon check two-level-ducts.prj; echo \$?" >"$work/check-shown.txt"
+cat "$work/check.txt" >>"$work/check-shown.txt"
+echo "$status" >>"$work/check-shown.txt"
+step=$((step + 1))
+convert -size 640x120 -background white -fill black -font DejaVu-Sans-Mono -pointsize 16 \
+  caption:"$(cat "$work/check-shown.txt")" "$out/$(printf '%02d' "$step")-check.png"
+echo "  $(printf '%02d' "$step")-check.png: mulzon check on the two-level project (exit status $status)"
