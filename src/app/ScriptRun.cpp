@@ -35,14 +35,18 @@ std::optional<int> entryOf(const std::vector<std::string>& entries, std::string_
   return number(word);
 }
 
-// The edit steps that run a command of the Edit menu.
+// The steps that run a command of the Edit or the Level menu.
 std::optional<int> editStep(std::string_view verb) {
   static constexpr std::pair<std::string_view, int> kSteps[] = {
       {"cut", cmd::kCut},
       {"copy", cmd::kCopy},
       {"paste", cmd::kPaste},
       {"delete", cmd::kDelete},
-      {"delete-network", cmd::kDeleteNetwork}};
+      {"delete-network", cmd::kDeleteNetwork},
+      {"copy-level", cmd::kCopyLevel},
+      {"paste-level-above", cmd::kPasteLevelAbove},
+      {"paste-level-below", cmd::kPasteLevelBelow},
+      {"delete-level", cmd::kDeleteLevel}};
   for (const auto& [name, id] : kSteps)
     if (verb == name) return id;
   return std::nullopt;
@@ -177,6 +181,12 @@ bool ScriptRunner::run(Sheet& sheet) {
   if (!sheet.host()) sheet.setHost(this);
   // A sheet built in layers (a base and its type) shows its work copy once it is whole.
   sheet.showAll();
+  if (sheetStep_) {
+    const auto step = std::move(sheetStep_);
+    sheetStep_ = nullptr;
+    step(sheet);
+    return sheet.state() == SheetState::Accepted;
+  }
   while (failure_.empty() && sheet.state() == SheetState::Open) {
     if (next_ >= lines_.size()) {
       fail("the script ended with the sheet " + inQuotes(sheet.caption()) + " open");
@@ -226,6 +236,24 @@ bool ScriptRunner::runLine(const std::vector<std::string>& words, Sheet* sheet) 
   if (const std::optional<int> id = editStep(verb)) {
     if (words.size() != 1) return fail(verb + " takes no words");
     commands_.dispatchCommand(*id);
+    return true;
+  }
+  if (verb == "level-data") {
+    if (words.size() != 4) return fail("level-data takes NAME REF HT");
+    // The level data dialog of the current level: the name and the heights in metres, then OK.
+    sheetStep_ = [words](Sheet& dialog) {
+      for (const char* id : {"refHt", "height"}) dialog.changeUnit(id, 0);
+      if (dialog.edit("name", words[1]) &&
+          (!dialog.field("refHt")->enabled || dialog.edit("refHt", words[2])) &&
+          dialog.edit("height", words[3]))
+        dialog.ok();
+      if (dialog.state() == SheetState::Open) dialog.cancel();
+    };
+    commands_.dispatchCommand(cmd::kEditLevel);
+    if (sheetStep_) {
+      sheetStep_ = nullptr;
+      return fail("level-data: the level data dialog did not open");
+    }
     return true;
   }
   if (verb == "delete-box") {

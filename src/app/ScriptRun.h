@@ -16,6 +16,11 @@
 //                      multiple deletion in the box from R1 C1 to R2 C2 of the kinds (all, or
 //                      wall,zone,path,ahs,supply,return,duct,source,occupant,control,annotation)
 //                      on the levels (all, current, or numbers such as 1,3)
+//   copy-level | paste-level-above | paste-level-below | delete-level   the Level menu's
+//                      commands on the current level
+//   level-data NAME REF HT
+//                      the level data dialog of the current level: its name, reference height
+//                      (taken on the lowest level only) and height in metres, then OK
 // in an open sheet:
 //   page N|TITLE       go to a page (its checks run first)
 //   set FIELD TEXT     type TEXT into a field and leave it
@@ -28,6 +33,7 @@
 // FIELD is a field's id or label. A line that cannot be done ends the run and names its
 // number; a refusal of the sheet's own rules is not such a line (its notice is shown).
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -68,6 +74,8 @@ class ScriptRunner final : public SheetHost {
   std::ostream& out_;
   std::string failure_;
   SheetHost* previousHost_;
+  // What a step that opens a sheet does in it, instead of the lines that follow.
+  std::function<void(Sheet&)> sheetStep_;
 };
 
 // A line split into words; double quotes keep blanks in a word.

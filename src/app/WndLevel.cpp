@@ -67,6 +67,14 @@ bool MainCommands::runLevelCommand(int id) {
       life_.storeCurrentLevel();
       life_.levelCopy().copy(*project.current());
       break;
+    case cmd::kPasteLevelAbove:
+    case cmd::kPasteLevelBelow:
+      switchToolOff();
+      if (Level* copied = project.levels.find(life_.levelCopy().level())) {
+        life_.insertBlankLevel(id == cmd::kPasteLevelAbove);
+        pasteLevel(life_.checkContext(), *copied);
+      }
+      break;
     case cmd::kDeleteLevel:
       switchToolOff();
       if (deleteCurrentLevel(project, life_.pad(), life_.host(), session_.reporter))

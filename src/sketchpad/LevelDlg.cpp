@@ -1,14 +1,18 @@
 #include "sketchpad/LevelDlg.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "foundation/Formats.h"
+#include "sketchpad/CheckSteps.h"
 #include "sketchpad/DuctDraw.h"
+#include "sketchpad/ItemCopy.h"
 #include "sketchpad/SketchHost.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
+#include "sketchpad/SketchZones.h"
 
 namespace mz {
 
@@ -81,6 +85,55 @@ void cutVerticalDucts(Project& project, SketchHost& host, Level* above, Level* b
   if (below)
     for (LevelItem& item : below->items)
       if (hasFlag(item.code, flag::kJunction)) item.code = withoutVerticalDuct(item.code, false);
+}
+
+bool comesUp(std::uint8_t code) {
+  return code == duct::kJunctionUp || code == duct::kJunctionUpDown || code == kTerminalUpIcon;
+}
+
+// The copied level's items with copies of their records, for the current level of the pad
+// (whose sub copy shows the level below the new one).
+std::vector<LevelItem> pastedItems(Project& project, const SketchPad& pad, ErrorReporter& reporter,
+                                   const std::vector<LevelItem>& copied) {
+  const Ref<Level> here = project.currentLevel;
+  const LevelLayers& below = pad.sub();
+  std::map<std::int32_t, std::int32_t> segments;  // old number, copy
+  std::vector<LevelItem> items;
+  for (LevelItem item : copied) {
+    const std::uint16_t flags = symbolFlags(item.code);
+    const std::uint8_t code = item.code;
+    // Control links and nodes belong to the network of the copied level.
+    if (flags & flag::kStoredControl) continue;
+    if (item.number > 0 && !(flags & flag::kWallNode)) {
+      if (flags & flag::kJunction) {
+        CopyPlace place{here, false, {}};
+        const bool down = withoutVerticalDuct(code, true) != code;
+        if (down && pad.hasSubLevel() && comesUp(below.ducts.at(item.row, item.column))) {
+          place.goesDown = true;
+          place.junctionBelow = project.junctions.ref(below.paths.at(item.row, item.column));
+        } else if (down) {
+          item.code = withoutVerticalDuct(code, true);
+        }
+        item.number = copyDuctRecord(project, code, item.number, place);
+      } else if (flags & flag::kStoredDuct) {
+        auto [at, added] = segments.try_emplace(item.number, 0);
+        if (added) at->second = copyDuctRecord(project, code, item.number, {here, false, {}});
+        item.number = at->second;
+      } else if (code == icon::kAhs || code == icon::kExposure || code == icon::kExposure2) {
+        continue;
+      } else if (code == icon::kPhantom || code == icon::kAmbient) {
+        // A phantom takes the zone below it when the level is loaded; ambient keeps -1.
+      } else if (isPathIcon(code) || code == icon::kSupply || code == icon::kReturn ||
+                 code == icon::kSourceSink || code == icon::kZone || code == icon::kAnnotation) {
+        item.number = copyIconRecord(project, code, item.number, {here, false, {}});
+      } else {
+        reporter.report(Severity::Error, {"Unrecognized icon: ", formatInt(code)});
+        continue;
+      }
+    }
+    items.push_back(item);
+  }
+  return items;
 }
 
 }  // namespace
@@ -193,6 +246,28 @@ bool deleteCurrentLevel(Project& project, SketchPad& pad, SketchHost& host,
   showLevel(pad, project.levels, *next);
   project.marks.modified = true;
   return true;
+}
+
+void pasteLevel(CheckContext& context, const Level& copied) {
+  Project& project = context.project;
+  SketchPad& pad = context.pad;
+  Level& target = *project.current();
+  target.delHt = copied.delHt;
+  stackLevels(project.levels);
+  showLevel(pad, project.levels, target);
+  target.items = pastedItems(project, pad, pad.reporter(), copied.items);
+  showLevel(pad, project.levels, target);
+  identifyZonesFully(pad, SketchCopy::Current, true);
+  storeLevel(pad, target);
+  // Floor paths of the level above stand on the new level's zones now.
+  rederiveLinks(context);
+  if (Level* above = project.levels.above(target)) {
+    showCurrent(context, *above);
+    rederiveLinks(context);
+    storeCurrent(context);
+    showCurrent(context, target);
+  }
+  project.marks.modified = true;
 }
 
 }  // namespace mz

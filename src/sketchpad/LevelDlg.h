@@ -14,6 +14,7 @@
 namespace mz {
 
 class SketchHost;
+struct CheckContext;
 
 inline constexpr std::size_t kLevelNameSize = 16;         // 15 characters at most
 inline constexpr float kLowestReferenceHeight = -998.0f;  // m
@@ -67,5 +68,13 @@ bool applyLevelData(Project& project, SketchPad& pad, ErrorReporter& reporter, L
 // neighbours; the level below (or above) becomes current. False when nothing was deleted.
 bool deleteCurrentLevel(Project& project, SketchPad& pad, SketchHost& host,
                         ErrorReporter& reporter);
+
+// Paste Level, after a blank level was inserted and made current: it takes the copied level's
+// height and a copy of its drawing whose records are copies of their own (on the new level): no
+// control links, no simple AHS and no exposures; phantoms continue the zones of the new level
+// below; a junction keeps its downward duct where a junction comes up below it, else it loses
+// its way down. Unknown icons are errors and left out. The levels are stacked and the records
+// of the new level and of the one above it follow their drawings.
+void pasteLevel(CheckContext& context, const Level& copied);
 
 }  // namespace mz

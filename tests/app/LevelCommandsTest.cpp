@@ -112,5 +112,37 @@ TEST_F(LevelCommands, DeleteLevelAsksAndTheLevelBelowBecomesCurrent) {
   savedCleanly();
 }
 
+TEST_F(LevelCommands, LevelStepsOfEditScriptsSaveCleanly) {
+  open("small.prj");  // zones 1 and 2 with paths on the ground, zone 3 and a phantom above
+  ASSERT_EQ(project().zones.count(), 3);
+  ASSERT_TRUE(play("copy-level\npaste-level-above")) << failure;
+  ASSERT_EQ(project().levels.size(), 3u);
+  EXPECT_EQ(project().current(), &at(1));
+  EXPECT_EQ(project().zones.count(), 5);
+  EXPECT_EQ(project().paths.count(), 5);
+  EXPECT_FALSE(pasteEnabled());
+  EXPECT_EQ(heights(), (std::vector<float>{0, 3, 3, 3, 6, 3}));
+  savedCleanly();
+
+  // The lowest level: its name and both heights, with Yes to the volume question.
+  ASSERT_TRUE(play("command 411\nanswer yes\nlevel-data Ground -1 4")) << failure;
+  EXPECT_EQ(at(0).name, "Ground");
+  EXPECT_EQ(heights(), (std::vector<float>{-1, 4, 3, 3, 6, 3}));
+  // A refused name changes nothing and the script goes on.
+  ASSERT_TRUE(play("level-data Bad,Name 0 3")) << failure;
+  EXPECT_EQ(at(0).name, "Ground");
+  EXPECT_NE(messages.str().find("Commas not permitted in name"), std::string::npos);
+  savedCleanly();
+
+  // The pasted level under the phantom level goes; the phantom above it is converted.
+  ASSERT_TRUE(play("command 409\ncommand 408\nanswer yes\ndelete-level")) << failure;
+  ASSERT_EQ(project().levels.size(), 2u);
+  EXPECT_NE(messages.str().find("Delete this level and convert \nthe 1 phantom zone(s) above "
+                                "\nit to undefined zone(s)?"),
+            std::string::npos)
+      << messages.str();
+  savedCleanly();
+}
+
 }  // namespace
 }  // namespace mz

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SketchFixture.h"
+#include "sketchpad/CheckSteps.h"
 #include "sketchpad/DuctDraw.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
@@ -20,18 +21,20 @@ const std::string kRoom =
 const std::string kAbove =
     lines({"..........", ".+-----+..", ".|.P...|P.", ".|.....|..", ".+-----+..", ".........."});
 
-struct LevelFixture : ::testing::Test {
+// Levels drawn from texts over a project, with the pad and host of the level operations.
+struct Stack {
   test::Diagnostics diag;
   Project project;
   SketchPad pad{diag.reporter};
   ProjectSketchHost host{project, diag.reporter};
 
-  // Levels of 3 m from 0 m, drawn from the texts, the first the lowest; the lowest is current.
+  // Levels of 3 m from 0 m, drawn from the texts (empty: an empty level), the first the lowest;
+  // the lowest is current.
   void build(std::initializer_list<std::string_view> drawings) {
     const Level* below = nullptr;
     for (std::string_view text : drawings) {
       Level& level = project.addLevel(below);
-      level.items = parsed(text).items;
+      if (!text.empty()) level.items = parsed(text).items;
       below = &level;
     }
     ASSERT_TRUE(pad.allocateLayers(6, 10));
@@ -52,6 +55,8 @@ struct LevelFixture : ::testing::Test {
   }
   std::vector<UiEvent> questions() const { return diag.ui.eventsOf(UiEvent::Kind::YesNo); }
 };
+
+struct LevelFixture : ::testing::Test, Stack {};
 
 TEST(LevelName, IsOneTokenOfTheProjectFile) {
   struct Case {
@@ -78,32 +83,24 @@ TEST(LevelName, IsOneTokenOfTheProjectFile) {
   }
 }
 
-TEST_F(LevelFixture, HeightChangeScalesZoneVolumesOnYesAndRaisesTheLevelsAbove) {
+TEST(LevelData, HeightChangeScalesZoneVolumesOnYesAndRaisesTheLevelsAbove) {
   for (Answer answer : {Answer::Yes, Answer::No}) {
     SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
-    test::Diagnostics fresh;
-    Project p;
-    Level& ground = p.addLevel(nullptr);
-    ground.items = parsed(kRoom).items;
-    Level& first = p.addLevel(&ground);
-    p.addLevel(&first);
-    Zone zone = p.newZone();
+    Stack s;
+    s.build({kRoom, "", ""});
+    Zone zone = s.project.newZone();
     zone.Vol = 30.0f;
-    ASSERT_EQ(p.addZone(zone), 1);
-    p.currentLevel = Levels::ref(&ground);
-    SketchPad sp(fresh.reporter);
-    ASSERT_TRUE(sp.allocateLayers(6, 10));
-    ASSERT_TRUE(showLevel(sp, p.levels, ground));
-    fresh.ui.answer(answer);
-    ASSERT_TRUE(applyLevelData(p, sp, fresh.reporter, ground, {"Ground", 0.0f, 4.0f, 0}, "4 m"));
-    EXPECT_EQ(fresh.ui.eventsOf(UiEvent::Kind::YesNo).at(0).text,
+    ASSERT_EQ(s.project.addZone(zone), 1);
+    s.diag.ui.answer(answer);
+    ASSERT_TRUE(applyLevelData(s.project, s.pad, s.diag.reporter, s.at(0),
+                               {"Ground", 0.0f, 4.0f, 0}, "4 m"));
+    EXPECT_EQ(s.questions().at(0).text,
               "Adjust zone volumes on level Ground based on new level height of 4 m?");
-    EXPECT_FLOAT_EQ(p.zones.at(1)->Vol, answer == Answer::Yes ? 40.0f : 30.0f);
-    EXPECT_EQ(ground.name, "Ground");
-    EXPECT_FLOAT_EQ(p.levels[1].refHt, 4.0f);
-    EXPECT_FLOAT_EQ(p.levels[2].refHt, 7.0f);
-    EXPECT_TRUE(p.marks.modified);
-    EXPECT_TRUE(fresh.messages().empty());
+    EXPECT_FLOAT_EQ(s.project.zones.at(1)->Vol, answer == Answer::Yes ? 40.0f : 30.0f);
+    EXPECT_EQ(s.at(0).name, "Ground");
+    EXPECT_EQ(s.heights(), (std::vector<float>{0, 4, 4, 3, 7, 3}));
+    EXPECT_TRUE(s.project.marks.modified);
+    EXPECT_TRUE(s.diag.messages().empty());
   }
 }
 
@@ -174,31 +171,24 @@ TEST_F(LevelFixture, DeleteLevelRefusedWhileOccupantsVisitItsZones) {
   EXPECT_EQ(parsed(kAbove).items, at(1).items);
 }
 
-TEST_F(LevelFixture, DeleteLevelConvertsEveryPhantomAboveOnYes) {
+TEST(DeleteLevel, ConvertsEveryPhantomAboveOnYes) {
   for (Answer answer : {Answer::No, Answer::Yes}) {
     SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
-    test::Diagnostics fresh;
-    Project p;
-    Level& ground = p.addLevel(nullptr);
-    ground.items = parsed(kRoom).items;
-    Level& first = p.addLevel(&ground);
-    first.items = parsed(kAbove).items;
-    first.delHt = 4.0f;
+    Stack s;
+    s.build({kRoom, kAbove});
+    Project& p = s.project;
+    s.at(1).delHt = 4.0f;
     for (int i = 0; i < 7; ++i) p.addZone(p.newZone());
-    for (LevelItem& item : ground.items)
+    for (LevelItem& item : s.at(0).items)
       if (item.code == icon::kZone) item.number = 7;
+    s.show(0);
     p.addPath(p.newPath({}));
     p.addNote({});
     p.addCss(p.newSourceSink());
     p.addExposure(p.newExposure());
-    p.currentLevel = Levels::ref(&ground);
-    SketchPad sp(fresh.reporter);
-    ProjectSketchHost h(p, fresh.reporter);
-    ASSERT_TRUE(sp.allocateLayers(6, 10));
-    ASSERT_TRUE(showLevel(sp, p.levels, ground));
-    fresh.ui.answer(answer);
-    EXPECT_EQ(deleteCurrentLevel(p, sp, h, fresh.reporter), answer == Answer::Yes);
-    EXPECT_EQ(fresh.ui.eventsOf(UiEvent::Kind::YesNo).at(0).text,
+    s.diag.ui.answer(answer);
+    EXPECT_EQ(deleteCurrentLevel(p, s.pad, s.host, s.diag.reporter), answer == Answer::Yes);
+    EXPECT_EQ(s.questions().at(0).text,
               "Delete this level and convert \nthe 2 phantom zone(s) above \nit to undefined "
               "zone(s)?");
     if (answer == Answer::No) {
@@ -207,12 +197,11 @@ TEST_F(LevelFixture, DeleteLevelConvertsEveryPhantomAboveOnYes) {
       continue;
     }
     ASSERT_EQ(p.levels.size(), 1u);
-    Level& left = p.levels[0];
-    EXPECT_EQ(Levels::ref(&left), p.currentLevel);
+    Level& left = s.at(0);
+    EXPECT_EQ(p.current(), &left);
     EXPECT_EQ(left.number, 1);
     // The level above keeps its elevation: only the lowest level's is free.
-    EXPECT_FLOAT_EQ(left.refHt, 3.0f);
-    EXPECT_FLOAT_EQ(left.delHt, 4.0f);
+    EXPECT_EQ(s.heights(), (std::vector<float>{3, 4}));
     int undefined = 0;
     for (const LevelItem& item : left.items) {
       EXPECT_NE(item.code, icon::kPhantom);
@@ -226,8 +215,8 @@ TEST_F(LevelFixture, DeleteLevelConvertsEveryPhantomAboveOnYes) {
     EXPECT_EQ(p.annotations.at(1), nullptr);
     EXPECT_EQ(p.sourceSinks.at(1), nullptr);
     EXPECT_NE(p.exposures.at(1), nullptr);
-    EXPECT_EQ(sp.current().sketch.at(2, 3), icon::kZone);
-    EXPECT_EQ(sp.current().zones.at(2, 3), zonemap::kUndefined);
+    EXPECT_EQ(s.pad.current().sketch.at(2, 3), icon::kZone);
+    EXPECT_EQ(s.pad.current().zones.at(2, 3), zonemap::kUndefined);
     EXPECT_TRUE(p.marks.modified);
   }
 }
@@ -288,6 +277,141 @@ TEST_F(LevelFixture, DeletedLevelTakesTheVerticalDuctsThatJoinIt) {
   EXPECT_EQ(at(0).items.at(0).code, duct::kJunction);
   EXPECT_EQ(at(1).items.at(0).code, duct::kJunction);
   EXPECT_NE(project.junctions.at(1), nullptr);
+}
+
+// A level to copy: the room of kRoom with a simple AHS, an exposure and a control node in it.
+const std::string kFurnished =
+    lines({"..........", ".+-F1---+.", ".|Z1S1H1|.", ".|N1X1..|.", ".+------+.", "@ 3 6 181 1"});
+
+struct PasteFixture : LevelFixture {
+  ProblemList problems;
+  CheckContext context{project, pad, problems, nullptr};
+
+  // Zone 1 and path 1 (with its filter) for the room, then a simple AHS (zones 2 and 3, paths
+  // 2 to 4), source/sink 1, note 1 and exposure 1.
+  void furnish() {
+    project.addZone(project.newZone());
+    AirflowPath path = project.newPath({kDirDown, -1, 1});
+    path.filter = project.filters.ref(project.addFilter({}));
+    path.level = Levels::ref(&at(0));
+    project.addPath(path);
+    SimpleAhs& ahs = project.createAhs(diag.reporter, "sys");
+    ASSERT_EQ(ahs.number, 1);
+    project.addCss(project.newSourceSink());
+    project.addNote({});
+    project.addExposure(project.newExposure());
+  }
+  // Inserts a blank level as the Level menu does and pastes `copied` into it.
+  Level& paste(const Level& copied, bool above) {
+    Level& current = *project.current();
+    storeLevel(pad, current);
+    Level* below = above ? &current : project.levels.below(current);
+    Level& added = below ? project.addLevel(below, current.delHt) : project.addLevel(nullptr);
+    stackLevels(project.levels);
+    showLevel(pad, project.levels, added);
+    pasteLevel(context, copied);
+    return added;
+  }
+  std::vector<LevelItem> withoutWalls(const Level& level) {
+    std::vector<LevelItem> out;
+    for (const LevelItem& item : level.items)
+      if (!isWallCode(item.code)) out.push_back(item);
+    return out;
+  }
+};
+
+TEST_F(PasteFixture, PastedLevelHasRecordsOfItsOwnWithoutAhsExposureAndControls) {
+  build({kFurnished, kAbove});
+  furnish();
+  at(0).delHt = 2.5f;
+  Level& added = paste(at(0), true);
+  ASSERT_EQ(&added, &at(1));
+  EXPECT_EQ(heights(), (std::vector<float>{0, 2.5f, 2.5f, 2.5f, 5, 3}));
+  const std::vector<LevelItem> expected = {{1, 3, icon::kPath, 5},
+                                           {2, 2, icon::kZone, 4},
+                                           {2, 4, icon::kSourceSink, 2},
+                                           {3, 2, icon::kAnnotation, 2}};
+  EXPECT_EQ(withoutWalls(added), expected);
+  EXPECT_EQ(project.paths.count(), 5);
+  EXPECT_EQ(project.zones.count(), 4);
+  EXPECT_EQ(project.exposures.count(), 1);
+  EXPECT_EQ(project.ahs.size(), 1u);
+  // The copies stand on the new level; the path has a filter of its own.
+  EXPECT_EQ(project.zones.at(4)->level, Levels::ref(&added));
+  const AirflowPath& copy = *project.paths.at(5);
+  EXPECT_EQ(copy.level, Levels::ref(&added));
+  EXPECT_EQ(project.filters.numberOf(copy.filter), 2);
+  EXPECT_EQ(copy.to, project.zones.ref(4));
+  // The original is untouched, and nothing was reported (no level errors).
+  EXPECT_EQ(project.paths.at(1)->level, Levels::ref(&at(0)));
+  EXPECT_EQ(project.filters.numberOf(project.paths.at(1)->filter), 1);
+  EXPECT_TRUE(diag.messages().empty()) << diag.messages().front();
+  EXPECT_EQ(diag.reporter.errorCount(), 0);
+  EXPECT_TRUE(project.marks.modified);
+}
+
+TEST_F(PasteFixture, PastedPhantomsContinueTheZonesBelowTheNewLevel) {
+  build({kRoom, kAbove});
+  project.addZone(project.newZone());
+  // Pasted below the phantom level: over the room of the ground, the phantom continues zone 1.
+  show(1);
+  Level& added = paste(at(1), false);
+  ASSERT_EQ(&added, &at(1));
+  std::vector<std::int32_t> phantoms;
+  for (const LevelItem& item : added.items)
+    if (item.code == icon::kPhantom) phantoms.push_back(item.number);
+  EXPECT_EQ(phantoms, (std::vector<std::int32_t>{1, zonemap::kUndefined}));
+}
+
+TEST_F(PasteFixture, UnknownIconsAreReportedAndLeftOut) {
+  build({lines({"grid 6 10", "@ 2 2 200 4"}), kRoom});
+  show(1);  // a code without symbol would not be stored from the layers
+  Level& added = paste(at(0), true);
+  EXPECT_TRUE(added.items.empty());
+  EXPECT_EQ(diag.messages(), std::vector<std::string>{"Unrecognized icon: 200"});
+}
+
+// The copied junction goes down at (2, 4): the copy keeps a duct of its own only over a junction
+// that comes up.
+TEST_F(PasteFixture, JunctionCopiesGoDownOnlyOntoAJunctionComingUp) {
+  for (const bool comingUp : {true, false}) {
+    SCOPED_TRACE(comingUp ? "junction below" : "nothing below");
+    test::Diagnostics fresh;
+    Project p;
+    SketchPad sp(fresh.reporter);
+    ProblemList list;
+    CheckContext c{p, sp, list, nullptr};
+    Level& ground = p.addLevel(nullptr);
+    Level& first = p.addLevel(&ground);
+    ground.items = parsed(lines({"grid 6 10", "@ 2 4 159 1"})).items;
+    first.items = parsed(lines({"grid 6 10", "@ 2 4 160 2"})).items;
+    p.addJunction(p.newJunction(duct::kJunctionUp));
+    p.addJunction(p.newJunction(duct::kJunctionDown));
+    p.addDuct(p.newDuct(kDirToBelow));
+    p.junctions.at(2)->duct = p.ducts.ref(1);
+    Level& base = p.addLevel(&first);  // the level the copy goes on
+    if (comingUp) base.items = parsed(lines({"grid 6 10", "@ 2 4 159 3"})).items;
+    if (comingUp) p.addJunction(p.newJunction(duct::kJunctionUp));
+    ASSERT_TRUE(sp.allocateLayers(6, 10));
+    Level& added = p.addLevel(&base);
+    p.currentLevel = Levels::ref(&added);
+    ASSERT_TRUE(showLevel(sp, p.levels, added));
+    pasteLevel(c, first);
+    ASSERT_EQ(added.items.size(), 1u);
+    const LevelItem& item = added.items[0];
+    EXPECT_EQ(item.code, comingUp ? duct::kJunctionDown : duct::kJunction);
+    const Junction& copy = *p.junctions.at(item.number);
+    EXPECT_NE(item.number, 2);
+    EXPECT_EQ(static_cast<bool>(copy.duct), comingUp);
+    EXPECT_EQ(p.ducts.count(), comingUp ? 2 : 1);
+    if (comingUp) {
+      const DuctSegment& down = *p.ducts.find(copy.duct);
+      EXPECT_EQ(down.from, p.junctions.ref(item.number));
+      EXPECT_EQ(down.to, p.junctions.ref(3));
+    }
+    // The original keeps its own duct.
+    EXPECT_EQ(p.junctions.at(2)->duct, p.ducts.ref(1));
+  }
 }
 
 TEST(LevelStack, ReferenceHeightsFollowTheLevelsBelow) {
