@@ -29,4 +29,14 @@ void bindInitialConcentration(Field& field, const Project& project, UnitConverte
   field.show(field);
 }
 
+void enableConcentrationFields(Field& list, Field& field, const Project& project) {
+  const bool any = project.nctm() > 0;
+  list.enabled = any;
+  field.enabled = any;
+  if (!any) {
+    field.text.clear();
+    field.units.clear();
+  }
+}
+
 }  // namespace mz

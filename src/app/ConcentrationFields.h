@@ -19,4 +19,8 @@ void showContaminants(Field& list, const Project& project, int selected);
 void bindInitialConcentration(Field& field, const Project& project, UnitConverter& units,
                               std::vector<float>& cc0, int index, int& unit);
 
+// Both fields are off while the project has no contaminants (the value and its units then
+// blank).
+void enableConcentrationFields(Field& list, Field& field, const Project& project);
+
 }  // namespace mz

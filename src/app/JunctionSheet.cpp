@@ -250,14 +250,8 @@ void JunctionSheet::update() {
   segment.text = downward_ ? "Edit Duct Segment" : "Define Duct Segment";
   segment.enabled = connectsDown(work_.icon) && host() != nullptr;
 
-  const bool any = context_.project.nctm() > 0;
-  findField(kContaminants)->enabled = any;
-  Field& concentration = *findField(kConcentration);
-  concentration.enabled = any;
-  if (!any) {
-    concentration.text.clear();
-    concentration.units.clear();
-  }
+  enableConcentrationFields(*findField(kContaminants), *findField(kConcentration),
+                            context_.project);
   enablePickButtons(reactionButtons_, d.editReaction, d.newReaction, unbound_note::kReactions, d,
                     true, static_cast<bool>(work_.reaction));
   if (terminal_) updateWind();

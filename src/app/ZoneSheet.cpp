@@ -384,14 +384,8 @@ void ZoneSheet::update() {
                     unbound_note::kWeekSchedules, d, scheduled_, static_cast<bool>(work_.schedule));
   findField(kPressure)->enabled = !(work_.flags & ZoneFlag::VariablePressure);
 
-  const bool any = context_.project.nctm() > 0;
-  findField(kContaminants)->enabled = any;
-  Field& concentration = *findField(kConcentration);
-  concentration.enabled = any;
-  if (!any) {
-    concentration.text.clear();
-    concentration.units.clear();
-  }
+  enableConcentrationFields(*findField(kContaminants), *findField(kConcentration),
+                            context_.project);
   findField(kSum)->text = showReal(nonTraceSum(context_.project, work_.CC0).sum, 6);
   enablePickButtons(reactionButtons_, d.editReaction, d.newReaction, unbound_note::kReactions, d,
                     true, static_cast<bool>(work_.reaction));
