@@ -8,6 +8,8 @@
 #include "foundation/Heap.h"
 #include "model/Project.h"
 #include "sketchpad/SketchSymbols.h"
+#include "timeinputs/WeatherFile.h"
+#include "timeinputs/WpcFile.h"
 
 namespace mz {
 
@@ -36,22 +38,23 @@ int windBarDirection(const Project& project, const AirflowPath& path) {
   return project.zoneNumber(path.to) == -1 ? reverseDirection(path.dir) : path.dir;
 }
 
-bool WindPressureMode::enter(const Project& project, WindSource source) {
+bool WindPressureMode::enter(ErrorReporter& reporter, const Project& project, WindSource source) {
   source_ = source;
   record_ = 0;
   weatherFile_.reset();
   wpc_.reset();
   if (source == WindSource::WeatherFile) {
-    weatherFile_ =
-        readWeatherFile(reporter_, inProjectFolder(project, project.settings.files.weather));
-    if (!weatherFile_ || weatherFile_->records.empty()) return false;
+    auto read = readWeatherFile(reporter, inProjectFolder(project, project.settings.files.weather));
+    if (!read || read->records.empty()) return false;
+    weatherFile_ = std::make_shared<const WeatherFile>(std::move(*read));
   } else if (source == WindSource::Wpc) {
-    wpc_ = readWpcFile(reporter_, inProjectFolder(project, project.settings.files.wpc), 3,
-                       WpcMapping::Highlight);
-    if (!wpc_ || wpc_->records.empty()) return false;
+    auto read = readWpcFile(reporter, inProjectFolder(project, project.settings.files.wpc), 3,
+                            WpcMapping::Highlight);
+    if (!read || read->records.empty()) return false;
+    wpc_ = std::make_shared<const WpcFile>(std::move(*read));
   }
   active_ = true;
-  compute(project);
+  compute(reporter, project);
   return true;
 }
 
@@ -61,7 +64,8 @@ std::size_t WindPressureMode::recordCount() const {
   return 1;
 }
 
-bool WindPressureMode::move(const Project& project, int command, int jump) {
+bool WindPressureMode::move(ErrorReporter& reporter, const Project& project, int command,
+                            int jump) {
   if (!active_ || source_ == WindSource::Steady) return false;
   const std::size_t last = recordCount() - 1;
   std::size_t to = record_;
@@ -89,11 +93,11 @@ bool WindPressureMode::move(const Project& project, int command, int jump) {
   }
   if (to == record_) return false;
   record_ = to;
-  compute(project);
+  compute(reporter, project);
   return true;
 }
 
-void WindPressureMode::compute(const Project& project) {
+void WindPressureMode::compute(ErrorReporter& reporter, const Project& project) {
   if (source_ == WindSource::Wpc) {
     const auto v = wpc_->records.values(record_);
     ambientPressure_ = v[0];
@@ -119,7 +123,7 @@ void WindPressureMode::compute(const Project& project) {
     scale_ = windBarScale(dynamicPressure(weather_));
   }
   pressures_ = windPressures(project, weather_);
-  reporter_.logText(windPressureLines(weather_, pressures_));
+  reporter.logText(windPressureLines(weather_, pressures_));
 }
 
 std::string WindPressureMode::dateTimeText() const {

@@ -12,15 +12,15 @@
 
 #include "sketchpad/ResultBars.h"
 #include "sketchpad/SketchLayers.h"
-#include "timeinputs/WeatherFile.h"
 #include "timeinputs/WindPressures.h"
-#include "timeinputs/WpcFile.h"
 
 namespace mz {
 
 class ErrorReporter;
 class Project;
 struct AirflowPath;
+struct WeatherFile;
+struct WpcFile;
 struct Level;
 
 enum class WindSource { Steady = 0, WeatherFile = 1, Wpc = 2 };
@@ -35,18 +35,16 @@ int windBarDirection(const Project& project, const AirflowPath& path);
 
 class WindPressureMode {
  public:
-  explicit WindPressureMode(ErrorReporter& reporter) : reporter_(reporter) {}
-
   // Reads what the source needs and computes the pressures of its first record; false (after
   // the reader's report) when a file cannot be read.
-  bool enter(const Project& project, WindSource source);
+  bool enter(ErrorReporter& reporter, const Project& project, WindSource source);
   void leave() { active_ = false; }
   bool active() const { return active_; }
   WindSource source() const { return source_; }
 
   // Moves through the records (next, previous, first, last, or by `jump` records as far as
   // they go); false when no record can be passed. The pressures are computed again.
-  bool move(const Project& project, int command, int jump);
+  bool move(ErrorReporter& reporter, const Project& project, int command, int jump);
   std::size_t record() const { return record_; }
   // "Jan01/hh:mm:ss " of the current record; empty for the steady wind.
   std::string dateTimeText() const;
@@ -63,14 +61,13 @@ class WindPressureMode {
                          bool ambient) const;
 
  private:
-  void compute(const Project& project);
+  void compute(ErrorReporter& reporter, const Project& project);
   std::size_t recordCount() const;
 
-  ErrorReporter& reporter_;
   bool active_ = false;
   WindSource source_ = WindSource::Steady;
-  std::optional<WeatherFile> weatherFile_;
-  std::optional<WpcFile> wpc_;
+  std::shared_ptr<const WeatherFile> weatherFile_;
+  std::shared_ptr<const WpcFile> wpc_;
   std::size_t record_ = 0;
   WindWeather weather_;
   double density_ = 0.0, ambientPressure_ = 0.0;  // of the WPC record

@@ -17,6 +17,7 @@
 #include "app/Prjinout.h"
 #include "app/ResultsDisplay.h"
 #include "app/ResultsMode.h"
+#include "app/WindMode.h"
 #include "results/GrphFlow.h"
 #include "results/PlotSheet.h"
 #include "sheets/Sheet.h"
@@ -296,6 +297,9 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   // already in it) returns to normal mode.
   void toggleResultsMode();
   void leaveResultsMode();
+  // Enters wind-pressure mode (leaving results mode) or returns to normal mode.
+  void toggleWindPressureMode();
+  void showWindRecord();
   // The Results Display Window command, and its refresh for the cursor cell.
   void toggleResultsDisplay();
   void refreshResultsDisplay();
@@ -332,6 +336,9 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   ProblemsWindow problemsWindow_;
   SheetHost* sheetHost_ = nullptr;
   ResultsMode results_;
+  // Wind-pressure mode and the wind it shows (the Wind menu's User Set, Weather File or WPC).
+  WindPressureMode wind_;
+  WindSource windSource_ = WindSource::Steady;
   ResultsDisplaySheet resultsDisplay_;
   std::map<int, std::unique_ptr<PlotSheet>> plotControls_;
   std::optional<PlotPick> pick_;

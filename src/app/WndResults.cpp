@@ -32,7 +32,10 @@ std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
     case cmd::kJumpAhead:
     case cmd::kJumpBack:
     case cmd::kGoToDateTime:
-      // Only in results mode with results open.
+      // Only in results mode with results open, or in wind-pressure mode through the records
+      // of a file.
+      if (view_.mode == ViewMode::WindPressure && id != cmd::kGoToDateTime)
+        return CommandState{wind_.active() && wind_.source() != WindSource::Steady, false};
       return CommandState{view_.mode == ViewMode::Results && results_.active(), false};
     case kExportResults:
       return CommandState{results_.available() && view_.mode != ViewMode::WindPressure, false};
@@ -56,6 +59,12 @@ bool MainCommands::runResultsCommand(int id) {
     case cmd::kLastStep:
     case cmd::kJumpAhead:
     case cmd::kJumpBack:
+      if (view_.mode == ViewMode::WindPressure) {
+        if (wind_.move(session_.reporter, life_.project(), id,
+                       std::max<int>(1, session_.config.timeJump)))
+          showWindRecord();
+        return true;
+      }
       // Next, Previous and the jumps redraw only when the step moved; First and Last always.
       if (results_.step(id)) showTimeStep();
       return true;
@@ -121,6 +130,43 @@ void MainCommands::leaveResultsMode() {
   closePlotControls();
   results_.leave();
   view_.mode = ViewMode::Normal;
+}
+
+void MainCommands::toggleWindPressureMode() {
+  if (view_.mode != ViewMode::WindPressure) {
+    leaveResultsMode();
+    if (view_.resultsDisplay) {
+      view_.resultsDisplay = false;
+      window_.showResultsDisplay(false);
+    }
+    if (wind_.enter(session_.reporter, life_.project(), windSource_)) {
+      view_.mode = ViewMode::WindPressure;
+      switchToolOff();
+      updateToolbar(1, 0, 1, 0, 0);
+      setWindPressureStatus([this](CellPos cell) {
+        const Project& project = life_.project();
+        const Level* level = project.levels.find(project.currentLevel);
+        const SketchPad& pad = life_.pad();
+        const bool ambient =
+            pad.inside(cell.row, cell.column) && pad.current().zones.at(cell.row, cell.column) < 0;
+        return level ? wind_.statusText(project, *level, cell, ambient) : std::string();
+      });
+      showWindRecord();
+      return;
+    }
+  }
+  wind_.leave();
+  view_.mode = ViewMode::Normal;
+  updateToolbar(1, 1, 1, 1, 1);
+  showCursorCell();
+  window_.repaint();
+}
+
+void MainCommands::showWindRecord() {
+  if (!wind_.active()) return;
+  showCursorCell();
+  session_.ui.setStatusText(wind_.dateTimeText());
+  window_.repaint();
 }
 
 void MainCommands::goToDateTime() {

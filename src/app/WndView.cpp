@@ -41,7 +41,13 @@ std::optional<CommandState> MainCommands::viewCommandState(int id) const {
       return on(results_.available() || view_.mode == ViewMode::Results,
                 view_.mode == ViewMode::Results);
     case cmd::kWindPressureMode:
-      return on(false, view_.mode == ViewMode::WindPressure);
+      return on(true, view_.mode == ViewMode::WindPressure);
+    case cmd::kWindUserSet:
+      return on(true, windSource_ == WindSource::Steady);
+    case cmd::kWindWeatherFile:
+      return on(true, windSource_ == WindSource::WeatherFile);
+    case cmd::kWindWpc:
+      return on(true, windSource_ == WindSource::Wpc);
     case cmd::kControlLinks:
       return on(true, view_.showLinks);
     case cmd::kSketchNavigator:
@@ -74,12 +80,29 @@ std::optional<CommandState> MainCommands::viewCommandState(int id) const {
 bool MainCommands::runViewCommand(int id) {
   switch (id) {
     case cmd::kNormalMode:
+      wind_.leave();
       leaveResultsMode();
       updateToolbar(1, 1, 1, 1, 1);
       showCursorCell();
       break;
     case cmd::kResultsMode:
+      wind_.leave();
       toggleResultsMode();
+      break;
+    case cmd::kWindPressureMode:
+      toggleWindPressureMode();
+      break;
+    case cmd::kWindUserSet:
+    case cmd::kWindWeatherFile:
+    case cmd::kWindWpc:
+      windSource_ = id == cmd::kWindUserSet       ? WindSource::Steady
+                    : id == cmd::kWindWeatherFile ? WindSource::WeatherFile
+                                                  : WindSource::Wpc;
+      // A new source in wind-pressure mode shows its wind at once.
+      if (view_.mode == ViewMode::WindPressure &&
+          !wind_.enter(session_.reporter, life_.project(), windSource_))
+        toggleWindPressureMode();
+      showWindRecord();
       break;
     case cmd::kControlLinks:
       view_.showLinks = !view_.showLinks;

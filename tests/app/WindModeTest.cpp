@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ScriptedProject.h"
 #include "app/Commands.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
@@ -21,7 +22,7 @@ using test::Diagnostics;
 struct WindModeCase : ::testing::Test {
   std::unique_ptr<Project> project = test::windOpeningsProject();
   Diagnostics d;
-  WindPressureMode mode{d.reporter};
+  WindPressureMode mode;
   Level& ground = *project->levels.lowest();
   void SetUp() override {
     // Path 1 runs from ambient (its bar keeps its direction), path 2 is turned to run into
@@ -36,7 +37,7 @@ struct WindModeCase : ::testing::Test {
 };
 
 TEST_F(WindModeCase, BarsPointAwayFromAmbientOnTheScaleOfTheWind) {
-  ASSERT_TRUE(mode.enter(*project, WindSource::Steady));
+  ASSERT_TRUE(mode.enter(d.reporter, *project, WindSource::Steady));
   const double pdyn = 0.5 * 101325.0 / (287.055 * 293.15) * 16.0;
   EXPECT_NEAR(mode.scale(), pdyn, 1e-4);
   const auto bars = mode.bars(*project, ground, 7);
@@ -50,17 +51,17 @@ TEST_F(WindModeCase, BarsPointAwayFromAmbientOnTheScaleOfTheWind) {
   EXPECT_EQ(barLength(bars->entries[1].dP, bars->dPScale, 16),
             int(12.0 * 40.5 / double(float(pdyn)) * 16 / 4));
   EXPECT_EQ(mode.dateTimeText(), "");
-  EXPECT_FALSE(mode.move(*project, cmd::kNextStep, 1));
+  EXPECT_FALSE(mode.move(d.reporter, *project, cmd::kNextStep, 1));
   // A calm: the scale stays above 0.
   project->settings.runControl.windTest.Ws = 0.0f;
-  ASSERT_TRUE(mode.enter(*project, WindSource::Steady));
+  ASSERT_TRUE(mode.enter(d.reporter, *project, WindSource::Steady));
   EXPECT_DOUBLE_EQ(mode.scale(), 0.001);
 }
 
 TEST_F(WindModeCase, WeatherRecordsAreSteppedAndEachMoveComputesAgain) {
   project->settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
   project->settings.files.weather = "wrapped.wth";
-  ASSERT_TRUE(mode.enter(*project, WindSource::WeatherFile));
+  ASSERT_TRUE(mode.enter(d.reporter, *project, WindSource::WeatherFile));
   // The file's largest dynamic pressure: 6 m/s in the air of 265 K and 102000 Pa.
   EXPECT_NEAR(mode.scale(), 0.5 * 102000.0 / (287.055 * 265.0) * 36.0, 1e-9);
   EXPECT_EQ(mode.dateTimeText(), "Dec31/00:00:00 ");
@@ -75,10 +76,10 @@ TEST_F(WindModeCase, WeatherRecordsAreSteppedAndEachMoveComputesAgain) {
       {cmd::kLastStep, 1, true, 4},      {cmd::kFirstStep, 1, true, 0},
   };
   for (const auto& s : steps) {
-    EXPECT_EQ(mode.move(*project, s.command, s.jump), s.moves) << s.command;
+    EXPECT_EQ(mode.move(d.reporter, *project, s.command, s.jump), s.moves) << s.command;
     EXPECT_EQ(mode.record(), s.record) << s.command;
   }
-  ASSERT_TRUE(mode.move(*project, cmd::kNextStep, 1));
+  ASSERT_TRUE(mode.move(d.reporter, *project, cmd::kNextStep, 1));
   // 12:00 on Dec 31: 6 m/s from 270 degrees at 275 K and 101500 Pa.
   EXPECT_EQ(mode.dateTimeText(), "Dec31/12:00:00 ");
   const double pdyn = 0.5 * 101500.0 / (287.055 * 275.0) * 36.0;
@@ -91,6 +92,34 @@ TEST_F(WindModeCase, WeatherRecordsAreSteppedAndEachMoveComputesAgain) {
       cformat("; wP: %g Pa; Azimuth: 300; Profile: wall; Modifier: 0.36; Absolute: (1, 2, 1) m",
               mode.pressures()[0].wP));
   EXPECT_EQ(mode.statusText(*project, ground, {5, 12}, false), "");
+}
+
+using WindCommands = test::ScriptedProject;
+
+TEST_F(WindCommands, TheModeCommandEntersAndLeavesAndTheSourceDecidesTheStepping) {
+  open("every-section.prj");
+  auto state = [&](int id) { return commands.commandState(id); };
+  EXPECT_FALSE(state(cmd::kWindPressureMode).checked);
+  EXPECT_TRUE(state(cmd::kWindUserSet).checked);
+  commands.dispatchCommand(cmd::kWindPressureMode);
+  EXPECT_TRUE(state(cmd::kWindPressureMode).checked);
+  // The steady wind has no records to step through.
+  EXPECT_FALSE(state(cmd::kNextStep).enabled);
+  EXPECT_FALSE(state(cmd::kNormalMode).checked);
+  // A weather file that cannot be read leaves the mode.
+  life.project().settings.files.weather = "missing.wth";
+  commands.dispatchCommand(cmd::kWindWeatherFile);
+  EXPECT_TRUE(state(cmd::kWindWeatherFile).checked);
+  EXPECT_FALSE(state(cmd::kWindPressureMode).checked);
+  // The records of a readable one are stepped through.
+  life.project().settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
+  life.project().settings.files.weather = "wrapped.wth";
+  commands.dispatchCommand(cmd::kWindPressureMode);
+  EXPECT_TRUE(state(cmd::kWindPressureMode).checked);
+  EXPECT_TRUE(state(cmd::kNextStep).enabled);
+  commands.dispatchCommand(cmd::kWindPressureMode);
+  EXPECT_FALSE(state(cmd::kWindPressureMode).checked);
+  EXPECT_TRUE(state(cmd::kNormalMode).checked);
 }
 
 }  // namespace
