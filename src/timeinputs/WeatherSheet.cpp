@@ -81,9 +81,8 @@ void WeatherSheet::buildWeatherPage() {
   guardHumidity(*findField("Ta"), w.Ta);
   guardHumidity(*findField("Pb"), w.Pb);
   guardHumidity(*findField("rh"), w.rh);
-  addField(page, "W", "Humidity Ratio:", FieldKind::ReadOnly).unitLabel = "g (w)/kg (dry air)";
-  addField(page, "massFraction", "Mass Fraction:", FieldKind::ReadOnly).unitLabel =
-      "kg (w)/kg (air)";
+  addField(page, "W", "Humidity Ratio:", FieldKind::ReadOnly);
+  addField(page, "massFraction", "Mass Fraction:", FieldKind::ReadOnly);
   bindShort(addField(page, "day", "Day Type:", FieldKind::Integer), reporter(), w.day, 1, 12);
 }
 
@@ -150,9 +149,17 @@ void WeatherSheet::buildDisplayPage() {
 void WeatherSheet::update() {
   const SteadyWeather& w = work_.runControl.steady;
   const auto ratio = humidityRatio(w.Ta, w.rh, w.Pb);
-  showReadOnly(*findField("W"), ratio ? showReal(*ratio * 1000.0, 6) : std::string(" N/A"));
-  showReadOnly(*findField("massFraction"),
-               ratio ? showReal(*ratio / (1.0 + *ratio), 6) : std::string(" N/A"));
+  // The value and its unit in one text: a shown-only field has no unit selector beside it.
+  auto shown = [&ratio](double value, std::string_view unit) {
+    if (!ratio) return std::string(" N/A");
+    std::string text = showReal(value, 6);
+    text += ' ';
+    text += unit;
+    return text;
+  };
+  const double W = ratio.value_or(0.0);
+  showReadOnly(*findField("W"), shown(W * 1000.0, "g (w)/kg (dry air)"));
+  showReadOnly(*findField("massFraction"), shown(W / (1.0 + W), "kg (w)/kg (air)"));
   const ProjectDefaults& d = work_.defaults;
   showReadOnly(*findField("modifier"), showReal(windSpeedModifier(d.wH, d.Ao, d.a), 4));
 }
