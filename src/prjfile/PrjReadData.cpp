@@ -280,6 +280,8 @@ bool readFilters(ReadState& st) {
     }
     f.element = st.filterElements.at(element);
     FilterElement* fe = p.filterElements.find(f.element);
+    // Each filter is a use of its element, as the sheets that make and free filters count it.
+    ++fe->useCount;
     const auto* super = std::get_if<SuperFilterData>(&fe->typeData);
     std::optional<int> subs = in.countNext(super ? super->subElements.size() : 1);
     if (!subs) return false;

@@ -141,6 +141,42 @@ TEST_F(FiltersFixture, TheFilterDialogsAreBoundAndMakeTheirElementFromFilterProp
   EXPECT_EQ(filter.element, ElementList<FilterElement>::ref(sf2));
 }
 
+// The super filter (pf1, cef1, pf1) put on the office's interior path (number 3, row 3 column 7)
+// with a loading for its second stage, then the first stage's loading edited: the edit waits for
+// the path's OK. The filter counts as one use of its element, also once read back.
+TEST_F(FiltersFixture, AFilterOnAPathSavesAndReadsBackAndItsEditWaitsForThePathsOk) {
+  open("office.prj");
+  ASSERT_TRUE(play(kFiltersScript)) << failure;
+  ASSERT_TRUE(
+      play("dblclick 3 7\npage 1\npress newFilter\nchoose element sf1\nchoose loadings 1\n"
+           "set loading 0.3\npress replace\nok\nok\n"))
+      << failure << "\n"
+      << messages.str();
+  auto loadings = [this] {
+    const Project& project = life.project();
+    const Filter* filter = project.filters.find(project.paths.at(3)->filter);
+    EXPECT_NE(filter, nullptr);
+    std::vector<float> values;
+    if (!filter) return values;
+    EXPECT_EQ(project.filterElements.find(filter->element)->name, "sf1");
+    for (const FilterSubElement& sub : filter->subElements) values.push_back(sub.relativeLoading);
+    return values;
+  };
+  roundTrip();
+  EXPECT_THAT(loadings(), ElementsAre(0.0f, 0.3f, 0.0f));
+  EXPECT_EQ(life.project().filterElements.findElement("sf1")->useCount, 1);
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "OK" : "Cancel");
+    std::string script =
+        "dblclick 3 7\npage 1\npress newFilter\nchoose loadings 0\nset loading 0.5\n"
+        "press replace\nok\n";
+    script.append(confirm ? "ok\n" : "cancel\n");
+    ASSERT_TRUE(play(script)) << failure;
+    EXPECT_THAT(loadings(), ElementsAre(confirm ? 0.5f : 0.0f, 0.3f, 0.0f));
+  }
+  EXPECT_EQ(life.project().filterElements.findElement("sf1")->useCount, 1);
+}
+
 TEST_F(FiltersFixture, TheDataCommandNeedsASheetHost) {
   EXPECT_FALSE(commands.commandState(cmd::kFilters).enabled);
   ScriptRunner runner(commands, &ui, "", out);
