@@ -15,14 +15,6 @@ program=$(realpath -m "${MULZONW:-build/bin/mulzonw}")
 project=examples/office.prj
 source scripts/demo-common.sh
 
-focused() {
-  local id
-  id=$(window "$1")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  sleep 0.3
-  echo "$id"
-}
-
 echo "Screenshots in $out"
 start
 # Data > Duct Elements: the second entry of the Data menu.

@@ -25,15 +25,6 @@ open_list() {
   list=$(window '^Airflow Elements$')
 }
 
-# The window of that title, waited for and given the keyboard.
-focused() {
-  local id
-  id=$(window "$1")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  sleep 0.3
-  echo "$id"
-}
-
 # New... again (the focus is back on it): the chooser, then a model of another group.
 choose_model() {
   focused '^Airflow Elements$' >/dev/null

@@ -98,14 +98,6 @@ SCRIPT
 "$mulzon" edit examples/office.prj --script "$work/schedules.script" -o "$project"
 echo "  $("$mulzon" schedule "$project" work --day-type 2 --at 12:30:00)"
 
-focused() {
-  local id
-  id=$(window "$1")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  sleep 0.3
-  echo "$id"
-}
-
 # Data > the n-th enabled entry, then the first entry of its submenu.
 open_submenu() {
   click "$main" 230 10

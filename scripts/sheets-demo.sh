@@ -40,15 +40,6 @@ double() {
   sleep 0.5
 }
 
-# The window of that title, waited for and given the keyboard.
-focused() {
-  local id
-  id=$(window "$1")
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  sleep 0.3
-  echo "$id"
-}
-
 # Cursor steps on the SketchPad (two cells each while a drawing tool is on).
 move() {
   local k=$1 n=$2
