@@ -190,6 +190,9 @@ CommandList allCommands() {
   commands.push_back(makeExportCommand());
   commands.push_back(makePlotCommand());
   commands.push_back(makeScheduleCommand());
+  commands.push_back(makeWindCommand());
+  commands.push_back(makePldCommand());
+  commands.push_back(makeWpcCommand());
   commands.push_back(makeHeaderCommand());
   commands.push_back(makeWeatherCommand());
   commands.push_back(makeValuesCommand());

@@ -895,3 +895,39 @@ TEST(DataFileCommands, HumidityRatioAndItsRefusals) {
 
 }  // namespace
 }  // namespace mz
+
+// mulzon wind: a profile's fits at an angle and their refusals.
+namespace mz {
+namespace {
+
+TEST(WindCommands, ProfileCoefficientsAndTheirRefusals) {
+  TempDir appData;
+  const std::string project = std::string(MULZON_TEST_DATA_DIR) + "/prj/every-section.prj";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string text;  // the output, or a part of the message
+  } cases[] = {
+      {{"wind", project, "roof", "--angle", "180"}, 0, "-0.3\n"},
+      // Linear halfway from 0.6 at 0 to -0.3 at 180.
+      {{"wind", project, "wall", "--angle", "90"}, 0, "0.15\n"},
+      {{"wind", project, "wall", "--angle", "90", "--fit", "3"},
+       1,
+       "Trigonometric fit needs points at 0, 90, 180, 270 and 360 degrees"},
+      {{"wind", project, "wall", "--angle", "400"}, 1, "input value too large: 400"},
+      {{"wind", project, "nothing", "--angle", "10"}, 1, "no wind pressure profile of that name"},
+      {{"wind", project, "wall"}, 2, ""},
+      {{"wind", project, "wall", "--angle", "10", "--fit", "4"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = runMulzon(c.args, appData.path());
+    EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args) << run.err;
+    if (c.status == 0)
+      EXPECT_EQ(run.out, c.text) << testing::PrintToString(c.args);
+    else
+      EXPECT_THAT(run.err, HasSubstr(c.text)) << testing::PrintToString(c.args);
+  }
+}
+
+}  // namespace
+}  // namespace mz

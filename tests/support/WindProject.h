@@ -24,6 +24,7 @@ inline std::unique_ptr<Project> windOpeningsProject() {
   }
   AirflowElement orifice;
   orifice.name = "orf";
+  orifice.typeData = OrificeData{};
   p->airflowElements.addElement(orifice);
   AirflowElement door;
   door.name = "door";
