@@ -73,8 +73,13 @@ struct ItemSheetFixture : ::testing::Test {
       e.name = name;
       project().airflowElements.addElement(e);
     }
+    // A profile as a file holds it: points at 0 and 360 with one coefficient.
     WindProfile profile;
     profile.name = "wp";
+    profile.npts = 2;
+    profile.azimuths.fill(360.0F);
+    profile.azimuths[0] = 0.0F;
+    profile.coefficients[0] = profile.coefficients[1] = 0.6F;
     project().windProfiles.addElement(profile);
     ASSERT_EQ(project().zones.count(), 1);
   }
