@@ -1,10 +1,7 @@
 // Runs the built mulzon as a user would, with its per-user folder in a fresh temporary folder.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,68 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
 #include "prjfile/PrjFile.h"
 #include "support/TestSupport.h"
 
-extern char** environ;
-
 namespace mz {
 namespace {
 
 using test::Diagnostics;
+using test::Outcome;
+using test::runMulzon;
 using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs mulzon with the arguments and APPDATA set to appData; the rest of the environment is
-// the test's own.
-Outcome runMulzon(const std::vector<std::string>& args, const std::filesystem::path& appData) {
-  TempDir io;
-  const std::string outPath = (io / "out").native();
-  const std::string errPath = (io / "err").native();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "APPDATA=", 8) != 0) env.emplace_back(*e);
-  env.push_back("APPDATA=" + appData.native());
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  std::vector<std::string> argStore = {MULZON_CLI};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  Outcome run;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, MULZON_CLI, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-  run.out = test::readFile(outPath);
-  run.err = test::readFile(errPath);
-  return run;
-}
 
 std::filesystem::path userFolder(const TempDir& appData) {
   return appData / "Mulzon" / "MulzonW 3.0";
@@ -887,46 +839,6 @@ TEST(DataFileCommands, HumidityRatioAndItsRefusals) {
       {{"humidity", "warm", "0.5", "101325"}, 2, ""},
   };
   expectCases(cases);
-}
-
-// mulzon wind, pld and wpc: a profile's fits at an angle, the openings' wind pressures, the path
-// location file against its fixture, and the WPC file made by a stand-in translator that ends
-// with each exit status.
-
-}  // namespace
-}  // namespace mz
-
-// mulzon wind: a profile's fits at an angle and their refusals.
-namespace mz {
-namespace {
-
-TEST(WindCommands, ProfileCoefficientsAndTheirRefusals) {
-  TempDir appData;
-  const std::string project = std::string(MULZON_TEST_DATA_DIR) + "/prj/every-section.prj";
-  const struct {
-    std::vector<std::string> args;
-    int status;
-    std::string text;  // the output, or a part of the message
-  } cases[] = {
-      {{"wind", project, "roof", "--angle", "180"}, 0, "-0.3\n"},
-      // Linear halfway from 0.6 at 0 to -0.3 at 180.
-      {{"wind", project, "wall", "--angle", "90"}, 0, "0.15\n"},
-      {{"wind", project, "wall", "--angle", "90", "--fit", "3"},
-       1,
-       "Trigonometric fit needs points at 0, 90, 180, 270 and 360 degrees"},
-      {{"wind", project, "wall", "--angle", "400"}, 1, "input value too large: 400"},
-      {{"wind", project, "nothing", "--angle", "10"}, 1, "no wind pressure profile of that name"},
-      {{"wind", project, "wall"}, 2, ""},
-      {{"wind", project, "wall", "--angle", "10", "--fit", "4"}, 2, ""},
-  };
-  for (const auto& c : cases) {
-    const Outcome run = runMulzon(c.args, appData.path());
-    EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args) << run.err;
-    if (c.status == 0)
-      EXPECT_EQ(run.out, c.text) << testing::PrintToString(c.args);
-    else
-      EXPECT_THAT(run.err, HasSubstr(c.text)) << testing::PrintToString(c.args);
-  }
 }
 
 }  // namespace
