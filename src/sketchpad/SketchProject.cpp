@@ -31,7 +31,12 @@ bool itemsFitGrid(const Levels& levels, int rows, int columns) {
 }
 
 void ProjectSketchHost::deletePath(int number) {
-  if (number > 0 && project_.paths.at(number)) project_.freePath(number);
+  // A path with a super element takes the paths of its sub-elements along: left behind they
+  // would stay in the network without an icon.
+  if (AirflowPath* path = number > 0 ? project_.paths.at(number) : nullptr) {
+    project_.deleteImplicitPaths(*path);
+    project_.freePath(number);
+  }
 }
 
 void ProjectSketchHost::deleteDuctSegment(int number) {

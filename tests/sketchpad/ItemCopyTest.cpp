@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "sketchpad/DuctDraw.h"
+#include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
+#include "support/TestSupport.h"
 
 namespace mz {
 namespace {
@@ -112,6 +114,17 @@ TEST_F(CopyFixture, PathCopyOwnsItsFilterAndImplicitPathsAndDropsTheControl) {
   EXPECT_EQ(copy.level, upperLevel);
   EXPECT_LT(copy.wazm, 0.0f);
   EXPECT_EQ(project.airflowElements.find(superRef)->useCount, uses + 1);
+}
+
+// The host behind wall deletion: a deleted path with a super element takes its implicit paths.
+TEST_F(CopyFixture, DeletedSuperPathTakesItsImplicitPathsAlong) {
+  const std::vector<Ref<AirflowPath>> implicit = project.paths.at(pathNumber)->implicitPaths;
+  ASSERT_EQ(implicit.size(), 2u);
+  test::Diagnostics diag;
+  ProjectSketchHost host{project, diag.reporter};
+  host.deletePath(pathNumber);
+  EXPECT_EQ(project.paths.at(pathNumber), nullptr);
+  for (Ref<AirflowPath> ref : implicit) EXPECT_EQ(project.paths.find(ref), nullptr);
 }
 
 TEST_F(CopyFixture, SegmentAndTerminalCopiesOwnTheirFilters) {
