@@ -433,7 +433,13 @@ std::string statusText(const Project& project, const SketchPad& pad, ErrorReport
                                                             ? &modes.windPressure
                                                             : nullptr;
   if (modeText && *modeText)
-    if (std::string text = (*modeText)(cell); !text.empty()) return text;
+    if (std::string text = (*modeText)(cell); !text.empty()) {
+      if (mode == ViewMode::Results) return text;
+      // The wind text follows the item's name.
+      describe(project, item, out, false);
+      out.add(text);
+      return out.text();
+    }
   describe(project, item, out, mode == ViewMode::Normal);
   return out.text();
 }

@@ -43,9 +43,10 @@ class StatusPieces {
 
 // The texts of the modes other than the normal one, for the items whose text depends on the
 // mode (flow paths, supply and return points, simple systems, junctions, terminals, duct
-// segments, zones and ambient). Each returns the whole text of such a cell, or an empty text
-// when it has nothing to say of it: the item's headline is then shown alone. The items of every
-// mode (source/sinks, occupants, notes, controls, walls, undefined icons) have one text.
+// segments, zones and ambient). Results mode's returns the whole text of such a cell, wind-pressure
+// mode's the part that follows the item's headline; an empty text when it has nothing to say of
+// it: the item's headline is then shown alone. The items of every mode (source/sinks, occupants,
+// notes, controls, walls, undefined icons) have one text.
 struct ModeStatusTexts {
   std::function<std::string(CellPos)> results;       // results mode (ResultsMode::statusText)
   std::function<std::string(CellPos)> windPressure;  // wind-pressure mode

@@ -10,6 +10,7 @@
 #include "app/Session.h"
 #include "elements/Units.h"
 #include "foundation/Formats.h"
+#include "sketchpad/ResultBars.h"
 #include "sketchpad/SketchSymbols.h"
 #include "timeinputs/Atmosphere.h"
 
@@ -21,25 +22,6 @@ constexpr std::uint8_t kJunctionDownIcon = 160, kJunctionUpDownIcon = 161;
 
 bool isTerminalIcon(std::uint8_t code) {
   return code >= kTerminalIcon && code <= kTerminalDownIcon;
-}
-
-// The arrow of a direction code for a value's sign.
-const char* arrowOf(int dir, float value) {
-  switch (dir + (value < 0.0f ? 6 : 0)) {
-    case 2:
-    case 11:
-      return ">";
-    case 5:
-    case 8:
-      return "<";
-    case 4:
-    case 6:
-    case 7:
-    case 9:
-      return "v";
-    default:
-      return "^";
-  }
 }
 
 float toDisplay(float si, UnitType type, int index) {
@@ -67,7 +49,7 @@ class StatusWriter {
     std::string text;
     if (dir > 0) {
       text += ' ';
-      text += arrowOf(dir, si);
+      text += barArrow(dir, si);
     }
     text += ' ';
     text += formatFloat(std::fabs(toDisplay(si, type, index)), 5);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Commands.h"
+#include "elements/Units.h"
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"
@@ -169,11 +170,7 @@ std::shared_ptr<const ResultBars> WindPressureMode::bars(const Project& project,
 std::string WindPressureMode::statusText(const Project& project, const Level& level, CellPos cell,
                                          bool ambient) const {
   if (!active_) return {};
-  if (ambient) {
-    if (source_ == WindSource::Wpc)
-      return cformat("; Pbar = %g Pa; Density: %g kg/m3", ambientPressure_, density_);
-    return cformat("; wind speed = %g m/s; direction = %g deg", weather_.Ws, weather_.Wd);
-  }
+  // An opening on the building's outer wall lies in an ambient cell: its own text comes first.
   for (const LevelItem& item : level.items) {
     if (item.row != cell.row || item.column != cell.column || item.number < 1) continue;
     const bool terminal = (item.code >= kTerminalIcon && item.code <= kTerminalDownIcon);
@@ -183,6 +180,7 @@ std::string WindPressureMode::statusText(const Project& project, const Level& le
     if (!o) return {};
     const WindProfile* profile = nullptr;
     double wazm = 0, wPmod = 0, X = 0, Y = 0, Z = level.refHt;
+    int dir = 0, pressureUnit = 0, lengthUnit = 0;
     if (terminal) {
       const Junction& j = *project.junctions.at(item.number);
       profile = project.windProfiles.find(j.terminal.windProfile);
@@ -191,6 +189,9 @@ std::string WindPressureMode::statusText(const Project& project, const Level& le
       X = j.X;
       Y = j.Y;
       Z += j.relHt;
+      dir = j.terminal.dir;
+      pressureUnit = j.units[2];
+      lengthUnit = j.units[0];
     } else {
       const AirflowPath& p = *project.paths.at(item.number);
       profile = project.windProfiles.find(p.windProfile);
@@ -199,13 +200,31 @@ std::string WindPressureMode::statusText(const Project& project, const Level& le
       X = p.X;
       Y = p.Y;
       Z += p.relHt;
+      dir = windBarDirection(project, p);
+      pressureUnit = p.units[2];
+      lengthUnit = p.units[0];
     }
-    std::string text = cformat("; wP: %g Pa; Azimuth: %g", o->wP, wazm);
+    auto shown = [](double si, UnitType type, int unit) {
+      return tryConvertUnits(si, UnitDirection::ToDisplay, type, unit, std::nullopt).value;
+    };
+    auto label = [](UnitType type, int unit) { return unitLabel(type, unit).data(); };
+    std::string text = "; wP: ";
+    // The arrow is that of the opening's bar; the value its magnitude in the opening's unit.
+    text += barArrow(dir, float(o->wP));
+    text.append(cformat(" %g %s; Azimuth: %g",
+                        std::fabs(shown(o->wP, UnitType::PressureDifference, pressureUnit)),
+                        label(UnitType::PressureDifference, pressureUnit), wazm));
     if (profile) text.append(cformat("; Profile: %s; Modifier: %g", profile->name.c_str(), wPmod));
-    text.append(cformat("; Absolute: (%g, %g, %g) m", X, Y, Z));
+    text.append(cformat("; Absolute: (%g, %g, %g) %s", shown(X, UnitType::Length, lengthUnit),
+                        shown(Y, UnitType::Length, lengthUnit),
+                        shown(Z, UnitType::Length, lengthUnit),
+                        label(UnitType::Length, lengthUnit)));
     return text;
   }
-  return {};
+  if (!ambient) return {};
+  if (source_ == WindSource::Wpc)
+    return cformat("; Pbar = %g Pa; Density: %g kg/m3", ambientPressure_, density_);
+  return cformat("; wind speed = %g m/s; direction = %g deg", weather_.Ws, weather_.Wd);
 }
 
 }  // namespace mz

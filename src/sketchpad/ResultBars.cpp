@@ -38,6 +38,20 @@ int barDirection(int dir, float value) {
   return turned > 6 ? turned - 6 : turned;
 }
 
+const char* barArrow(int dir, float value) {
+  switch (barDirection(dir, value)) {
+    case 2:
+      return ">";
+    case 5:
+      return "<";
+    case 4:
+    case 6:
+      return "v";
+    default:
+      return "^";
+  }
+}
+
 namespace {
 
 void fillRect(PixelBuffer& b, int x0, int y0, int x1, int y1, std::uint8_t colour) {

@@ -39,6 +39,9 @@ int barLength(float value, float scale, int cellSize);
 // Where a value's bar points: the direction code turned round (+3, -6 above 6) when it is
 // negative.
 int barDirection(int dir, float value);
+// The bar's direction as a one-character arrow for status texts: ">", "<", "v" (down the sheet
+// or to below) or "^".
+const char* barArrow(int dir, float value);
 
 // Draws every entry's bars into a buffer whose top left pixel is the corner of cell `origin`.
 // Bars are cut at the buffer's edge (4 pixels short of the far edges); an entry whose anchor

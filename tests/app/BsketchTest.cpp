@@ -327,7 +327,8 @@ TEST_F(BsketchFixture, OtherModesUseTheirOwnTextsOfTheirItems) {
   EXPECT_EQ(asked, (std::vector<CellPos>{{3, 7}, {3, 3}, {2, 4}}));
 
   EXPECT_EQ(at({2, 6}, ViewMode::WindPressure), " Junction(3)") << "no wind text given";
-  modes.windPressure = [](CellPos) { return std::string(" Path(4): crack; wind"); };
+  // The wind's part follows the item's headline.
+  modes.windPressure = [](CellPos) { return std::string("; wind"); };
   EXPECT_EQ(at({3, 13}, ViewMode::WindPressure, modes), " Path(4): crack; wind");
 }
 

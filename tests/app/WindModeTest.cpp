@@ -87,11 +87,57 @@ TEST_F(WindModeCase, WeatherRecordsAreSteppedAndEachMoveComputesAgain) {
   EXPECT_NEAR(mode.pressures()[0].wP, double(0.36f) * pdyn * (-0.5 + 1.1 * 60.0 / 90.0), 1e-6);
   EXPECT_EQ(mode.statusText(*project, ground, {0, 0}, true),
             "; wind speed = 6 m/s; direction = 270 deg");
+  // The wind blows onto the wall (cp > 0): path 1's bar points down, into the building.
   EXPECT_EQ(
       mode.statusText(*project, ground, {5, 5}, false),
-      cformat("; wP: %g Pa; Azimuth: 300; Profile: wall; Modifier: 0.36; Absolute: (1, 2, 1) m",
+      cformat("; wP: v %g Pa; Azimuth: 300; Profile: wall; Modifier: 0.36; Absolute: (1, 2, 1) m",
               mode.pressures()[0].wP));
   EXPECT_EQ(mode.statusText(*project, ground, {5, 12}, false), "");
+}
+
+// A path's wind pressure shows in its own pressure unit with the arrow of its bar, its position
+// in its own length unit; an opening on the outer wall (an ambient cell) gives its own text.
+TEST_F(WindModeCase, TheStatusTextUsesThePathsUnitsAndItsBarsArrow) {
+  const struct {
+    const char* name;
+    float Wd;             // steady wind direction
+    float wPset;          // path 2's constant pressure
+    std::int16_t pU, lU;  // the path's pressure and length units
+    CellPos cell;
+    bool ambient;
+    std::string wP, position;
+  } cases[] = {
+      // Path 2 (its bar points left): 12 Pa, then -12 Pa turned round, then 12 Pa in in. H2O.
+      {"constant", 270, 12, 0, 0, {5, 9}, false, "< 12 Pa", ""},
+      {"negative", 270, -12, 0, 0, {5, 9}, true, "> 12 Pa", ""},
+      {"in. H20", 270, 12, 1, 0, {5, 9}, false, cformat("< %g in. H20", 12.0 / 248.84), ""},
+      // Path 1 (bar down): the wind at 30 degrees to the wall pushes (cp 0.233), at 180
+      // degrees it pulls (cp -0.3); its position at (1, 2) and 1 m up in feet.
+      {"onto the wall",
+       270,
+       12,
+       0,
+       1,
+       {5, 5},
+       true,
+       "v",
+       cformat("(%g, %g, %g) ft", 1 / 0.3048, 2 / 0.3048, 1 / 0.3048)},
+      {"leeward", 120, 12, 0, 0, {5, 5}, false, "^", "(1, 2, 1) m"},
+  };
+  for (const auto& c : cases) {
+    project->settings.runControl.windTest.Wd = c.Wd;
+    for (int n : {1, 2}) {
+      project->paths.at(n)->units[2] = c.pU;
+      project->paths.at(n)->units[0] = c.lU;
+    }
+    project->paths.at(2)->wPset = c.wPset;
+    ASSERT_TRUE(mode.enter(d.reporter, *project, WindSource::Steady)) << c.name;
+    const std::string text = mode.statusText(*project, ground, c.cell, c.ambient);
+    EXPECT_TRUE(text.starts_with("; wP: " + c.wP)) << c.name << ": " << text;
+    if (!c.position.empty()) {
+      EXPECT_TRUE(text.ends_with("; Absolute: " + c.position)) << c.name << ": " << text;
+    }
+  }
 }
 
 using WindCommands = test::ScriptedProject;
