@@ -7,7 +7,8 @@
 // project holds.
 //
 // Changes made through these dialogs go to the project's data lists at once, as the data
-// dialogs themselves end with OK; the component sheet's own record waits for its OK.
+// dialogs themselves end with OK; the component sheet's own record waits for its OK. A sheet
+// that holds a work copy of what such a dialog changed takes the change into its copy.
 
 #include <functional>
 #include <string>
@@ -56,6 +57,8 @@ struct DataDialogs {
   std::function<bool(SheetHost&, Ref<SourceElement>)> editSourceElement;
   // The library manager on the kind of the button's list.
   std::function<bool(SheetHost&, std::string_view kind)> library;
+  // "Weather and Wind Parameters" on the project itself; whether it ended with OK.
+  std::function<bool(SheetHost&)> editWeather;
 };
 
 // The notes of buttons whose dialogs are not bound.
@@ -71,6 +74,7 @@ inline constexpr std::string_view kReactions = "Kinetic reactions are not availa
 inline constexpr std::string_view kSourceElements =
     "Source/sink element dialogs are not available yet";
 inline constexpr std::string_view kLibrary = "The library is not available yet";
+inline constexpr std::string_view kWeather = "The weather dialog is not available yet";
 }  // namespace unbound_note
 
 // The notice of a component sheet left without the element it needs.

@@ -23,6 +23,7 @@
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
+#include "timeinputs/WeatherSheet.h"
 
 namespace mz {
 
@@ -86,6 +87,11 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
   };
   d.editOccupantWeek = [&session, &life](SheetHost& host, Exposure& exposure) {
     OccupantWeekSheet sheet(session.reporter, life.project(), exposure);
+    sheet.setHost(&host);
+    return host.run(sheet);
+  };
+  d.editWeather = [&session, &life](SheetHost& host) {
+    WeatherSheet sheet(session.reporter, life.project());
     sheet.setHost(&host);
     return host.run(sheet);
   };

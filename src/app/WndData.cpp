@@ -1,6 +1,7 @@
 // The Tools and Data groups of the dispatcher: the settings sheet and the data dialogs.
 
 #include "app/DataAirflow.h"
+#include "app/DataDialogs.h"
 #include "app/DataDucts.h"
 #include "app/DataFilters.h"
 #include "app/DataSchedules.h"
@@ -10,7 +11,6 @@
 #include "app/Session.h"
 #include "app/WndProc.h"
 #include "sheets/ElementListSheet.h"
-#include "timeinputs/WeatherSheet.h"
 
 namespace mz {
 
@@ -120,9 +120,8 @@ bool MainCommands::runDataCommand(int id) {
     }
     case cmd::kEditWeather: {
       if (!sheetHost_ || !normal()) return true;
-      WeatherSheet sheet(session_.reporter, life_.project());
-      sheet.setHost(sheetHost_);
-      sheetHost_->run(sheet);
+      if (const DataDialogs* dialogs = sheetHost_->dataDialogs(); dialogs && dialogs->editWeather)
+        dialogs->editWeather(*sheetHost_);
       return true;
     }
     case cmd::kContinuousValuesFile:

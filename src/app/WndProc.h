@@ -293,6 +293,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void runSimulation(RunKind kind);
   // "Set Simulation Parameters...": the sheet, then the run when its Run button was pressed.
   void openRunControl();
+  // "Create WPC File"; a translator path it used goes to the configuration.
+  void createWpcFile();
   // The Results Mode command: enters results mode when results are available, else (or when
   // already in it) returns to normal mode.
   void toggleResultsMode();

@@ -1,9 +1,11 @@
 // The simulation group of the dispatcher: "Set Simulation Parameters...", "Run Simulation" and
 // "Create MulzonX Input File", which run the run sequence over the window's engine port.
 
+#include "app/CnfgDlg.h"
 #include "app/RunProject.h"
 #include "app/Session.h"
 #include "app/WndProc.h"
+#include "app/WpcCreateSheet.h"
 #include "model/Project.h"
 #include "simulation/RnCtlDlg.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kCreateInputFile = 4024;
 constexpr int kSetSimulationParameters = 4022;
+constexpr int kCreateWpcFile = 4075;
 
 // Stands in when the window has no engine: the input file can still be written.
 class NoEngine final : public EnginePort {
@@ -32,6 +35,8 @@ std::optional<CommandState> MainCommands::simulationCommandState(int id) const {
       return CommandState{!running_, false};
     case kSetSimulationParameters:
       return CommandState{sheetHost_ != nullptr && !running_, false};
+    case kCreateWpcFile:
+      return CommandState{sheetHost_ != nullptr && !running_ && normal(), false};
     default:
       return std::nullopt;
   }
@@ -47,6 +52,9 @@ bool MainCommands::runSimulationCommand(int id) {
       return true;
     case kSetSimulationParameters:
       openRunControl();
+      return true;
+    case kCreateWpcFile:
+      createWpcFile();
       return true;
     default:
       return false;
@@ -85,6 +93,22 @@ void MainCommands::runSimulation(RunKind kind) {
   RunSequence sequence(session_.reporter, life_.project(), host, engine_ ? *engine_ : none);
   lastRun_ = sequence.run(options, quiet);
   running_ = false;
+  window_.titleChanged();
+  window_.repaint();
+}
+
+void MainCommands::createWpcFile() {
+  if (!sheetHost_ || running_ || !normal()) return;
+  // Without an engine port the translator cannot be started, which the sheet reports.
+  NoEngine none;
+  std::string translator = session_.config.converterPath;
+  WpcCreateSheet sheet(session_.reporter, life_.project(), engine_ ? *engine_ : none, translator);
+  sheet.setHost(sheetHost_);
+  if (!sheetHost_->run(sheet)) return;
+  if (translator != session_.config.converterPath) {
+    session_.config.converterPath = translator;
+    writeConfiguration(session_.config, session_.reporter, session_.files.configFile);
+  }
   window_.titleChanged();
   window_.repaint();
 }

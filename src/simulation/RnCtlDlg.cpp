@@ -4,6 +4,7 @@
 
 #include "simulation/RnCtlDlg.h"
 
+#include "app/DataDialogs.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"
 #include "sheets/ValueFields.h"
@@ -174,8 +175,8 @@ void RnCtlDlg::update() {
   // Weather
   for (const char* id : {"weatherFile", "useWth", "steadyWeather"})
     enable(id, has(rcgroup::kWeatherFile));
-  // The steady weather's own dialog is not part of this program yet.
-  enable("editWeather", false);
+  enableDialogButton(findField("editWeather"), dataDialogs(*this).editWeather,
+                     unbound_note::kWeather);
   for (const char* id : {"ctmFile", "useCtm", "steadyCtm"})
     enable(id, has(rcgroup::kContaminantFile));
   for (const char* id : {"wpcFile", "useWpc", "useTransient"}) enable(id, transient);

@@ -1,6 +1,7 @@
 // The six pages of the "Simulation Parameters" sheet: their fields, bound to the work copy with
 // the ranges of the run control, the choices' side effects and the file choosers.
 
+#include "app/DataDialogs.h"
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"
@@ -203,8 +204,16 @@ void RnCtlDlg::buildWeatherPage() {
     days_.weather = DayRange{};
     return true;
   });
-  // The steady weather has a dialog of its own, opened from the Weather menu.
-  button("editWeather", "Edit Weather Data...", [] { return false; });
+  // The steady weather's own dialog changes the project at once; its OK is taken into this
+  // sheet's copy too, so that this sheet's OK does not put the old weather back.
+  button("editWeather", "Edit Weather Data...", [this] {
+    const DataDialogs& dialogs = dataDialogs(*this);
+    if (!host() || !dialogs.editWeather || !dialogs.editWeather(*host())) return false;
+    const RunControl& stored = project_.settings.runControl;
+    work_.runControl.steady = stored.steady;
+    work_.runControl.windTest = stored.windTest;
+    return true;
+  });
 
   fileField("ctmFile", "Contaminant file:", false);
   daysField("ctmDays", false);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/DataDialogs.h"
 #include "model/Project.h"
 #include "simulation/RnCtlDlg.h"
 #include "support/TestSupport.h"
@@ -335,6 +336,44 @@ TEST_F(Sheet, RestartNeedsTheProjectsOwnRestartFile) {
   EXPECT_TRUE(sheet->pressHelpButton());
   EXPECT_EQ(project.settings.runControl.rstdate, 25);
   EXPECT_EQ(project.settings.runControl.rsttime, 86400);
+}
+
+// The weather dialog opened from the sheet changes the project at once; the sheet's own OK must
+// keep that change (it stores its whole run control), and a cancelled dialog changes nothing.
+TEST_F(Sheet, EditWeatherDataKeepsTheWeatherDialogsChangeThroughOk) {
+  struct Host final : SheetHost {
+    bool run(mz::Sheet&) override { return false; }
+  };
+  open();
+  EXPECT_FALSE(enabled("editWeather"));
+  EXPECT_EQ(sheet->field("editWeather")->tooltip, unbound_note::kWeather);
+
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted);
+    project.settings.runControl.steady.Ta = 293.15f;
+    project.settings.runControl.windTest.Ws = 0;
+    Host host;
+    DataDialogs dialogs;
+    int opened = 0;
+    dialogs.editWeather = [&](SheetHost& from) {
+      EXPECT_EQ(&from, &host);
+      ++opened;
+      if (accepted) {
+        project.settings.runControl.steady.Ta = 278.15f;
+        project.settings.runControl.windTest.Ws = 7;
+      }
+      return accepted;
+    };
+    host.setDataDialogs(std::make_shared<const DataDialogs>(dialogs));
+    open().setHost(&host);
+    sheet->showAll();
+    ASSERT_TRUE(enabled("editWeather"));
+    EXPECT_EQ(sheet->press("editWeather"), accepted);
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(sheet->ok());
+    EXPECT_FLOAT_EQ(project.settings.runControl.steady.Ta, accepted ? 278.15f : 293.15f);
+    EXPECT_FLOAT_EQ(project.settings.runControl.windTest.Ws, accepted ? 7.0f : 0.0f);
+  }
 }
 
 }  // namespace

@@ -79,17 +79,7 @@ TEST(PldFile, UniqueLocationsWithTheirHeightsMatchTheFixture) {
   EXPECT_THAT(failed.messages(), ElementsAre(std::string(kPldListFailed)));
 }
 
-// A translator that ends with a given status, having written a WPC file (or not).
-struct StandInTranslator final : EnginePort {
-  EngineOutcome outcome;
-  std::function<void()> writes;
-  std::vector<EngineCommand> commands;
-  EngineOutcome run(const EngineCommand& command, EngineListener&) override {
-    commands.push_back(command);
-    if (writes) writes();
-    return outcome;
-  }
-};
+using test::StandInTranslator;
 
 TEST(Translator, EachExitStatusIsReportedByItsBits) {
   const struct {

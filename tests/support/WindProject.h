@@ -5,9 +5,12 @@
 // level above (elevation 3 m) an exterior terminal with a constant wind pressure; and a path
 // between two zones, which no wind reaches.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/Project.h"
+#include "simulation/EnginePort.h"
 
 namespace mz::test {
 
@@ -76,5 +79,17 @@ inline std::unique_ptr<Project> windOpeningsProject() {
   p->addJunction(t);
   return p;
 }
+
+// A translator that ends with a given status, having written a WPC file (or not).
+struct StandInTranslator final : EnginePort {
+  EngineOutcome outcome;
+  std::function<void()> writes;
+  std::vector<EngineCommand> commands;
+  EngineOutcome run(const EngineCommand& command, EngineListener&) override {
+    commands.push_back(command);
+    if (writes) writes();
+    return outcome;
+  }
+};
 
 }  // namespace mz::test
