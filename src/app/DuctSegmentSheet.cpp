@@ -37,14 +37,14 @@ std::string ductElementSummary(const DuctElement& element) {
 }
 
 DuctSegmentSheet::DuctSegmentSheet(ErrorReporter& reporter, Project& project, DuctSegment& segment,
-                                   int number, unsigned ductColour)
+                                   int number, unsigned ductColour, StagedFilters* parentFilters)
     : Sheet(reporter, "Duct Segment Properties", "duct_segment"),
       project_(project),
       units_(reporter),
       target_(segment),
       work_(segment),
       number_(number),
-      madeFilters_(project),
+      madeFilters_(project, parentFilters),
       ductColour_(ductColour) {
   buildElementPage();
   buildSegmentPage();

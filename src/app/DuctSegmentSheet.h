@@ -54,9 +54,11 @@ std::string ductElementSummary(const DuctElement& element);
 class DuctSegmentSheet final : public Sheet {
  public:
   // `number`: the segment's number, 0 for one being defined; `ductColour`: the colour the
-  // drawing gives a duct of the default colour.
+  // drawing gives a duct of the default colour; `parentFilters`: the staging of the sheet this
+  // one is opened from, whose OK then decides on the filters this one's OK keeps.
   DuctSegmentSheet(ErrorReporter& reporter, Project& project, DuctSegment& segment, int number,
-                   unsigned ductColour = defaultPalettes()[0][PaletteRole::Ducts]);
+                   unsigned ductColour = defaultPalettes()[0][PaletteRole::Ducts],
+                   StagedFilters* parentFilters = nullptr);
   ~DuctSegmentSheet() override;
 
   const DuctSegment& work() const { return work_; }

@@ -142,6 +142,14 @@ int storeDuctSegment(Project& project, int number, const DuctSegment* old,
 
 namespace {
 
+void freeFilter(Project& project, Ref<Filter> ref) {
+  if (const Filter* filter = project.filters.find(ref)) {
+    if (FilterElement* e = project.filterElements.find(filter->element); e && e->useCount > 0)
+      --e->useCount;
+    project.freeFilter(filter->number);
+  }
+}
+
 std::optional<int> runSegmentSheet(Session& session, ProjectLife& life, SheetHost& host, int number,
                                    const DuctSegment& record) {
   Project& project = life.project();
@@ -260,6 +268,8 @@ bool ItemSheets::openJunction(int row, int column) {
     if (const std::uint8_t d = terminalDirectionAt(pad.current(), edited.icon, at); d != 0)
       setTerminalDirection(edited.terminal, d);
     moveUse(project.windProfiles, record.terminal.windProfile, edited.terminal.windProfile);
+    if (sheet.filterDeleted() && record.terminal.filter != edited.terminal.filter)
+      freeFilter(project, record.terminal.filter);
   }
   moveUse(project.weekSchedules, record.schedule, edited.schedule);
   moveUse(project.reactions, record.reaction, edited.reaction);
@@ -324,14 +334,6 @@ AhsRecords ahsRecordsOf(Project& project, const SimpleAhs* system) {
 
 unsigned zoneDefaultColour(const Session& session) {
   return session.config.drawingColours[PaletteRole::Background];
-}
-
-void freeFilter(Project& project, Ref<Filter> ref) {
-  if (const Filter* filter = project.filters.find(ref)) {
-    if (FilterElement* e = project.filterElements.find(filter->element); e && e->useCount > 0)
-      --e->useCount;
-    project.freeFilter(filter->number);
-  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/ConcentrationFields.h"
 #include "app/DataDialogs.h"
 #include "app/DuctSegmentSheet.h"
+#include "app/FilterButtons.h"
 #include "app/ZoneSheet.h"
 #include "elements/Units.h"
 #include "foundation/Heap.h"
@@ -52,7 +53,8 @@ JunctionSheet::JunctionSheet(JunctionSheetContext context, Junction& junction,
       work_(junction),
       terminal_(isTerminalCode(context.cell.code)),
       downward_(std::move(downward)),
-      downwardNumber_(downwardNumber) {
+      downwardNumber_(downwardNumber),
+      filters_(context.project) {
   work_.icon = context.cell.code;
   work_.CC0.resize(context_.project.contaminants.size(), 0.0f);
   if (terminal_ && work_.t == JunctionKind::AmbientTerminal && windAllowed())
@@ -62,7 +64,14 @@ JunctionSheet::JunctionSheet(JunctionSheetContext context, Junction& junction,
   if (terminal_) buildTerminalPage();
 }
 
-JunctionSheet::~JunctionSheet() = default;
+JunctionSheet::~JunctionSheet() {
+  if (state() != SheetState::Accepted) {
+    filters_.release({});
+    return;
+  }
+  const std::optional<DuctSegment> down = downward();
+  filters_.release({target_.terminal.filter, down ? down->filter : Ref<Filter>{}});
+}
 
 std::optional<DuctSegment> JunctionSheet::downward() const {
   return connectsDown(work_.icon) ? downward_ : std::nullopt;
@@ -122,7 +131,7 @@ bool JunctionSheet::editDownward() {
   if (!host() || !connectsDown(work_.icon)) return false;
   DuctSegment segment = downward_ ? *downward_ : context_.project.newDuct(kFromBelow);
   DuctSegmentSheet sheet(reporter(), context_.project, segment, downwardNumber_,
-                         context_.ductColour);
+                         context_.ductColour, &filters_);
   sheet.setHost(host());
   if (!host()->run(sheet)) return false;
   downward_ = segment;
@@ -194,6 +203,17 @@ void JunctionSheet::buildTerminalPage() {
     Field& f = addField(page, std::string(c.id), c.label, FieldKind::Real);
     bindPlain(f, context_.units, t.*(c.value), plainUnits_[i], {0.0});
   }
+  Field& filter = addField(page, std::string(kFilterName), "Filter:", FieldKind::ReadOnly);
+  filter.show = [this](Field& f) {
+    const FilterElement* e = filters_.element(work_.terminal.filter);
+    f.text = e ? e->name : std::string("<none>");
+  };
+  Field& make = addField(page, std::string(kNewFilter), "", FieldKind::Button);
+  make.onPress = newOrEditFilterAction(*this, filters_, work_.terminal.filter);
+  Field& remove = addField(page, std::string(kDeleteFilter), "", FieldKind::Button);
+  remove.text = "Delete Filter";
+  remove.onPress = deleteFilterAction(reporter(), work_.terminal.filter, target_.terminal.filter,
+                                      filterDeleted_, [this] { showAll(); });
   Field& area = addField(page, std::string(kDuctArea), "Duct Area:", FieldKind::ReadOnly);
   area.show = [this](Field& f) {
     f.text = showReal(work_.terminal.ductArea, 6);
@@ -254,7 +274,10 @@ void JunctionSheet::update() {
                             context_.project);
   enablePickButtons(reactionButtons_, d.editReaction, d.newReaction, unbound_note::kReactions, d,
                     true, static_cast<bool>(work_.reaction));
-  if (terminal_) updateWind();
+  if (!terminal_) return;
+  showFilterButtons(*this, filters_, work_.terminal.filter, *findField(kNewFilter),
+                    *findField(kDeleteFilter));
+  updateWind();
 }
 
 }  // namespace mz

@@ -4,13 +4,15 @@
 // elevation, the vertical connections (which switch the cell's code and, going down, need the
 // duct segment to the junction below, defined through the segment sheet), the colour, the
 // initial concentrations and the kinetic reaction; a terminal also its balance data and free
-// face area, and one that opens to ambient its wind pressure. OK holds the junction rules of
-// the cell and writes the copies back; the caller stores them (see ItemSheets).
+// face area, its filter (made, edited and deleted on the sheet's copy until OK, as are the
+// filters of the owned segment) and one that opens to ambient its wind pressure. OK holds the
+// junction rules of the cell and writes the copies back; the caller stores them (see ItemSheets).
 
 #include <optional>
 #include <string>
 
 #include "app/Configuration.h"
+#include "app/StagedFilters.h"
 #include "app/WindPage.h"
 #include "model/Ducts.h"
 #include "model/Jctns.h"
@@ -53,6 +55,9 @@ inline constexpr std::string_view kLossCoefficient = "lossCoefficient";
 inline constexpr std::string_view kBalanceCoefficient = "balanceCoefficient";
 inline constexpr std::string_view kMaxBalanceCoefficient = "maxBalanceCoefficient";
 inline constexpr std::string_view kDuctArea = "ductArea";
+inline constexpr std::string_view kFilterName = "filterName";
+inline constexpr std::string_view kNewFilter = "newFilter";  // "New Filter" / "Edit Filter"
+inline constexpr std::string_view kDeleteFilter = "deleteFilter";
 }  // namespace junction_sheet
 
 inline constexpr std::string_view kSegmentMustBeDefined = "The duct segment must be defined";
@@ -75,6 +80,8 @@ class JunctionSheet final : public WindSheet {
   std::optional<DuctSegment> downward() const;
   int downwardNumber() const { return downwardNumber_; }
   bool downwardFilterDeleted() const { return downwardFilterDeleted_; }
+  // Whether OK is to free the filter the terminal had (Delete Filter, staged until OK).
+  bool filterDeleted() const { return filterDeleted_; }
 
  private:
   void buildJunctionPage();
@@ -96,6 +103,8 @@ class JunctionSheet final : public WindSheet {
   std::optional<DuctSegment> downward_;
   int downwardNumber_;
   bool downwardFilterDeleted_ = false;
+  StagedFilters filters_;
+  bool filterDeleted_ = false;
   int selected_ = 0;
   int concentrationUnit_ = 0;
   int plainUnits_[3] = {};

@@ -3,7 +3,8 @@
 // sheet is open is added to the project's table and freed again when the sheet closes unless its
 // stored records name it (Cancel, or a filter made and then deleted). An edit of a filter the
 // owner had stored works on a copy held here, which only the owner's OK writes back; Cancel drops
-// it. Only the filters kept count as uses of their filter elements.
+// it. Only the filters kept count as uses of their filter elements. A sheet opened from another
+// sheet stages into its parent's staging: what its OK keeps waits for the parent's OK.
 
 #include <algorithm>
 #include <deque>
@@ -16,7 +17,8 @@ namespace mz {
 
 class StagedFilters {
  public:
-  explicit StagedFilters(Project& project) : project_(project) {}
+  explicit StagedFilters(Project& project, StagedFilters* parent = nullptr)
+      : project_(project), parent_(parent) {}
   StagedFilters(const StagedFilters&) = delete;
   StagedFilters& operator=(const StagedFilters&) = delete;
 
@@ -30,7 +32,7 @@ class StagedFilters {
   // The filter as the sheet shows it: its staged copy once edited here, else the project's.
   const Filter* find(Ref<Filter> ref) const {
     if (const Filter* copy = stagedCopy(ref)) return copy;
-    return project_.filters.find(ref);
+    return parent_ ? parent_->find(ref) : project_.filters.find(ref);
   }
   const FilterElement* element(Ref<Filter> ref) const {
     const Filter* filter = find(ref);
@@ -43,14 +45,18 @@ class StagedFilters {
     Filter* filter = project_.filters.find(ref);
     if (!filter || isMade(ref)) return filter;
     if (Filter* copy = stagedCopy(ref)) return copy;
-    return &edits_.emplace_back(*filter);
+    return &edits_.emplace_back(parent_ ? *parent_->find(ref) : *filter);
   }
 
   // The sheet closed: frees every filter made here that none of `kept` names, writes back the
   // edited copies of those `kept` names and drops the others. The filters kept now count as
-  // uses of their filter elements.
+  // uses of their filter elements. With a parent, the filters and copies kept go to the parent.
   void release(std::initializer_list<Ref<Filter>> kept) {
     auto named = [kept](Ref<Filter> ref) { return std::ranges::find(kept, ref) != kept.end(); };
+    if (parent_) {
+      handOver(named);
+      return;
+    }
     for (Ref<Filter> ref : made_) {
       const Filter* f = project_.filters.find(ref);
       if (!f) continue;
@@ -76,6 +82,21 @@ class StagedFilters {
   }
 
  private:
+  void handOver(const auto& named) {
+    for (Ref<Filter> ref : made_) {
+      if (named(ref))
+        parent_->made_.push_back(ref);
+      else if (const Filter* f = project_.filters.find(ref))
+        project_.freeFilter(f->number);
+    }
+    for (const Filter& copy : edits_) {
+      const Ref<Filter> ref{copy.id};
+      if (!named(ref)) continue;
+      if (Filter* target = parent_->edited(ref)) *target = copy;
+    }
+    made_.clear();
+    edits_.clear();
+  }
   bool isMade(Ref<Filter> ref) const { return std::ranges::find(made_, ref) != made_.end(); }
   Filter* stagedCopy(Ref<Filter> ref) {
     auto it = std::ranges::find_if(edits_, [ref](const Filter& f) { return f.id == ref.id; });
@@ -87,6 +108,7 @@ class StagedFilters {
   }
 
   Project& project_;
+  StagedFilters* parent_;
   std::vector<Ref<Filter>> made_;
   // Copies of stored filters; a deque keeps them in place while an edit dialog holds one.
   std::deque<Filter> edits_;

@@ -1,6 +1,7 @@
 // Duct junctions and terminals: the junction rules in both of their forms, the code switched by
 // the vertical connections, and the junction and terminal sheets opened from the drawing by
-// `mulzon edit` scripts (define, edit, the owned vertical segment, the rules on OK, undefine).
+// `mulzon edit` scripts (define, edit, the owned vertical segment, the rules on OK, undefine,
+// the terminal's filter and the owned segment's, which wait for the sheet's OK).
 
 #include "app/JunctionSheet.h"
 
@@ -271,6 +272,102 @@ TEST_F(JunctionFixture, TheSegmentAndTheJunctionPickTheirColours) {
   ASSERT_TRUE(project().getDuct(session.reporter, layers().paths.at(24, 22), segment));
   EXPECT_EQ(segment.colour, 5);
   EXPECT_EQ(junctionAt(24, 20).colour, 7);
+}
+
+// A terminal's filter, and one made in the owned segment's sheet, as the user works on them:
+// nothing reaches the project before the terminal sheet's OK, and Cancel leaves it as it was.
+struct TerminalFilterFixture : JunctionFixture {
+  void SetUp() override {
+    JunctionFixture::SetUp();
+    for (const char* name : {"gf1", "gf2"}) {
+      FilterElement e;
+      e.name = name;
+      e.type = FilterType::Cef;
+      project().filterElements.addElement(e);
+    }
+  }
+  const FilterElement& element(const char* name) {
+    return *project().filterElements.findElement(name);
+  }
+  // The filters the project holds (freed numbers wait for renumbering).
+  int filters() {
+    int n = 0;
+    for (int i = 1; i <= project().filters.capacity(); ++i) n += project().filters.at(i) ? 1 : 0;
+    return n;
+  }
+  const FilterElement* filterOf(const Junction& j) {
+    const Filter* f = project().filters.find(j.terminal.filter);
+    return f ? project().filterElements.find(f->element) : nullptr;
+  }
+  // Opens the terminal at (10, 20) on its "Terminal Balance" page, runs `steps` and closes it.
+  bool onTerminal(std::string_view steps, bool confirm) {
+    std::string script = "dblclick 10 20\npage 2\n";
+    script.append(steps).append(confirm ? "ok\n" : "cancel\n");
+    return play(script);
+  }
+};
+
+TEST_F(TerminalFilterFixture, NewEditAndDeleteTakeEffectOnOkOnly) {
+  ASSERT_TRUE(play(duct(10, 20, "right", 4) + "dblclick 10 20\nok\n")) << failure;
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "new, OK" : "new, Cancel");
+    ASSERT_TRUE(onTerminal("dump\npress newFilter\nchoose element gf1\nok\n", confirm))
+        << failure << messages.str();
+    EXPECT_EQ(filters(), confirm ? 1 : 0);
+    EXPECT_EQ(element("gf1").useCount, confirm ? 1 : 0);
+  }
+  EXPECT_THAT(out.str(), HasSubstr("New Filter"));
+  const FilterElement* made = filterOf(junctionAt(10, 20));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->name, "gf1");
+  EXPECT_EQ(element("gf1").useCount, 1);
+
+  // An edit to the other element: the sheet shows it, the project keeps gf1 until OK.
+  out.str("");
+  ASSERT_TRUE(onTerminal("press newFilter\nchoose element gf2\nok\ndump\n", false)) << failure;
+  EXPECT_THAT(out.str(), HasSubstr("Edit Filter"));
+  EXPECT_THAT(out.str(), HasSubstr("gf2"));
+  EXPECT_EQ(filterOf(junctionAt(10, 20))->name, "gf1");
+  EXPECT_EQ(element("gf1").useCount, 1);
+  EXPECT_EQ(element("gf2").useCount, 0);
+
+  // Delete asks; No keeps it, Yes then Cancel keeps it, Yes then OK frees it.
+  messages.str("");
+  ASSERT_TRUE(onTerminal("answer no\npress deleteFilter\n", true)) << failure;
+  EXPECT_THAT(messages.str(), HasSubstr("Delete this filter?"));
+  EXPECT_EQ(filterOf(junctionAt(10, 20))->name, "gf1");
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "delete, OK" : "delete, Cancel");
+    ASSERT_TRUE(onTerminal("answer yes\npress deleteFilter\n", confirm)) << failure;
+    EXPECT_EQ(filters(), confirm ? 0 : 1);
+    EXPECT_EQ(static_cast<bool>(junctionAt(10, 20).terminal.filter), !confirm);
+    EXPECT_EQ(element("gf1").useCount, confirm ? 0 : 1);
+  }
+}
+
+TEST_F(TerminalFilterFixture, AFilterMadeForTheOwnedSegmentGoesWithTheTerminalsCancel) {
+  // Ground: a junction coming up at (12, 24); upper: a terminal going down onto it.
+  ASSERT_TRUE(
+      play(duct(12, 20, "right", 4) + duct(16, 24, "up", 2) + "dblclick 12 24\ncheck up on\nok\n"))
+      << failure << messages.str();
+  ASSERT_TRUE(play("command 408\n" + duct(12, 24, "right", 2))) << failure;
+  const int ducts = project().ducts.count();
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "OK" : "Cancel");
+    std::string script =
+        "dblclick 12 24\ncheck down on\npress downSegment\nchoose element main\npage 2\n"
+        "press newFilter\nchoose element gf2\nok\nok\n";
+    script.append(confirm ? "ok\n" : "cancel\n");
+    ASSERT_TRUE(play(script)) << failure << messages.str();
+    EXPECT_EQ(filters(), confirm ? 1 : 0);
+    EXPECT_EQ(project().ducts.count(), ducts + (confirm ? 1 : 0));
+    EXPECT_EQ(element("gf2").useCount, confirm ? 1 : 0);
+  }
+  const DuctSegment* vertical = project().ducts.find(junctionAt(12, 24).duct);
+  ASSERT_NE(vertical, nullptr);
+  const Filter* filter = project().filters.find(vertical->filter);
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(project().filterElements.find(filter->element)->name, "gf2");
 }
 
 }  // namespace
