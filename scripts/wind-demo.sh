@@ -64,10 +64,12 @@ key Escape
 xdotool windowactivate --sync "$list" 2>/dev/null || true
 key Escape
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-# Larger icons, so that the bars show.
+# A wider window, so that the status bar's wind text shows whole, and larger icons for the bars.
+xdotool windowsize "$main" 1200 700
+sleep 0.5
 key ctrl+Prior ctrl+Prior
 # View > Wind Pressure Type > Weather File, then View > Wind Pressure Mode (Alt+W).
-xdotool mousemove 460 220 click 1
+click "$main" 97 10
 sleep 0.5
 key Down Down Down Right Down Return
 key alt+w
