@@ -309,6 +309,28 @@ TEST_F(MulzonProject, ATwoLevelDuctSystemIsDrawnDefinedAndCheckedClean) {
   EXPECT_THAT(saved, HasSubstr("\n   1  0   6   1   1   0   0   0   3 3 "));
   EXPECT_THAT(saved, HasSubstr(" 0 164 -1 0 0 0 0 T: "));
   EXPECT_EQ(run({"check", (data / "prj" / "two-level-ducts.prj").native()}).status, 0);
+
+  // A particle filter element put on the first terminal through its sheet: the terminal keeps
+  // it through a save and a reading, and the project still checks clean.
+  const std::filesystem::path script = dir / "filter.mzs";
+  test::writeFile(
+      script,
+      "command 4056\npress new\nchoose model 1\nok\nset name pf1\npress editData\nunit size 6\n"
+      "set size 0.1\nset efficiency 0.2\npress add\nset size 1\nset efficiency 0.2\n"
+      "press add\nset size 10\nset efficiency 0.9\npress add\nset size 100\n"
+      "set efficiency 0.9\npress add\nok\nok\nok\n"
+      "dblclick 4 4\npage 2\npress newFilter\nchoose element pf1\nok\nok\n");
+  const std::filesystem::path filtered = dir / "filtered.prj";
+  const Outcome withFilter =
+      run({"edit", drawn.native(), "--script", script.native(), "-o", filtered.native()});
+  ASSERT_EQ(withFilter.status, 0) << withFilter.err;
+  const std::string text = test::readFile(filtered);
+  EXPECT_THAT(text, HasSubstr("\n1 ! filters:\n"));
+  EXPECT_THAT(text, HasSubstr(" 0 162 -1 0 0 0 0 T: 1 "));
+  EXPECT_EQ(run({"save", filtered.native(), "-o", (dir / "filtered-again.prj").native()}).status,
+            0);
+  EXPECT_EQ(test::readFile(dir / "filtered-again.prj"), text);
+  EXPECT_EQ(run({"check", filtered.native()}).status, 0);
 }
 
 TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
