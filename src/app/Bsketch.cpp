@@ -55,7 +55,7 @@ int downwardDuct(const Project& project, int junction) {
 
 namespace {
 
-constexpr std::uint8_t kJunctionFirst = 158, kJunctionDown = 160, kJunctionUpDown = 161;
+constexpr std::uint8_t kJunctionDown = 160, kJunctionUpDown = 161;
 constexpr std::uint8_t kSensorFirst = 181, kSensorLast = 184, kControlNodeLast = 189;
 // Airflow elements whose multiplier is a total length or area.
 constexpr std::int16_t kLeakPerLength = 2, kLeakPerArea = 3;

@@ -17,7 +17,7 @@
 namespace mz {
 
 class ErrorReporter;
-struct Project;
+class Project;
 enum class ViewMode;
 
 // A text is a headline and up to eleven details; a piece longer than this is cut. The longest
