@@ -8,6 +8,7 @@
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"
+#include "simulation/WpcCreate.h"
 #include "sketchpad/SketchSymbols.h"
 #include "timeinputs/WeatherFile.h"
 #include "timeinputs/WpcFile.h"
@@ -20,6 +21,32 @@ std::filesystem::path inProjectFolder(const Project& project, const std::string&
   std::filesystem::path file(name);
   if (file.is_relative()) file = std::filesystem::path(project.settings.path) / file;
   return file;
+}
+
+bool isTerminalIcon(std::uint8_t code) {
+  return code >= kTerminalIcon && code <= kTerminalDownIcon;
+}
+
+const OpeningLocation* locationOf(const std::vector<OpeningLocation>& all, OpeningKind kind,
+                                  int number) {
+  for (const OpeningLocation& o : all)
+    if (o.kind == kind && o.number == number) return &o;
+  return nullptr;
+}
+
+// What the WPC file holds for the openings: those it has no location for, and those at a
+// location the translator could not map.
+std::vector<OpeningLocation> unmappedOpenings(ErrorReporter& reporter, const Project& project,
+                                              const WpcFile& wpc) {
+  const std::vector<OpeningLocation> listed = openingLocations(project);
+  std::vector<OpeningLocation> unmapped = unmatchedOpenings(reporter, listed, wpc);
+  for (std::size_t i : wpc.mappingErrors) {
+    const WpcLocation& l = wpc.locations[i];
+    for (const OpeningLocation& o : listed)
+      if (sameLocation(o, l.X, l.Y, l.Z) && !locationOf(unmapped, o.kind, o.number))
+        unmapped.push_back(o);
+  }
+  return unmapped;
 }
 
 const OpeningPressure* pressureOf(const std::vector<OpeningPressure>& all, OpeningKind kind,
@@ -44,6 +71,8 @@ bool WindPressureMode::enter(ErrorReporter& reporter, const Project& project, Wi
   record_ = 0;
   weatherFile_.reset();
   wpc_.reset();
+  unmapped_.clear();
+  loggedLevel_ = nullptr;
   if (source == WindSource::WeatherFile) {
     auto read = readWeatherFile(reporter, inProjectFolder(project, project.settings.files.weather));
     if (!read || read->records.empty()) return false;
@@ -53,6 +82,7 @@ bool WindPressureMode::enter(ErrorReporter& reporter, const Project& project, Wi
                             WpcMapping::Highlight);
     if (!read || read->records.empty()) return false;
     wpc_ = std::make_shared<const WpcFile>(std::move(*read));
+    unmapped_ = unmappedOpenings(reporter, project, *wpc_);
   }
   active_ = true;
   compute(reporter, project);
@@ -147,7 +177,7 @@ std::shared_ptr<const ResultBars> WindPressureMode::bars(const Project& project,
     if (item.number < 1) continue;
     PathResult e{.row = item.row, .column = item.column};
     const OpeningPressure* o = nullptr;
-    if ((item.code >= kTerminalIcon && item.code <= kTerminalDownIcon)) {
+    if (isTerminalIcon(item.code)) {
       const Junction* j = project.junctions.at(item.number);
       o = pressureOf(pressures_, OpeningKind::Terminal, item.number);
       if (!j || !o) continue;
@@ -173,11 +203,15 @@ std::string WindPressureMode::statusText(const Project& project, const Level& le
   // An opening on the building's outer wall lies in an ambient cell: its own text comes first.
   for (const LevelItem& item : level.items) {
     if (item.row != cell.row || item.column != cell.column || item.number < 1) continue;
-    const bool terminal = (item.code >= kTerminalIcon && item.code <= kTerminalDownIcon);
+    const bool terminal = isTerminalIcon(item.code);
     if (!terminal && !isPathIcon(item.code)) return {};
-    const OpeningPressure* o =
-        pressureOf(pressures_, terminal ? OpeningKind::Terminal : OpeningKind::Path, item.number);
-    if (!o) return {};
+    const OpeningKind kind = terminal ? OpeningKind::Terminal : OpeningKind::Path;
+    const std::string_view unmapped =
+        !locationOf(unmapped_, kind, item.number) ? std::string_view()
+        : terminal ? "; Terminal location (absolute coordinates) not found in the WPC file."
+                   : "; Path location (absolute coordinates) not found in the WPC file.";
+    const OpeningPressure* o = pressureOf(pressures_, kind, item.number);
+    if (!o) return std::string(unmapped);
     const WindProfile* profile = nullptr;
     double wazm = 0, wPmod = 0, X = 0, Y = 0, Z = level.refHt;
     int dir = 0, pressureUnit = 0, lengthUnit = 0;
@@ -219,12 +253,51 @@ std::string WindPressureMode::statusText(const Project& project, const Level& le
                         shown(Y, UnitType::Length, lengthUnit),
                         shown(Z, UnitType::Length, lengthUnit),
                         label(UnitType::Length, lengthUnit)));
+    text += unmapped;
     return text;
   }
   if (!ambient) return {};
+  // The ambient's values in the units of the "Wind Pressure Display" page.
+  const auto& units = project.settings.runControl.windTest.units;
+  auto shown = [](double si, UnitType type, int unit) {
+    return cformat("%g %s",
+                   tryConvertUnits(si, UnitDirection::ToDisplay, type, unit, std::nullopt).value,
+                   unitLabel(type, unit).data());
+  };
   if (source_ == WindSource::Wpc)
-    return cformat("; Pbar = %g Pa; Density: %g kg/m3", ambientPressure_, density_);
-  return cformat("; wind speed = %g m/s; direction = %g deg", weather_.Ws, weather_.Wd);
+    return "; Pbar = " + shown(ambientPressure_, UnitType::Pressure, units[1]) +
+           "; Density: " + shown(density_, UnitType::Density, 0);
+  return "; wind speed = " + shown(weather_.Ws, UnitType::Speed, units[2]) +
+         cformat("; direction = %g deg", weather_.Wd);
+}
+
+std::vector<const LevelItem*> WindPressureMode::unmappedItems(const Level& level) const {
+  std::vector<const LevelItem*> items;
+  if (!active_) return items;
+  for (const LevelItem& item : level.items) {
+    const bool terminal = isTerminalIcon(item.code);
+    if (item.number < 1 || (!terminal && !isPathIcon(item.code))) continue;
+    if (locationOf(unmapped_, terminal ? OpeningKind::Terminal : OpeningKind::Path, item.number))
+      items.push_back(&item);
+  }
+  return items;
+}
+
+std::vector<CellPos> WindPressureMode::unmappedCells(const Level& level) const {
+  std::vector<CellPos> cells;
+  for (const LevelItem* item : unmappedItems(level)) cells.push_back({item->row, item->column});
+  return cells;
+}
+
+void WindPressureMode::logUnmapped(ErrorReporter& reporter, const Level& level) {
+  if (!active_ || unmapped_.empty() || loggedLevel_ == &level) return;
+  loggedLevel_ = &level;
+  reporter.logText(cformat("Wind Pressure Display: %s\n", level.name.c_str()));
+  for (const LevelItem* item : unmappedItems(level))
+    reporter.logText(cformat("Highlighting %s %d at (%d,%d)\n",
+                             isTerminalIcon(item->code) ? "terminal" : "path", item->number,
+                             item->column, item->row));
+  reporter.logText("End Wind Pressure Display\n");
 }
 
 }  // namespace mz

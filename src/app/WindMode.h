@@ -22,6 +22,7 @@ struct AirflowPath;
 struct WeatherFile;
 struct WpcFile;
 struct Level;
+struct LevelItem;
 
 enum class WindSource { Steady = 0, WeatherFile = 1, Wpc = 2 };
 
@@ -60,8 +61,18 @@ class WindPressureMode {
   std::string statusText(const Project& project, const Level& level, CellPos cell,
                          bool ambient) const;
 
+  // The openings the WPC file does not map: their location is not in the file, or the
+  // translator gave it a non-zero status.
+  const std::vector<OpeningLocation>& unmapped() const { return unmapped_; }
+  // The cells of the shown level's unmapped openings, which the drawing highlights.
+  std::vector<CellPos> unmappedCells(const Level& level) const;
+  // Logs those cells between "Wind Pressure Display: " and "End Wind Pressure Display" when
+  // the level shown is another than the one last logged.
+  void logUnmapped(ErrorReporter& reporter, const Level& level);
+
  private:
   void compute(ErrorReporter& reporter, const Project& project);
+  std::vector<const LevelItem*> unmappedItems(const Level& level) const;
   std::size_t recordCount() const;
 
   bool active_ = false;
@@ -73,6 +84,8 @@ class WindPressureMode {
   double density_ = 0.0, ambientPressure_ = 0.0;  // of the WPC record
   std::vector<OpeningPressure> pressures_;
   double scale_ = 0.001;
+  std::vector<OpeningLocation> unmapped_;
+  const Level* loggedLevel_ = nullptr;
 };
 
 }  // namespace mz

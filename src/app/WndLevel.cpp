@@ -99,6 +99,8 @@ void MainCommands::moveToLevel(Level* level) {
     return;
   }
   if (level != life_.project().current()) life_.goToLevel(*level);
+  if (const Level* shown = life_.project().current(); shown && view_.mode == ViewMode::WindPressure)
+    wind_.logUnmapped(session_.reporter, *shown);
   window_.repaint();
 }
 

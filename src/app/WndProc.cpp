@@ -177,9 +177,11 @@ RenderScene MainCommands::scene() const {
   scene.cursor = life_.pad().cursor();
   if (view_.mode == ViewMode::Results && results_.active() && level)
     scene.results = results_.bars(*level);
-  if (view_.mode == ViewMode::WindPressure && wind_.active() && level)
+  if (view_.mode == ViewMode::WindPressure && wind_.active() && level) {
     scene.results =
         wind_.bars(project, *level, session_.config.drawingColours[PaletteRole::PressureResults]);
+    scene.marked = wind_.unmappedCells(*level);
+  }
   return scene;
 }
 

@@ -164,8 +164,8 @@ void MainCommands::toggleWindPressureMode() {
 
 void MainCommands::showWindRecord() {
   if (!wind_.active()) return;
+  if (const Level* level = life_.project().current()) wind_.logUnmapped(session_.reporter, *level);
   showCursorCell();
-  session_.ui.setStatusText(wind_.dateTimeText());
   window_.repaint();
 }
 

@@ -172,6 +172,9 @@ void MainCommands::showCursorCell() {
     // The shown step's date and time; the item's results go to the item part.
     session_.ui.setStatusText(results_.dateTimeText());
     refreshResultsDisplay();
+  } else if (view_.mode == ViewMode::WindPressure && !wind_.dateTimeText().empty()) {
+    // Likewise the record of the weather or WPC file the wind is taken from.
+    session_.ui.setStatusText(wind_.dateTimeText());
   } else {
     session_.ui.setStatusText(cformat("Col %d, Row %d", at.column, at.row));
   }

@@ -74,6 +74,8 @@ class CellPainter {
       const int dc = std::abs(h.column - column);
       if (dr <= 1 && dc <= 1 && (dr | dc) != 0) colour = p.highlight;
     }
+    for (const CellPos& m : scene_.marked)
+      if (m.row == row && m.column == column) colour = p.highlight;
     return colour;
   }
 

@@ -39,6 +39,8 @@ struct RenderScene {
   std::vector<std::int16_t> ductColours;
   std::vector<std::int16_t> junctionColours;
   std::optional<CellPos> highlight;
+  // Cells highlighted themselves: the openings a WPC file does not map.
+  std::vector<CellPos> marked;
   std::optional<CellPos> cursor;
   // The shown time step's result bars in results mode; drawn over the cells.
   std::shared_ptr<const ResultBars> results;

@@ -39,7 +39,9 @@ WeatherSheet::WeatherSheet(ErrorReporter& reporter, Project& project)
       project_(project),
       units_(reporter),
       work_(project.settings) {
-  const SteadyWeather& w = work_.runControl.steady;
+  SteadyWeather& w = work_.runControl.steady;
+  // Projects written before the day type was kept hold 0: the sheet offers the default.
+  if (w.day < 1 || w.day > 12) w.day = 1;
   storedRatio_ = humidityRatio(w.Ta, w.rh, w.Pb).value_or(0.0);
   buildWeatherPage();
   buildWindPage();

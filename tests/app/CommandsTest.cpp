@@ -722,6 +722,24 @@ TEST_F(CommandsFixture, CheckCurrentLevelShowsTheNoteOrTheProblemsAndRerunChecks
   EXPECT_EQ(session.reporter.errorCount(), 0);
 }
 
+// In wind-pressure mode over a file's records the status bar keeps the record's date and time
+// while the cursor moves, as results mode keeps its time step; over the steady wind it shows the
+// cursor's cell.
+TEST_F(CommandsFixture, WindModeKeepsTheRecordInTheStatusBarWhileTheCursorMoves) {
+  ProjectSettings& settings = life.project().settings;
+  settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
+  settings.files.weather = "wrapped.wth";
+  run({cmd::kWindWeatherFile, cmd::kWindPressureMode});
+  keys(SketchKey::Right, 2);
+  EXPECT_EQ(lastStatus(), "Dec31/00:00:00 ");
+  run({cmd::kNextStep});
+  keys(SketchKey::Down);
+  EXPECT_EQ(lastStatus(), "Dec31/12:00:00 ");
+  run({cmd::kWindUserSet});
+  keys(SketchKey::Down);
+  EXPECT_EQ(lastStatus(), cformat("Col %d, Row %d", cursor().column, cursor().row));
+}
+
 TEST_F(CommandsFixture, ProjectFilesOpenWithTheDesktopsProgramWhenTheyExist) {
   ASSERT_TRUE(life.saveProjectTo(file("house.prj")));
   life.project().settings.files.weather = "house.wth";

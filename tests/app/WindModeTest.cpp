@@ -140,6 +140,59 @@ TEST_F(WindModeCase, TheStatusTextUsesThePathsUnitsAndItsBarsArrow) {
   }
 }
 
+// Openings the WPC file does not map (path 2's location has a translator's status, the
+// terminal's is missing) are highlighted on their level, logged when their level is shown, and
+// say so in their status text; the ambient cell shows the record's air in the page's units.
+TEST_F(WindModeCase, OpeningsTheWpcFileDoesNotMapAreHighlightedAndLoggedByLevel) {
+  test::TempDir dir;
+  test::writeFile(dir / "site.wpc",
+                  "WPCfile MulzonW 2.4\nTwo of the openings\n2 0 1 0 1/1 1/1\n"
+                  "1 1.0 2.0 1.0 0\n2 5.0 2.0 1.5 2\n"
+                  "1/1 00:00:00 101325 1.2 3.0 -4.0\n1/1 24:00:00 101000 1.25 1.0 2.0\n");
+  project->settings.path = dir.path().string();
+  project->settings.files.wpc = "site.wpc";
+  Level& upper = *project->levels.highest();
+  upper.items = {{3, 4, kTerminalIcon, 1}};
+  LogFile log;
+  ASSERT_TRUE(log.open(dir / "log.txt"));
+  ErrorReporter reporter(d.ui, &log);
+  ASSERT_TRUE(mode.enter(reporter, *project, WindSource::Wpc));
+  EXPECT_EQ(reporter.errorCount(), 0);
+  EXPECT_EQ(mode.unmappedCells(ground), (std::vector<CellPos>{{5, 9}}));
+  EXPECT_EQ(mode.unmappedCells(upper), (std::vector<CellPos>{{3, 4}}));
+  // Repainting a level logs nothing more; going to another level logs that one.
+  for (const Level* shown : {&ground, &ground, &upper, &upper}) mode.logUnmapped(reporter, *shown);
+  // Path 1 is mapped: its pressure is the record's, with no word of the mapping.
+  const std::string mapped = mode.statusText(*project, ground, {5, 5}, false);
+  EXPECT_TRUE(mapped.starts_with("; wP: v 3 Pa")) << mapped;
+  EXPECT_EQ(mapped.find("WPC"), std::string::npos) << mapped;
+  EXPECT_TRUE(mode.statusText(*project, ground, {5, 9}, false)
+                  .ends_with("; Path location (absolute coordinates) not found in the WPC file."));
+  EXPECT_EQ(mode.statusText(*project, upper, {3, 4}, false),
+            "; Terminal location (absolute coordinates) not found in the WPC file.");
+  project->settings.runControl.windTest.units[1] = 2;  // kPa
+  EXPECT_EQ(mode.statusText(*project, ground, {0, 0}, true),
+            "; Pbar = 101.325 kPa; Density: 1.2 kg/m³");
+  log.close();
+  const std::string text = test::readFile(dir / "log.txt");
+  const std::string display = "Wind Pressure Display: " + ground.name +
+                              "\nHighlighting path 2 at (9,5)\nEnd Wind Pressure Display\n"
+                              "Wind Pressure Display: " +
+                              upper.name +
+                              "\nHighlighting terminal 1 at (4,3)\nEnd Wind Pressure Display\n";
+  EXPECT_NE(text.find(display), std::string::npos) << text;
+  EXPECT_EQ(text.find(display + "Wind Pressure Display"), std::string::npos) << text;
+  EXPECT_NE(text.find("  1 : term 1 at (8.000000 9.000000 3.250000) not in WPC file.\n"),
+            std::string::npos)
+      << text;
+  // Leaving the mode drops the marks; the steady wind's text follows the page's speed unit.
+  project->settings.runControl.windTest.units[2] = 3;  // mph
+  ASSERT_TRUE(mode.enter(reporter, *project, WindSource::Steady));
+  EXPECT_TRUE(mode.unmappedCells(ground).empty());
+  EXPECT_EQ(mode.statusText(*project, ground, {0, 0}, true),
+            cformat("; wind speed = %g mph; direction = 270 deg", 4.0 / 0.44704));
+}
+
 using WindCommands = test::ScriptedProject;
 
 TEST_F(WindCommands, TheModeCommandEntersAndLeavesAndTheSourceDecidesTheStepping) {

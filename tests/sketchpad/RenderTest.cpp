@@ -417,6 +417,21 @@ TEST(Renderer, HighlightFillsTheEightCellsAroundTheMarkedOne) {
             "........\n");
 }
 
+// A marked cell (an opening a WPC file does not map) takes the highlight colour itself, with
+// its neighbours left alone.
+TEST(Renderer, MarkedCellsAreHighlightedThemselves) {
+  RenderFixture f;
+  f.scene.cellSize = 1;
+  f.scene.marked = {{1, 1}, {3, 6}};
+  const PixelBuffer b = renderGrid(f.pad, f.scene);
+  EXPECT_EQ(text(b),
+            "FFFFF...\n"
+            ".H......\n"
+            "........\n"
+            "......H.\n"
+            "........\n");
+}
+
 TEST(Renderer, ViewPlacesCellsFromItsOriginAndLeavesCellsPastTheGridBlank) {
   RenderFixture f;
   f.scene.cellSize = 2;

@@ -208,6 +208,15 @@ TEST_F(WeatherSheetTest, CancelChangesNothing) {
   EXPECT_FALSE(project.marks.modified);
 }
 
+// Older project files hold day type 0: the sheet offers Sunday and can be stored as it opens.
+TEST_F(WeatherSheetTest, ADayTypeOfAnOlderFileOpensAsTheDefault) {
+  project.settings.runControl.steady.day = 0;
+  WeatherSheet& s = open();
+  EXPECT_EQ(s.field("day")->text, "1");
+  EXPECT_TRUE(s.ok());
+  EXPECT_EQ(project.settings.runControl.steady.day, 1);
+}
+
 // A water-vapour contaminant: a changed humidity ratio asks whether its default (and ambient)
 // concentration becomes the mass fraction W / (1 + W).
 TEST_F(WeatherSheetTest, ChangedHumidityOffersTheWaterVapourConcentration) {
