@@ -25,14 +25,6 @@ bool isTerminalCode(std::uint8_t code) {
 
 }  // namespace
 
-bool connectsUp(std::uint8_t code) {
-  return code == duct::kJunctionUp || code == duct::kJunctionUpDown || code == kTerminalUpIcon;
-}
-
-bool connectsDown(std::uint8_t code) {
-  return code == duct::kJunctionDown || code == duct::kJunctionUpDown || code == kTerminalDownIcon;
-}
-
 std::uint8_t junctionCode(std::uint8_t code, bool up, bool down) {
   if (isTerminalCode(code)) {
     // A terminal takes the connection just ticked; the other one goes.

@@ -65,8 +65,6 @@ inline constexpr std::string_view kSegmentMustBeDefined = "The duct segment must
 // The code of a junction or terminal cell with its vertical connections switched: junctions
 // 158 to 161, terminals 162 to 164 (a terminal goes one way only: the last one ticked).
 std::uint8_t junctionCode(std::uint8_t code, bool up, bool down);
-bool connectsUp(std::uint8_t code);
-bool connectsDown(std::uint8_t code);
 
 class JunctionSheet final : public WindSheet {
  public:

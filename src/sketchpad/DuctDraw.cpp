@@ -11,6 +11,27 @@
 
 namespace mz {
 
+bool connectsUp(std::uint8_t code) {
+  return code == duct::kJunctionUp || code == duct::kJunctionUpDown || code == kTerminalUpIcon;
+}
+
+bool connectsDown(std::uint8_t code) {
+  return code == duct::kJunctionDown || code == duct::kJunctionUpDown || code == kTerminalDownIcon;
+}
+
+std::uint8_t withoutVerticalDuct(std::uint8_t code, bool down) {
+  if (down) {
+    if (code == duct::kJunctionDown) return duct::kJunction;
+    if (code == duct::kJunctionUpDown) return duct::kJunctionUp;
+    if (code == kTerminalDownIcon) return kTerminalIcon;
+  } else {
+    if (code == duct::kJunctionUp) return duct::kJunction;
+    if (code == duct::kJunctionUpDown) return duct::kJunctionDown;
+    if (code == kTerminalUpIcon) return kTerminalIcon;
+  }
+  return code;
+}
+
 namespace {
 
 // Ends and lone cells become terminals; three- and four-way cells other than a crossing are

@@ -25,6 +25,13 @@ inline bool isSegmentIcon(std::uint8_t code) {
 }
 }  // namespace duct
 
+// Whether a junction or terminal code goes on through a vertical segment to the level above
+// (junctions 159 and 161, terminal 163) or below (160, 161, 164).
+bool connectsUp(std::uint8_t code);
+bool connectsDown(std::uint8_t code);
+// The junction or terminal code without its duct to the level below (`down`) or above.
+std::uint8_t withoutVerticalDuct(std::uint8_t code, bool down);
+
 class DuctDrawing final : public LatticeDrawing {
  public:
   DuctDrawing(SketchPad& pad, SketchHost& host) : LatticeDrawing(pad, host) {}

@@ -1,5 +1,7 @@
 // Delete at the cursor and Delete Network.
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -53,6 +55,58 @@ const char* deletionQuestion(std::uint8_t code) {
   return nullptr;
 }
 
+constexpr int kVertical = dir::kUp | dir::kDown;
+constexpr int kHorizontal = dir::kLeft | dir::kRight;
+
+// The duct cells of the shown level joined to one cell: a duct goes on into a neighbour only
+// where both cells have an arm toward each other (a junction or terminal takes every duct that
+// points at it), and straight on through a crossing, whose other duct is not joined by it.
+// Crossings passed one way only are listed apart with the axis of the duct across them.
+struct DuctNetwork {
+  std::vector<CellPos> cells;
+  std::vector<std::pair<CellPos, int>> crossedOnce;
+};
+
+int ductArms(std::uint8_t code) {
+  return hasFlag(code, flag::kJunction) ? dir::kAll : directionBits(code);
+}
+
+DuctNetwork ductNetworkAt(const SketchPad& pad, CellPos start) {
+  const LevelLayers& l = pad.current();
+  // Each cell is visited once per axis it is passed on; a crossing can be passed on both.
+  std::map<std::pair<int, int>, int> passed;
+  std::vector<std::pair<CellPos, int>> stack{{start, dir::kAll}};
+  passed[{start.row, start.column}] = dir::kAll;
+  while (!stack.empty()) {
+    const auto [at, axes] = stack.back();
+    stack.pop_back();
+    const std::uint8_t code = l.ducts.at(at.row, at.column);
+    const int arms = code == icon::kDuctCrossing ? axes : ductArms(code);
+    for (const int d : dir::kOrder) {
+      if (!(arms & d)) continue;
+      const CellPos next{at.row + dir::rowStep(d), at.column + dir::columnStep(d)};
+      if (!pad.inside(next.row, next.column)) continue;
+      const std::uint8_t nextCode = l.ducts.at(next.row, next.column);
+      if (!(ductArms(nextCode) & dir::opposite(d))) continue;
+      const int axis =
+          nextCode == icon::kDuctCrossing ? (d & kVertical ? kVertical : kHorizontal) : dir::kAll;
+      int& seen = passed[{next.row, next.column}];
+      if ((seen & axis) == axis) continue;
+      seen |= axis;
+      stack.push_back({next, axis});
+    }
+  }
+  DuctNetwork network;
+  for (const auto& [cell, axes] : passed) {
+    const CellPos at{cell.first, cell.second};
+    if (l.ducts.at(at.row, at.column) == icon::kDuctCrossing && axes != dir::kAll)
+      network.crossedOnce.push_back({at, axes == kVertical ? kHorizontal : kVertical});
+    else
+      network.cells.push_back(at);
+  }
+  return network;
+}
+
 }  // namespace
 
 bool deleteIconAtCursor(SketchPad& pad, Project& project, Level& level, bool ask) {
@@ -100,42 +154,55 @@ bool deleteAtCursor(SketchPad& pad, Project& project, SketchHost& host, Level& l
 
 bool deleteDuctNetwork(SketchPad& pad, Project& project, SketchHost& host, Level& level) {
   const CellPos start = pad.cursor();
-  LevelLayers& l = pad.current();
-  if (l.ducts.at(start.row, start.column) == 0) return beep(pad);
+  if (pad.current().ducts.at(start.row, start.column) == 0) return beep(pad);
   if (!pad.reporter().askYesNo("Delete this duct network?")) return false;
-  // Every duct cell joined to the start through neighbouring duct cells.
-  std::vector<CellPos> cells{start};
-  std::vector<CellPos> stack{start};
-  pad.clearMarks();
-  pad.mark(start.row, start.column);
-  while (!stack.empty()) {
-    const CellPos at = stack.back();
-    stack.pop_back();
-    for (const int direction : dir::kOrder) {
-      const CellPos next{at.row + dir::rowStep(direction), at.column + dir::columnStep(direction)};
-      if (!pad.editable(next.row, next.column) || pad.marked(next.row, next.column) ||
-          l.ducts.at(next.row, next.column) == 0)
-        continue;
-      pad.mark(next.row, next.column);
-      cells.push_back(next);
-      stack.push_back(next);
-    }
-  }
-  pad.clearMarks();
+  // The network goes on through vertical segments, level by level: each level shown in turn
+  // from a cell where the network reaches it, its part cleared and stored.
+  std::vector<std::pair<Level*, CellPos>> seeds{{&level, start}};
   std::set<int> segments, junctions;
-  for (const CellPos& at : cells) {
-    const std::uint8_t code = l.ducts.at(at.row, at.column);
-    const std::int32_t number = l.paths.at(at.row, at.column);
-    if (number > 0) (hasFlag(code, flag::kJunction) ? junctions : segments).insert(number);
-    l.ducts.at(at.row, at.column) = 0;
-    l.paths.at(at.row, at.column) = 0;
-    pad.colours().at(at.row, at.column) = pad.drawingColours().background;
+  Level* shown = &level;
+  while (!seeds.empty()) {
+    const auto [on, from] = seeds.back();
+    seeds.pop_back();
+    if (on != shown) {
+      storeLevel(pad, *shown);
+      showLevel(pad, project.levels, *on);
+      shown = on;
+    }
+    if (pad.current().ducts.at(from.row, from.column) == 0) continue;
+    const DuctNetwork network = ductNetworkAt(pad, from);
+    LevelLayers& l = pad.current();
+    for (const CellPos& at : network.cells) {
+      const std::uint8_t code = l.ducts.at(at.row, at.column);
+      const std::int32_t number = l.paths.at(at.row, at.column);
+      if (number > 0) (hasFlag(code, flag::kJunction) ? junctions : segments).insert(number);
+      if (Level* next = connectsUp(code) ? project.levels.above(*on) : nullptr)
+        seeds.push_back({next, at});
+      if (Level* next = connectsDown(code) ? project.levels.below(*on) : nullptr)
+        seeds.push_back({next, at});
+      l.ducts.at(at.row, at.column) = 0;
+      l.paths.at(at.row, at.column) = 0;
+      pad.colours().at(at.row, at.column) = pad.drawingColours().background;
+    }
+    // A crossing passed one way keeps the duct across it as a plain run.
+    for (const auto& [at, across] : network.crossedOnce) {
+      l.ducts.at(at.row, at.column) =
+          across == kVertical ? icon::kDuctVertical : icon::kDuctHorizontal;
+      std::int32_t carried = 0;
+      for (const int d : dir::kOrder) {
+        const CellPos arm{at.row + dir::rowStep(d), at.column + dir::columnStep(d)};
+        if ((across & d) && pad.inside(arm.row, arm.column) &&
+            !hasFlag(l.ducts.at(arm.row, arm.column), flag::kJunction))
+          carried = std::max(carried, l.paths.at(arm.row, arm.column));
+      }
+      l.paths.at(at.row, at.column) = carried;
+    }
+    storeLevel(pad, *on);
   }
   for (const int j : junctions) host.deleteJunction(j);
   for (const int s : segments)
     if (project.ducts.at(s)) host.deleteDuctSegment(s);
   host.markModified();
-  storeLevel(pad, level);
   showLevel(pad, project.levels, level);
   return true;
 }

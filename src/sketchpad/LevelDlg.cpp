@@ -18,20 +18,6 @@ namespace mz {
 
 namespace {
 
-// The junction code without its duct to the level below (above: true) or above (false).
-std::uint8_t withoutVerticalDuct(std::uint8_t code, bool down) {
-  if (down) {
-    if (code == duct::kJunctionDown) return duct::kJunction;
-    if (code == duct::kJunctionUpDown) return duct::kJunctionUp;
-    if (code == kTerminalDownIcon) return kTerminalIcon;
-  } else {
-    if (code == duct::kJunctionUp) return duct::kJunction;
-    if (code == duct::kJunctionUpDown) return duct::kJunctionDown;
-    if (code == kTerminalUpIcon) return kTerminalIcon;
-  }
-  return code;
-}
-
 // The records of the level's items go; exposures and control nodes stay.
 void deleteItemRecords(Project& project, SketchHost& host, ErrorReporter& reporter,
                        const std::vector<LevelItem>& items) {
@@ -87,10 +73,6 @@ void cutVerticalDucts(Project& project, SketchHost& host, Level* above, Level* b
       if (hasFlag(item.code, flag::kJunction)) item.code = withoutVerticalDuct(item.code, false);
 }
 
-bool comesUp(std::uint8_t code) {
-  return code == duct::kJunctionUp || code == duct::kJunctionUpDown || code == kTerminalUpIcon;
-}
-
 // The copied level's items with copies of their records, for the current level of the pad
 // (whose sub copy shows the level below the new one).
 std::vector<LevelItem> pastedItems(Project& project, const SketchPad& pad, ErrorReporter& reporter,
@@ -108,7 +90,7 @@ std::vector<LevelItem> pastedItems(Project& project, const SketchPad& pad, Error
       if (flags & flag::kJunction) {
         CopyPlace place{here, false, {}};
         const bool down = withoutVerticalDuct(code, true) != code;
-        if (down && pad.hasSubLevel() && comesUp(below.ducts.at(item.row, item.column))) {
+        if (down && pad.hasSubLevel() && connectsUp(below.ducts.at(item.row, item.column))) {
           place.goesDown = true;
           place.junctionBelow = project.junctions.ref(below.paths.at(item.row, item.column));
         } else if (down) {

@@ -1,6 +1,8 @@
 #include "sketchpad/SketchProject.h"
 
+#include "sketchpad/DuctDraw.h"
 #include "sketchpad/SketchStore.h"
+#include "sketchpad/SketchSymbols.h"
 
 namespace mz {
 
@@ -43,11 +45,45 @@ void ProjectSketchHost::deleteDuctSegment(int number) {
   project_.freeDuct(number);
 }
 
+namespace {
+
+// The icon of junction `number` on its own level (a stored one: the other end of a vertical
+// segment is never on the level shown) loses its vertical duct.
+void dropVerticalDuct(Project& project, int number, bool down) {
+  const Junction* junction = project.junctions.at(number);
+  Level* level = junction ? project.levels.find(junction->level) : nullptr;
+  if (!level) return;
+  for (LevelItem& item : level->items)
+    if (item.number == number && hasFlag(item.code, flag::kJunction))
+      item.code = withoutVerticalDuct(item.code, down);
+}
+
+}  // namespace
+
 void ProjectSketchHost::deleteJunction(int number) {
-  const Junction* junction = project_.junctions.at(number);
+  Junction* junction = project_.junctions.at(number);
   if (!junction) return;
-  if (const std::int32_t owned = project_.ducts.numberOf(junction->duct); owned > 0)
+  const Ref<Junction> self = project_.junctions.ref(number);
+  auto otherEnd = [&](const DuctSegment& d) { return d.from == self ? d.to : d.from; };
+  // Its downward segment goes with it, and the junction below loses its duct up.
+  if (const std::int32_t owned = project_.ducts.numberOf(junction->duct); owned > 0) {
+    dropVerticalDuct(project_, project_.junctions.numberOf(otherEnd(*project_.ducts.at(owned))),
+                     false);
     project_.freeDuct(owned);
+    junction->duct = {};
+  }
+  // So does a segment coming down to it, which the junction above owns: left, it would end at
+  // no junction and the project could not be saved.
+  for (int n = 1; n <= project_.junctions.count(); ++n) {
+    Junction* above = n == number ? nullptr : project_.junctions.at(n);
+    const std::int32_t owned = above ? project_.ducts.numberOf(above->duct) : 0;
+    if (owned <= 0) continue;
+    const DuctSegment& d = *project_.ducts.at(owned);
+    if (d.from != self && d.to != self) continue;
+    dropVerticalDuct(project_, n, true);
+    project_.freeDuct(owned);
+    above->duct = {};
+  }
   project_.freeJunction(number);
 }
 

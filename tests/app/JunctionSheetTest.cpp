@@ -12,6 +12,7 @@
 #include "app/DuctSegmentSheet.h"
 #include "app/Session.h"
 #include "model/Project.h"
+#include "sketchpad/DuctDraw.h"
 #include "sketchpad/SketchSymbols.h"
 #include "ui/ScriptedUi.h"
 

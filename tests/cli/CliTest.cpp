@@ -9,6 +9,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CliRun.h"
@@ -331,6 +332,60 @@ TEST_F(MulzonProject, ATwoLevelDuctSystemIsDrawnDefinedAndCheckedClean) {
             0);
   EXPECT_EQ(test::readFile(dir / "filtered-again.prj"), text);
   EXPECT_EQ(run({"check", filtered.native()}).status, 0);
+}
+
+// Deleting part of the two-level duct system never leaves the vertical segment between its
+// levels ending at a deleted junction (the project could then not be saved). Delete Network on
+// the main duct takes the whole network, on both levels; the duct that only crosses it stays
+// whole, its crossing cell a plain run of its segment. Delete by Box on one level takes that
+// level's part, and the junction on the other level loses its vertical duct.
+TEST_F(MulzonProject, DeletingDuctsOnOneLevelLeavesTheOtherLevelsSystemWhole) {
+  const std::filesystem::path data(MULZON_TEST_DATA_DIR);
+  const struct {
+    const char* what;
+    const char* script;
+    std::size_t segments;  // left
+  } cases[] = {
+      {"network", "cursor 4 6\nanswer yes\ncommand 4116\n", 1},
+      {"box below", "delete-box 1 1 12 30 all current\n", 1},
+      {"box above", "command 408\ndelete-box 1 1 12 30 all current\n", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path script = dir / "delete.mzs";
+    test::writeFile(script, c.script);
+    const std::filesystem::path left = dir / "left.prj";
+    const Outcome edit = run({"edit", (data / "prj" / "two-level-ducts.prj").native(), "--script",
+                              script.native(), "-o", left.native()});
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const Outcome ducts = run({"ducts", left.native()});
+    ASSERT_EQ(ducts.status, 0) << ducts.err;
+    EXPECT_EQ(std::size_t(std::count(ducts.out.begin(), ducts.out.end(), '\n')), c.segments)
+        << ducts.out;
+    const Outcome check = run({"check", left.native()});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+  }
+  // What the network's deletion left: the crossing duct, and nothing where the network was.
+  const std::filesystem::path left = dir / "left.prj";
+  test::writeFile(dir / "delete.mzs", cases[0].script);
+  ASSERT_EQ(run({"edit", (data / "prj" / "two-level-ducts.prj").native(), "--script",
+                 (dir / "delete.mzs").native(), "-o", left.native()})
+                .status,
+            0);
+  EXPECT_THAT(run({"ducts", left.native()}).out, HasSubstr("element=main L=3 "));
+  const auto status = [&](const char* level, const char* row, const char* column) {
+    return run({"status", left.native(), "--level", level, "--cell", row, column}).out;
+  };
+  EXPECT_THAT(status("1", "4", "16"), HasSubstr("Duct (1): main; L: 3.00 m"));
+  EXPECT_THAT(status("1", "2", "16"), HasSubstr("Terminal point"));
+  // The network's cells read as the empty ambient around them.
+  const std::string empty = status("1", "30", "40");
+  for (const auto& [level, row, column] : {std::tuple{"1", "4", "6"},
+                                           {"1", "4", "12"},
+                                           {"1", "10", "12"},
+                                           {"2", "4", "20"},
+                                           {"2", "4", "24"}})
+    EXPECT_EQ(status(level, row, column), empty) << level << " " << row << " " << column;
 }
 
 TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
