@@ -329,7 +329,7 @@ bool WindProfilesData::editProfile(SheetHost& host, WindProfile& profile) {
 std::vector<ElementRow> WindProfilesData::rows() const {
   std::vector<ElementRow> out;
   for (const WindProfile& w : life_.project().windProfiles.all())
-    out.push_back({w.name, "", w.description});
+    out.push_back({w.name, fitLabel(w.type), w.description});
   return out;
 }
 

@@ -17,13 +17,13 @@ namespace {
 
 constexpr WindFit kFits[] = {WindFit::Linear, WindFit::CubicSpline, WindFit::Trigonometric};
 
+}  // namespace
+
 std::string fitLabel(WindFit fit) {
   std::string text("Curve Fit ");
   text.append(std::to_string(int(fit)));
   return text;
 }
-
-}  // namespace
 
 WindProfile newWindProfile() {
   WindProfile w;

@@ -42,6 +42,8 @@ inline constexpr std::string_view kTooManyWindPoints =
 // -0.3 leeward), linear, so that every fit is available from the start.
 WindProfile newWindProfile();
 
+// "Curve Fit %d": the fit's name on the sheet and in the list of profiles.
+std::string fitLabel(WindFit fit);
 // The fits the profile's points allow (the linear one always).
 std::vector<WindFit> availableWindFits(ErrorReporter& reporter, const WindProfile& profile);
 

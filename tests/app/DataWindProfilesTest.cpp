@@ -16,6 +16,7 @@
 namespace mz {
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -49,6 +50,14 @@ TEST_F(WindProfiles, EachFitIsMadeSavedAndReadBackByteForByte) {
     ASSERT_TRUE(play(c.script)) << c.name << ": " << failure;
     EXPECT_THAT(roundTrip(), HasSubstr(c.saved)) << c.name;
   }
+  // The list of profiles names each one's fit.
+  const std::vector<ElementRow> rows = WindProfilesData(session, life).rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].type, "Curve Fit 1");
+  open("every-section.prj");
+  std::vector<std::string> types;
+  for (const ElementRow& row : WindProfilesData(session, life).rows()) types.push_back(row.type);
+  EXPECT_THAT(types, Each(testing::StartsWith("Curve Fit ")));
 }
 
 TEST_F(WindProfiles, DeletingAProfileThatAPathUsesIsRefused) {
