@@ -143,6 +143,8 @@ class Project {
   // True, after a WARNING notice naming their count, when occupancy schedules visit the zone:
   // it may not be deleted.
   bool refuseZoneDeletion(ErrorReporter& reporter, Ref<Zone> zone) const;
+  // That notice for a zone `count` (> 0) occupancy schedules visit.
+  static void zoneReferencedNotice(ErrorReporter& reporter, int count);
   // Deletes a zone unless occupancy schedules visit it (the notice above).
   bool deleteZone(ErrorReporter& reporter, int number);
 

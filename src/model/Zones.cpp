@@ -45,10 +45,14 @@ int Project::occupancyReferences(Ref<Zone> zone) const {
 bool Project::refuseZoneDeletion(ErrorReporter& reporter, Ref<Zone> zone) const {
   const int count = occupancyReferences(zone);
   if (count == 0) return false;
+  zoneReferencedNotice(reporter, count);
+  return true;
+}
+
+void Project::zoneReferencedNotice(ErrorReporter& reporter, int count) {
   reporter.showMessage(1, {"This zone is referenced by ", formatInt(count),
                            " occupancy schedules.\n You must remove all references to this "
                            "zone before it can be deleted."});
-  return true;
 }
 
 bool Project::deleteZone(ErrorReporter& reporter, int number) {

@@ -4,6 +4,7 @@
 
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
+#include "model/Project.h"
 #include "sketchpad/SketchHost.h"
 #include "sketchpad/SketchSymbols.h"
 #include "sketchpad/SketchZones.h"
@@ -197,10 +198,7 @@ bool deleteZoneIcon(SketchPad& pad, SketchHost& host, bool ask) {
   if (b > 0) {
     const int references = host.occupancyReferences(b);
     if (references > 0) {
-      pad.reporter().showMessage(
-          1, {"This zone is referenced by ", std::to_string(references),
-              " occupancy schedules.\n You must remove all references to this zone before it "
-              "can be deleted."});
+      Project::zoneReferencedNotice(pad.reporter(), references);
       return false;
     }
   }
