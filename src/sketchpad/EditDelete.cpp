@@ -169,7 +169,9 @@ bool deleteDuctNetwork(SketchPad& pad, Project& project, SketchHost& host, Level
       showLevel(pad, project.levels, *on);
       shown = on;
     }
-    if (pad.current().ducts.at(from.row, from.column) == 0) continue;
+    // On another level the network goes on only from the junction its vertical segment joins.
+    const std::uint8_t seed = pad.current().ducts.at(from.row, from.column);
+    if (seed == 0 || (on != &level && !hasFlag(seed, flag::kJunction))) continue;
     const DuctNetwork network = ductNetworkAt(pad, from);
     LevelLayers& l = pad.current();
     for (const CellPos& at : network.cells) {
