@@ -5,7 +5,8 @@
 # crossing duct with its question, and a double click on a run opening its segment's sheet. Saves, checks the saved file with `mulzon check` and opens
 # it again. Then the two-level duct system of tests/data/prj/two-level-ducts.prj: both levels,
 # the sheets of a terminal going down, of a tee junction and of a segment (its element and its
-# summary with Edit Color), and `mulzon check` passing on it. A screenshot of each step.
+# summary with Edit Color), `mulzon check` passing on it, and Delete Network on its main duct
+# taking the network on both levels. A screenshot of each step.
 #
 #   scripts/duct-drawing-demo.sh [folder]    screenshots into folder (default /tmp/duct-drawing-demo)
 #
@@ -123,3 +124,12 @@ step=$((step + 1))
 convert -size 640x120 -background white -fill black -font DejaVu-Sans-Mono -pointsize 16 \
   caption:"$(cat "$work/check-shown.txt")" "$out/$(printf '%02d' "$step")-check.png"
 echo "  $(printf '%02d' "$step")-check.png: mulzon check on the two-level project (exit status $status)"
+# Delete Network on the main duct: the whole network goes, on both levels, while the duct that
+# only crosses it stays whole.
+cell 4 6
+key ctrl+Delete
+shot network-question "Delete Network on the main duct: its question"
+key Return
+shot network-deleted "level 1: the network gone, the crossing duct at column 16 whole"
+key Prior
+shot network-above "level 2: the network's part above gone too"
