@@ -11,6 +11,7 @@
 #include "app/Prjinout.h"
 #include "app/Session.h"
 #include "foundation/Formats.h"
+#include "simulation/RunChecks.h"
 #include "simulation/WpcCreate.h"
 #include "timeinputs/PldFile.h"
 #include "timeinputs/WeatherFile.h"
@@ -27,10 +28,10 @@ ExitStatus fail(std::string_view command, std::string_view why) {
 }
 
 // A file the project names, relative to the project's folder.
+// A file the project names, in the project's folder; one not chosen is looked for by its name,
+// and the reader says it is missing.
 std::filesystem::path projectFile(const Project& project, const std::string& name) {
-  std::filesystem::path file(name);
-  if (file.is_relative()) file = std::filesystem::path(project.settings.path) / file;
-  return file;
+  return dataFilePath(project.settings, name).value_or(name);
 }
 
 class WindCommand final : public Command {

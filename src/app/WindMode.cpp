@@ -8,6 +8,7 @@
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"
+#include "simulation/RunChecks.h"
 #include "simulation/WpcCreate.h"
 #include "sketchpad/SketchSymbols.h"
 #include "timeinputs/WeatherFile.h"
@@ -17,10 +18,10 @@ namespace mz {
 
 namespace {
 
+// A file the project names, in the project's folder; one not chosen is looked for by its name,
+// and the reader says it is missing.
 std::filesystem::path inProjectFolder(const Project& project, const std::string& name) {
-  std::filesystem::path file(name);
-  if (file.is_relative()) file = std::filesystem::path(project.settings.path) / file;
-  return file;
+  return dataFilePath(project.settings, name).value_or(name);
 }
 
 bool isTerminalIcon(std::uint8_t code) {

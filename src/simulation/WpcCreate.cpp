@@ -5,6 +5,7 @@
 #include "foundation/Heap.h"
 #include "model/Project.h"
 #include "simulation/EnginePort.h"
+#include "simulation/RunChecks.h"
 #include "timeinputs/PldFile.h"
 
 namespace mz {
@@ -118,8 +119,8 @@ bool createWpcFile(ErrorReporter& reporter, Project& project, EnginePort& port,
     restore();
     return false;
   }
-  std::filesystem::path made(request.wpc);
-  if (made.is_relative()) made = std::filesystem::path(project.settings.path) / made;
+  const std::filesystem::path made =
+      dataFilePath(project.settings, request.wpc).value_or(request.wpc);
   const std::optional<WpcFile> read = readWpcFile(reporter, made, 2, WpcMapping::Highlight);
   if (!read) {
     reporter.report(Severity::Error, {kNoProperWpc});

@@ -164,8 +164,8 @@ bool deleteDuctNetwork(SketchPad& pad, Project& project, SketchHost& host, Level
   while (!seeds.empty()) {
     const auto [on, from] = seeds.back();
     seeds.pop_back();
+    // Each level's part is stored as soon as it is cleared, so the shown one is only replaced.
     if (on != shown) {
-      storeLevel(pad, *shown);
       showLevel(pad, project.levels, *on);
       shown = on;
     }
