@@ -8,15 +8,15 @@
 
 #include <cmath>
 
-#include "elements/FilterCharts.h"
-#include "elements/Linear.h"
-#include "elements/Units.h"
-#include "elements/flow/FanFlow.h"
-#include "elements/flow/PowerLawFlow.h"
-#include "elements/flow/SplineFlow.h"
+#include "chart/Chart.h"
+#include "elements/models/flow/FanFlow.h"
+#include "elements/models/flow/PowerLawFlow.h"
+#include "elements/models/flow/SplineFlow.h"
+#include "elements/sheets/FilterCharts.h"
 #include "foundation/Heap.h"
-#include "results/Chart.h"
+#include "physics/Linear.h"
 #include "ui/ScriptedUi.h"
+#include "units/Units.h"
 
 namespace {
 

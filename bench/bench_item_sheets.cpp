@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "app/PathSheet.h"
-#include "app/ZoneSheet.h"
-#include "elements/AfeSheet.h"
-#include "elements/Units.h"
+#include "app/components/PathSheet.h"
+#include "app/components/ZoneSheet.h"
+#include "elements/sheets/AfeSheet.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"
 #include "ui/ScriptedUi.h"
+#include "units/Units.h"
 
 namespace mz {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "GeneratedBuilding.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "ui/ScriptedUi.h"
 
 namespace mz {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "GeneratedBuilding.h"
-#include "app/CnfgOptions.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
+#include "app/session/CnfgOptions.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "sketchpad/SketchResize.h"
 #include "ui/ScriptedUi.h"
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "model/Project.h"
-#include "results/GrphCtm.h"
-#include "results/GrphExp.h"
-#include "results/GrphFlow.h"
 #include "results/Resultsw.h"
+#include "results/plots/GrphCtm.h"
+#include "results/plots/GrphExp.h"
+#include "results/plots/GrphFlow.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

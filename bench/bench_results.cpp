@@ -11,9 +11,9 @@
 #include <string>
 
 #include "GeneratedBuilding.h"
-#include "app/Commands.h"
-#include "app/Session.h"
-#include "app/WndProc.h"
+#include "app/commands/Commands.h"
+#include "app/commands/WndProc.h"
+#include "app/session/Session.h"
 #include "engine/SimWriter.h"
 #include "foundation/AtomicFile.h"
 #include "ui/ScriptedUi.h"

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "GeneratedBuilding.h"
-#include "app/Bsketch.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
-#include "app/WndProc.h"
+#include "app/commands/WndProc.h"
+#include "app/modes/Bsketch.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "sketchpad/SketchProject.h"
 #include "ui/ScriptedUi.h"
 

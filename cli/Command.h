@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ConsoleRun.h"
+#include "app/session/ConsoleRun.h"
 
 namespace mz::cli {
 

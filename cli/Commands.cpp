@@ -2,10 +2,10 @@
 #include <string>
 
 #include "Command.h"
-#include "app/Bsketch.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
-#include "app/WndProc.h"
+#include "app/commands/WndProc.h"
+#include "app/modes/Bsketch.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "foundation/Formats.h"
 #include "sketchpad/SketchText.h"
 

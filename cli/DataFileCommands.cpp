@@ -9,7 +9,7 @@
 
 #include "Command.h"
 #include "DateTimeArgs.h"
-#include "app/Session.h"
+#include "app/session/Session.h"
 #include "foundation/Formats.h"
 #include "timeinputs/Atmosphere.h"
 #include "timeinputs/DataFiles.h"

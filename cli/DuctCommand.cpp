@@ -7,10 +7,10 @@
 #include <string>
 
 #include "Command.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
-#include "elements/DctElmt.h"
-#include "elements/DfeDlg.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
+#include "elements/models/DctElmt.h"
+#include "elements/sheets/DfeDlg.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
 

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "Command.h"
-#include "app/Prjinout.h"
-#include "app/ScriptRun.h"
-#include "app/Session.h"
-#include "app/WndProc.h"
+#include "app/commands/ScriptRun.h"
+#include "app/commands/WndProc.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "ui/ConsoleUi.h"
 
 namespace mz::cli {

@@ -10,17 +10,17 @@
 
 #include "Command.h"
 #include "FilterLines.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
-#include "elements/AfeDlg.h"
-#include "elements/DctElmt.h"
-#include "elements/SourceSheet.h"
-#include "elements/SpeciesUnits.h"
-#include "elements/Units.h"
-#include "elements/flow/ElementFlow.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
+#include "elements/models/AfeDlg.h"
+#include "elements/models/DctElmt.h"
+#include "elements/models/SpeciesUnits.h"
+#include "elements/models/flow/ElementFlow.h"
+#include "elements/sheets/SourceSheet.h"
 #include "foundation/Formats.h"
 #include "model/ElementTypes.h"
 #include "model/Project.h"
+#include "units/Units.h"
 
 namespace mz::cli {
 

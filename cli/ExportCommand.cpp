@@ -8,10 +8,10 @@
 
 #include "Command.h"
 #include "DateTimeArgs.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "foundation/Formats.h"
-#include "results/Export.h"
+#include "results/export/Export.h"
 
 namespace mz::cli {
 

@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "Command.h"
-#include "app/Session.h"
-#include "elements/Units.h"
+#include "app/session/Session.h"
 #include "foundation/Formats.h"
 #include "foundation/Utils.h"
 #include "sheets/ValueFields.h"
+#include "units/Units.h"
 
 namespace mz::cli {
 

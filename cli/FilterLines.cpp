@@ -3,16 +3,16 @@
 #include <cmath>
 #include <string>
 
-#include "elements/FilterCharts.h"
-#include "elements/FilterSheet.h"
-#include "elements/PointFields.h"
-#include "elements/SplineEditor.h"
-#include "elements/Units.h"
+#include "elements/sheets/FilterCharts.h"
+#include "elements/sheets/FilterSheet.h"
+#include "elements/sheets/PointFields.h"
+#include "elements/sheets/SplineEditor.h"
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
 #include "model/ElementTypes.h"
 #include "model/Project.h"
 #include "ui/SilentUi.h"
+#include "units/Units.h"
 
 namespace mz::cli {
 

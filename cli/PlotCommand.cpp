@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "Command.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
-#include "elements/SpeciesUnits.h"
-#include "elements/UnitTables.h"
-#include "elements/Units.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
+#include "elements/models/SpeciesUnits.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
-#include "results/GrphCtm.h"
-#include "results/GrphExp.h"
-#include "results/GrphFlow.h"
 #include "results/Resultsw.h"
+#include "results/plots/GrphCtm.h"
+#include "results/plots/GrphExp.h"
+#include "results/plots/GrphFlow.h"
+#include "units/UnitTables.h"
+#include "units/Units.h"
 #ifdef MULZON_CHART_FILES
 #include "ChartFile.h"
 #endif

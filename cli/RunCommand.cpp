@@ -8,9 +8,9 @@
 
 #include "Command.h"
 #include "PosixEngine.h"
-#include "app/Prjinout.h"
-#include "app/RunProject.h"
-#include "app/Session.h"
+#include "app/session/Prjinout.h"
+#include "app/session/RunProject.h"
+#include "app/session/Session.h"
 #include "foundation/Formats.h"
 #include "results/Resultsw.h"
 #include "sketchpad/CheckProblems.h"

@@ -6,8 +6,8 @@
 
 #include "Command.h"
 #include "DateTimeArgs.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "foundation/Formats.h"
 #include "timeinputs/Schedules.h"
 

@@ -8,8 +8,8 @@
 
 #include "Command.h"
 #include "PosixEngine.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "foundation/Formats.h"
 #include "simulation/RunChecks.h"
 #include "simulation/WpcCreate.h"

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "Command.h"
-#include "app/Environment.h"
-#include "app/Version.h"
+#include "app/session/Environment.h"
+#include "app/session/Version.h"
 
 int main(int argc, char** argv) {
   using mz::ExitStatus;

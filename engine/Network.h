@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "elements/flow/DuctFlow.h"
-#include "elements/flow/ElementFlow.h"
-#include "elements/flow/TwoWayFlow.h"
+#include "elements/models/flow/DuctFlow.h"
+#include "elements/models/flow/ElementFlow.h"
+#include "elements/models/flow/TwoWayFlow.h"
 #include "engine/EngineLog.h"
 #include "engine/Hydrostatics.h"
 #include "foundation/Lists.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "prjfile/PrjFile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "results/Chart.h"
+#include "chart/Chart.h"
 
 namespace mz {
 

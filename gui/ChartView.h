@@ -11,7 +11,7 @@
 #include <QString>
 #include <memory>
 
-#include "results/Chart.h"
+#include "chart/Chart.h"
 
 class QPrinter;
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <string>
 
-#include "app/Bsketch.h"
+#include "app/modes/Bsketch.h"
 
 namespace mz {
 

@@ -24,11 +24,11 @@
 #include "SheetDialog.h"
 #include "SketchPadWidget.h"
 #include "ToolbarIcons.h"
-#include "app/RecentProjects.h"
-#include "app/Session.h"
-#include "app/Version.h"
-#include "app/WindowSize.h"
-#include "results/PrintGraph.h"
+#include "app/session/RecentProjects.h"
+#include "app/session/Session.h"
+#include "app/session/Version.h"
+#include "app/session/WindowSize.h"
+#include "results/plotsheets/PrintGraph.h"
 
 namespace mz {
 

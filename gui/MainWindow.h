@@ -12,8 +12,8 @@
 #include <map>
 #include <memory>
 
-#include "app/Prjinout.h"
-#include "app/WndProc.h"
+#include "app/commands/WndProc.h"
+#include "app/session/Prjinout.h"
 
 namespace mz {
 

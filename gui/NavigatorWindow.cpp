@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "SketchPadWidget.h"
-#include "app/WndProc.h"
+#include "app/commands/WndProc.h"
 
 namespace mz {
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/WndProc.h"
+#include "app/commands/WndProc.h"
 
 namespace mz {
 

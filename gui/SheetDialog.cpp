@@ -1,7 +1,7 @@
 #include "SheetDialog.h"
 
 #include "ChartView.h"
-#include "results/Chart.h"
+#include "chart/Chart.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "app/Configuration.h"
-#include "app/WndProc.h"
+#include "app/commands/WndProc.h"
+#include "app/session/Configuration.h"
 
 namespace mz {
 

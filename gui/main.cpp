@@ -7,10 +7,10 @@
 #include "CloseSignals.h"
 #include "MainWindow.h"
 #include "QtUi.h"
-#include "app/Environment.h"
-#include "app/Mulzon.h"
-#include "app/Prjinout.h"
-#include "app/Session.h"
+#include "app/session/Environment.h"
+#include "app/session/Mulzon.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 
 int main(int argc, char** argv) {
   mz::blockCloseSignals();

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "elements/FlowPhysics.h"
 #include "foundation/Lists.h"
+#include "physics/FlowPhysics.h"
 
 namespace mz {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "elements/WindFits.h"
 #include "foundation/Lists.h"
 #include "foundation/Tables.h"
 #include "model/AirflowTypes.h"
 #include "model/DuctTypes.h"
 #include "model/FilterTypes.h"
 #include "model/SourceTypes.h"
+#include "physics/WindFits.h"
 
 namespace mz {
 

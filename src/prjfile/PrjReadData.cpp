@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "elements/SpeciesUnits.h"
-#include "elements/Units.h"
+#include "elements/models/SpeciesUnits.h"
 #include "model/ElementTypes.h"
 #include "prjfile/PrjSections.h"
+#include "units/Units.h"
 
 namespace mz {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "elements/Units.h"
 #include "foundation/Heap.h"
 #include "foundation/Utils.h"
 #include "sheets/Sheet.h"
+#include "units/Units.h"
 
 namespace mz {
 namespace {

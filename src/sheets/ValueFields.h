@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "elements/UnitField.h"
 #include "foundation/Formats.h"
+#include "units/UnitField.h"
 
 namespace mz {
 

@@ -4,7 +4,7 @@
 
 #include "simulation/RnCtlDlg.h"
 
-#include "app/DataDialogs.h"
+#include "app/data/DataDialogs.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"
 #include "sheets/ValueFields.h"

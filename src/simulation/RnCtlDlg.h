@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "elements/Units.h"
 #include "model/Settings.h"
 #include "sheets/Sheet.h"
 #include "simulation/RunChecks.h"
+#include "units/Units.h"
 
 namespace mz {
 

@@ -1,7 +1,7 @@
 // The six pages of the "Simulation Parameters" sheet: their fields, bound to the work copy with
 // the ranges of the run control, the choices' side effects and the file choosers.
 
-#include "app/DataDialogs.h"
+#include "app/data/DataDialogs.h"
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
 #include "model/Project.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
-#include "app/ItemSheets.h"
-#include "app/PathSheet.h"
-#include "app/Session.h"
-#include "app/WndProc.h"
-#include "elements/AfeSheet.h"
+#include "app/commands/Commands.h"
+#include "app/commands/WndProc.h"
+#include "app/components/ItemSheets.h"
+#include "app/components/PathSheet.h"
+#include "app/session/Session.h"
+#include "elements/sheets/AfeSheet.h"
 #include "sketchpad/SketchSymbols.h"
 #include "support/TestSupport.h"
 

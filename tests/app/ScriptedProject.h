@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/Prjinout.h"
-#include "app/ScriptRun.h"
-#include "app/Session.h"
-#include "app/WndProc.h"
+#include "app/commands/ScriptRun.h"
+#include "app/commands/WndProc.h"
+#include "app/session/Prjinout.h"
+#include "app/session/Session.h"
 #include "support/TestSupport.h"
 #include "ui/ConsoleUi.h"
 

@@ -3,14 +3,14 @@
 // flow and its derivative at chosen points in every regime and both directions; and a duct run
 // in a network against the sum of its losses.
 
-#include "elements/flow/DuctFlow.h"
+#include "elements/models/flow/DuctFlow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "EngineFixture.h"
-#include "elements/FlowPhysics.h"
+#include "physics/FlowPhysics.h"
 
 namespace mz {
 namespace {

@@ -3,7 +3,7 @@
 // law over its height, the two-opening model against its two orifices, and every derivative
 // against a central finite difference.
 
-#include "elements/flow/TwoWayFlow.h"
+#include "elements/models/flow/TwoWayFlow.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "ProblemsDialog.h"
 #include "QtUi.h"
 #include "SketchPadWidget.h"
-#include "app/Session.h"
+#include "app/session/Session.h"
 #include "support/TestSupport.h"
 
 namespace mz {

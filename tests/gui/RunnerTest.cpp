@@ -14,7 +14,7 @@
 #include "OffscreenTest.h"
 #include "QtEngine.h"
 #include "QtUi.h"
-#include "app/Session.h"
+#include "app/session/Session.h"
 #include "support/TestSupport.h"
 
 namespace mz {

@@ -20,8 +20,8 @@
 #include "MainWindow.h"
 #include "OffscreenTest.h"
 #include "QtUi.h"
-#include "app/CnfgOptions.h"
-#include "app/Session.h"
+#include "app/session/CnfgOptions.h"
+#include "app/session/Session.h"
 #include "foundation/Formats.h"
 #include "support/TestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "OffscreenTest.h"
 #include "QtUi.h"
 #include "SketchPadWidget.h"
-#include "app/Session.h"
+#include "app/session/Session.h"
 
 namespace mz {
 namespace {

@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "elements/Units.h"
 #include "foundation/Heap.h"
 #include "sheets/Sheet.h"
 #include "support/TestSupport.h"
+#include "units/Units.h"
 
 namespace mz {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DataDialogs.h"
+#include "app/data/DataDialogs.h"
 #include "model/Project.h"
 #include "simulation/RnCtlDlg.h"
 #include "support/TestSupport.h"
