@@ -233,12 +233,13 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
     for (std::size_t i = 0; i < network_.nodes.size(); ++i)
       masses_[i] = network_.nodes[i].rho * network_.nodes[i].volume;
   }
+  const std::int64_t length = k_ < 0 ? 0 : elapsed(k, time) - elapsed(k_, time_);
   moment_ = *m;
   k_ = k;
   time_ = time;
   ++steps_;
   largestIterations_ = std::max(largestIterations_, solution_.iterations);
-  return true;
+  return !hook_ || hook_(length, elapsed(k, time));
 }
 
 void TransientAirflow::report(const RunHooks& hooks, bool force) {
