@@ -1,0 +1,454 @@
+// The species balances against closed forms: a tracer decaying in a ventilated zone (the
+// integration rule's own discrete answers and the continuous one), the steady concentrations of a
+// source with sinks, a filter, a reaction pair, deposition and a cut-off, two zones in series, a
+// filter in a recirculating loop, a source on a schedule and a zone without volume. Every
+// transient case also closes its books: what came in from outdoors and from the sources, less what
+// the sinks, the filters and the outdoors took, is what the zones now hold.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/Contaminants.h"
+#include "support/TestSupport.h"
+
+namespace mz {
+namespace {
+
+using test::Building;
+
+constexpr double kRel = 1e-6;
+constexpr double kFan = 0.12041;  // kg/s
+constexpr double kMass = 120.40973;  // kg of air in 100 m3 at 293.15 K
+
+// The species, sources, filters and reactions of a test building.
+struct Contaminated {
+  Building b;
+
+  Ref<Species> species(const std::string& name, float CCdef = 0.0f, float decay = 0.0f) {
+    Species s;
+    s.name = name;
+    s.s = 1;
+    s.molwt = 29.0f;
+    s.CCdef = CCdef;
+    s.decay = decay;
+    return ElementList<Species>::ref(&b.project().species.addElement(s));
+  }
+  // Makes the species the simulated contaminants, every zone's contaminants variable.
+  void simulate() {
+    test::Diagnostics d;
+    ASSERT_TRUE(b.project().setContaminants(d.reporter));
+    for (int n = 1; n <= b.project().zones.count(); ++n)
+      b.project().zones.at(n)->flags |= ZoneFlag::VariableContaminants;
+  }
+  Zone& zone(int n) { return *b.project().zones.at(n); }
+  Ref<SourceElement> element(const std::string& name, Ref<Species> s, std::int16_t type,
+                             SourceData data) {
+    SourceElement e;
+    e.name = name;
+    e.species = s;
+    e.type = type;
+    e.typeData = std::move(data);
+    return ElementList<SourceElement>::ref(&b.project().sourceElements.addElement(e));
+  }
+  void place(int zone, Ref<SourceElement> e, float mult = 1.0f, Ref<WeekSchedule> schedule = {},
+             float CC0 = 0.0f) {
+    SourceSink css;
+    css.zone = b.zoneRef(zone);
+    css.element = e;
+    css.mult = mult;
+    css.schedule = schedule;
+    css.CC0 = CC0;
+    b.project().addCss(css);
+  }
+  Ref<Filter> constantFilter(Ref<Species> s, float eta) {
+    FilterElement e;
+    e.name = "cef" + std::to_string(b.project().filterElements.all().size());
+    e.type = FilterType::Cef;
+    e.typeData = ConstantEfficiencyData{{{s, eta}}};
+    const auto element = ElementList<FilterElement>::ref(&b.project().filterElements.addElement(e));
+    Filter f;
+    f.element = element;
+    f.subElements.push_back({0.0f, element, {}});
+    return b.project().filters.ref(b.project().addFilter(f));
+  }
+  Ref<KineticReaction> reaction(std::vector<ReactionPair> pairs) {
+    KineticReaction k;
+    k.name = "set" + std::to_string(b.project().reactions.all().size());
+    k.pairs = std::move(pairs);
+    return ElementList<KineticReaction>::ref(&b.project().reactions.addElement(k));
+  }
+  Ref<WeekSchedule> schedule(std::vector<std::int32_t> times, std::vector<float> values) {
+    DaySchedule day;
+    day.name = "day" + std::to_string(b.project().daySchedules.all().size());
+    day.times = std::move(times);
+    day.values = std::move(values);
+    const auto dayRef = ElementList<DaySchedule>::ref(&b.project().daySchedules.addElement(day));
+    WeekSchedule w;
+    w.name = day.name;
+    w.days.fill(dayRef);
+    return ElementList<WeekSchedule>::ref(&b.project().weekSchedules.addElement(w));
+  }
+  Ref<AirflowElement> fan(double flow) {
+    ConstantFlowData d;
+    d.flow = float(flow);
+    return b.element("F" + std::to_string(flow), kFanCmfType, d);
+  }
+};
+
+// Case 4's building: 100 m3 at 293.15 K, a fan of 0.12041 kg/s from outdoors, an orifice out.
+void ventilatedZone(Contaminated& c) {
+  const int z = c.b.zone(293.15f);
+  c.zone(z).Vol = 100.0f;
+  c.b.path(-1, z, c.fan(kFan));
+  c.b.path(z, -1, c.b.orifice("O1", 0.01f));
+}
+
+// The steady airflow of a building and its contaminant balance.
+struct Balance {
+  test::Diagnostics d;
+  EngineLog log;
+  std::optional<Network> net;
+  std::vector<PathFlow> links;
+  std::optional<ContaminantBalance> balance;
+  Moment moment;
+  double elapsed = 0.0;
+
+  explicit Balance(Project& p) {
+    moment = Moment::steadyOf(p.settings.runControl);
+    net = buildNetwork(log, d.reporter, p);
+    if (!net) return;
+    AirflowSolver solver(*net);
+    AirflowSolution solution;
+    if (!solver.solve(log, AirflowSettings::of(p.settings.runControl), solution)) return;
+    links = solver.linkFlows();
+    balance = ContaminantBalance::prepare(log, p, *net,
+                                          TransportNumerics::of(log, p.settings.runControl.trace));
+  }
+  bool steady() { return balance && balance->solveSteady(log, *net, links, moment); }
+  bool step(double dt) {
+    elapsed += dt;
+    moment.time = std::fmod(elapsed, 86400.0);
+    return balance && balance->step(log, *net, links, moment, dt, elapsed);
+  }
+  double C(int zone, int a = 0) const { return balance->concentration(zone - 1, a); }
+  std::string said() const {
+    std::string all;
+    for (const EngineMessage& m : log.messages()) all += messageLine(m) + "\n";
+    return all;
+  }
+};
+
+// In + made - sunk - captured - out + reacted = held, to round-off of the largest term.
+void expectBooksClose(const SpeciesLedger& l, const std::string& what) {
+  const double scale = std::max({std::fabs(l.from), std::fabs(l.to), std::fabs(l.generated),
+                                 std::fabs(l.removed), std::fabs(l.captured), std::fabs(l.reacted),
+                                 std::fabs(l.held), 1e-300});
+  EXPECT_NEAR(l.from + l.generated - l.removed - l.captured - l.to + l.reacted, l.held,
+              1e-12 * scale)
+      << what;
+}
+
+TEST(ContaminantTransient, TracerDecayIsTheRulesOwnDiscreteAnswer) {
+  struct Case {
+    double gamma, dt, decay, expected, tolerance;
+    const char* what;
+  };
+  const double k = kFan / kMass;
+  const Case cases[] = {
+      {1.0, 300.0, 0.0, 4.292172e-5, kRel, "backward Euler, 300 s"},
+      {1.0, 60.0, 0.0, 3.031411e-5, kRel, "backward Euler, 60 s"},
+      {0.5, 300.0, 0.0, 2.658579e-5, kRel, "trapezoid, 300 s"},
+      {0.5, 60.0, 0.0, 2.732351e-5, 5e-3, "trapezoid, 60 s, against the continuous answer"},
+      {0.5, 60.0, 1e-4, 1.906296e-5, 5e-3, "with decay, against the continuous answer"},
+      {0.5, 60.0, 1e-4, 1e-3 * std::pow((1.0 - 30.0 * (k + 1e-4)) / (1.0 + 30.0 * (k + 1e-4)), 60),
+       kRel, "with decay, the trapezoid's own answer"},
+      // Below 0.5 the factor is held at 0.5.
+      {0.2, 300.0, 0.0, 2.658579e-5, kRel, "a factor below 0.5"},
+  };
+  for (const Case& c : cases) {
+    Contaminated t;
+    ventilatedZone(t);
+    t.species("tracer", 0.0f, float(c.decay));
+    t.simulate();
+    t.zone(1).CC0 = {1e-3f};
+    t.b.runControl().trace.gamma = float(c.gamma);
+    Balance run(t.b.project());
+    ASSERT_TRUE(run.balance) << run.said();
+    for (int n = 0; n < int(3600.0 / c.dt); ++n) ASSERT_TRUE(run.step(c.dt)) << run.said();
+    EXPECT_NEAR(run.C(1), c.expected, c.tolerance * c.expected) << c.what;
+    expectBooksClose(run.balance->ledger()[0], c.what);
+    // All of the tracer that left went outdoors or decayed.
+    const SpeciesLedger& l = run.balance->ledger()[0];
+    EXPECT_NEAR(l.held, kMass * (run.C(1) - 1e-3), 1e-6 * kMass * 1e-3) << c.what;
+    if (c.gamma < 0.5) {
+      EXPECT_NE(run.said().find("is taken as 0.5"), std::string::npos);
+    }
+  }
+}
+
+TEST(ContaminantSteady, SourceSinkFilterReactionDepositionCutoff) {
+  struct Case {
+    const char* what;
+    std::function<void(Contaminated&, Ref<Species>)> setUp;
+    float CCdef;
+    double expected;
+  };
+  const Case cases[] = {
+      {"5a: G/F",
+       [](Contaminated& c, Ref<Species> s) {
+         c.place(1, c.element("G", s, SourceType::Ccf, TwoValueSource{1e-6f, 0.0f}));
+       },
+       0.0f, 8.304958e-6},
+      {"5b: G/(F + D)",
+       [](Contaminated& c, Ref<Species> s) {
+         c.place(1, c.element("G", s, SourceType::Ccf, TwoValueSource{1e-6f, 0.05f}));
+       },
+       0.0f, 5.868200e-6},
+      {"5c: a filter on the outdoor air",
+       [](Contaminated& c, Ref<Species> s) {
+         c.place(1, c.element("G", s, SourceType::Ccf, TwoValueSource{1e-6f, 0.05f}));
+         c.b.project().paths.at(1)->filter = c.constantFilter(s, 0.5f);
+       },
+       2e-6f, 6.574790e-6},
+      {"5e: deposition at a velocity onto an area",
+       [](Contaminated& c, Ref<Species> s) {
+         c.place(1, c.element("G", s, SourceType::Ccf, TwoValueSource{1e-6f, 0.0f}));
+         c.place(1, c.element("dep", s, SourceType::Dvs, TwoValueSource{1e-4f, 50.0f}));
+       },
+       0.0f, 7.909485e-6},
+      {"5f: a cut-off source",
+       [](Contaminated& c, Ref<Species> s) {
+         c.place(1, c.element("cut", s, SourceType::Cut, TwoValueSource{1e-6f, 1e-5f}));
+       },
+       0.0f, 4.536999e-6},
+  };
+  for (const Case& c : cases) {
+    Contaminated t;
+    ventilatedZone(t);
+    const Ref<Species> s = t.species("tracer", c.CCdef);
+    t.simulate();
+    c.setUp(t, s);
+    Balance run(t.b.project());
+    ASSERT_TRUE(run.balance) << c.what << "\n" << run.said();
+    ASSERT_TRUE(run.steady()) << c.what << "\n" << run.said();
+    EXPECT_NEAR(run.C(1), c.expected, kRel * c.expected) << c.what;
+  }
+}
+
+// Case 5d: A -> B at kappa with A -> A at -kappa, steady and transient; the pair moves mass
+// between the species and makes none.
+TEST(ContaminantKinetics, AReactionPairConservesTheTotal) {
+  Contaminated t;
+  ventilatedZone(t);
+  const Ref<Species> A = t.species("A"), B = t.species("B");
+  t.simulate();
+  t.place(1, t.element("G", A, SourceType::Ccf, TwoValueSource{1e-6f, 0.0f}));
+  t.zone(1).reaction = t.reaction({{A, B, 1e-4f}, {A, A, -1e-4f}});
+  {
+    Balance run(t.b.project());
+    ASSERT_TRUE(run.steady()) << run.said();
+    EXPECT_NEAR(run.C(1, 0), 7.549963e-6, kRel * 7.549963e-6);
+    EXPECT_NEAR(run.C(1, 1), 7.549947e-7, kRel * 7.549947e-7);
+  }
+  Balance run(t.b.project());
+  for (int n = 0; n < 48; ++n) ASSERT_TRUE(run.step(300.0)) << run.said();
+  const SpeciesLedger& a = run.balance->ledger()[0];
+  const SpeciesLedger& b = run.balance->ledger()[1];
+  expectBooksClose(a, "A");
+  expectBooksClose(b, "B");
+  EXPECT_NEAR(a.reacted + b.reacted, 0.0, 1e-12 * std::fabs(a.reacted));
+  EXPECT_LT(a.reacted, 0.0);
+  // Summed over the set: sources less what left is what the zone holds.
+  EXPECT_NEAR(a.generated - a.to - b.to, a.held + b.held, 1e-12 * a.generated);
+  // Backward Euler of the coupled pair, step by step.
+  const double h = 300.0, kA = kFan / kMass + 1e-4, kB = kFan / kMass;
+  double cA = 0.0, cB = 0.0;
+  for (int n = 0; n < 48; ++n) {
+    cA = (cA + h * 1e-6 / kMass) / (1.0 + h * kA);
+    cB = (cB + h * 1e-4 * cA) / (1.0 + h * kB);
+  }
+  EXPECT_NEAR(run.C(1, 0), cA, kRel * cA);
+  EXPECT_NEAR(run.C(1, 1), cB, kRel * cB);
+}
+
+// Outdoor air through 100 m3, then 50 m3, then outdoors; the tracer starts in the first zone.
+TEST(ContaminantTransient, TwoZonesInSeries) {
+  for (const double gamma : {1.0, 0.5}) {
+    Contaminated t;
+    const int z1 = t.b.zone(293.15f), z2 = t.b.zone(293.15f);
+    t.zone(z1).Vol = 100.0f;
+    t.zone(z2).Vol = 50.0f;
+    t.b.path(-1, z1, t.fan(kFan));
+    t.b.path(z1, z2, t.b.orifice("O1", 0.01f));
+    t.b.path(z2, -1, t.b.orifice("O2", 0.01f));
+    t.species("tracer");
+    t.simulate();
+    t.zone(z1).CC0 = {1e-3f};
+    t.b.runControl().trace.gamma = float(gamma);
+    Balance run(t.b.project());
+    ASSERT_TRUE(run.balance) << run.said();
+    const double h = 60.0, k1 = kFan / kMass, k2 = kFan / (0.5 * kMass);
+    double c1 = 1e-3, c2 = 0.0;
+    for (int n = 1; n <= 60; ++n) {
+      ASSERT_TRUE(run.step(h)) << run.said();
+      const double g = gamma;
+      const double next1 = c1 * (1.0 - (1.0 - g) * h * k1) / (1.0 + g * h * k1);
+      c2 = (c2 * (1.0 - (1.0 - g) * h * k2) + h * k2 * (g * next1 + (1.0 - g) * c1)) /
+           (1.0 + g * h * k2);
+      c1 = next1;
+      ASSERT_NEAR(run.C(z1), c1, kRel * c1) << gamma << " step " << n;
+      ASSERT_NEAR(run.C(z2), c2, kRel * c2) << gamma << " step " << n;
+    }
+    if (gamma == 0.5) {
+      const double T = 3600.0;
+      const double exact = 1e-3 * k2 / (k2 - k1) * (std::exp(-k1 * T) - std::exp(-k2 * T));
+      EXPECT_NEAR(run.C(z2), exact, 5e-3 * exact);
+    }
+    expectBooksClose(run.balance->ledger()[0], "series");
+  }
+}
+
+// A room with outdoor air F and a loop through a small plenum at Fr whose filter takes eta:
+// C = G / (F + eta Fr) in the room, (1 - eta) C in the plenum.
+TEST(ContaminantFilters, FilterInARecirculatingLoop) {
+  const double Fr = 0.5, eta = 0.6, G = 1e-6;
+  Contaminated t;
+  const int room = t.b.zone(293.15f), plenum = t.b.zone(293.15f);
+  t.zone(room).Vol = 100.0f;
+  t.zone(plenum).Vol = 2.0f;
+  t.b.path(-1, room, t.fan(kFan));
+  t.b.path(room, -1, t.b.orifice("O1", 0.01f));
+  const Ref<AirflowElement> recirculation = t.fan(Fr);
+  AirflowPath& out = t.b.path(room, plenum, recirculation);
+  t.b.path(plenum, room, recirculation);
+  t.b.path(plenum, -1, t.b.orifice("O2", 0.01f));
+  const Ref<Species> s = t.species("tracer");
+  t.simulate();
+  out.filter = t.constantFilter(s, float(eta));
+  t.place(room, t.element("G", s, SourceType::Ccf, TwoValueSource{float(G), 0.0f}));
+  Balance run(t.b.project());
+  ASSERT_TRUE(run.steady()) << run.said();
+  const double F = kFan, rFr = double(float(Fr)), rEta = double(float(eta));
+  const double expected = G / (F + rEta * rFr);
+  EXPECT_NEAR(run.C(room), expected, kRel * expected);
+  EXPECT_NEAR(run.C(plenum), (1.0 - rEta) * run.C(room), kRel * expected);
+  // Transient from clean air: the filter's capture closes the books.
+  Balance moving(t.b.project());
+  for (int n = 0; n < 24; ++n) ASSERT_TRUE(moving.step(300.0)) << moving.said();
+  const SpeciesLedger& l = moving.balance->ledger()[0];
+  expectBooksClose(l, "loop");
+  EXPECT_GT(l.captured, 0.3 * l.generated);
+}
+
+// A source on from 01:00 to 02:00: each step takes the schedule's value at its end, so the
+// step that ends at 01:00 is the first with the source on.
+TEST(ContaminantTransient, SourceOnASchedule) {
+  Contaminated t;
+  ventilatedZone(t);
+  const Ref<Species> s = t.species("tracer");
+  t.simulate();
+  const Ref<WeekSchedule> hour = t.schedule({0, 3600, 7200, 86400}, {0.0f, 1.0f, 0.0f, 0.0f});
+  t.place(1, t.element("G", s, SourceType::Ccf, TwoValueSource{2e-6f, 0.0f}), 1.0f, hour);
+  Balance run(t.b.project());
+  const double h = 300.0, k = kFan / kMass;
+  double c = 0.0;
+  for (int n = 1; n <= 36; ++n) {
+    ASSERT_TRUE(run.step(h)) << run.said();
+    const std::int32_t end = n * 300;
+    const double on = end >= 3600 && end < 7200 ? 1.0 : 0.0;
+    c = (c + h * 2e-6 * on / kMass) / (1.0 + h * k);
+    ASSERT_NEAR(run.C(1), c, kRel * c + 1e-20) << "step " << n;
+  }
+  const SpeciesLedger& l = run.balance->ledger()[0];
+  EXPECT_NEAR(l.generated, double(2e-6f) * 3600.0, 1e-12 * 2e-6 * 3600.0);
+  expectBooksClose(l, "scheduled");
+}
+
+// The sources that carry a state from step to step close their books with it: the sorbent gives
+// up what the air takes, deposits return what resuspends, a burst adds its mass once.
+TEST(ContaminantTransient, StatefulSourcesKeepTheirMass) {
+  struct Case {
+    const char* what;
+    std::int16_t type;
+    SourceData data;
+    float mult, CC0;
+    double made;  // the mass the air must have gained from the source, or < 0 to skip
+  };
+  const Case cases[] = {
+      {"bls", SourceType::Bls, BoundaryLayerSource{0.002f, 1.2f, 1.0f, 0.5f, 0, 0, 0}, 10.0f,
+       1e-4f, -1.0},
+      {"dvr", SourceType::Dvr, ResuspensionSink{1e-4f, 1e-4f, 20.0f, 20.0f, 0, 0, 0, 0}, 1.0f,
+       1e-5f, -1.0},
+      {"brs", SourceType::Brs, OneValueSource{1e-3f, 0}, 2.0f, 0.0f, 2.0 * double(1e-3f)},
+  };
+  for (const Case& c : cases) {
+    Contaminated t;
+    ventilatedZone(t);
+    const Ref<Species> s = t.species("tracer");
+    t.simulate();
+    t.zone(1).CC0 = {2e-6f};
+    const Ref<WeekSchedule> on = t.schedule({0, 1800, 86400}, {0.0f, 1.0f, 1.0f});
+    t.place(1, t.element(c.what, s, c.type, c.data), c.mult, on, c.CC0);
+    Balance run(t.b.project());
+    ASSERT_TRUE(run.balance) << run.said();
+    for (int n = 0; n < 24; ++n) ASSERT_TRUE(run.step(300.0)) << c.what << run.said();
+    const SpeciesLedger& l = run.balance->ledger()[0];
+    expectBooksClose(l, c.what);
+    EXPECT_GE(run.C(1), 0.0) << c.what;
+    if (c.made >= 0.0) {
+      EXPECT_NEAR(l.generated, c.made, 1e-9 * c.made) << c.what;
+    }
+  }
+}
+
+// A zone without volume between the fan and a room is an algebraic node: G/F at once, and the
+// books close; one that is fed but lets no air out is refused by name.
+TEST(ContaminantTransient, ZeroVolumeZoneIsAlgebraic) {
+  Contaminated t;
+  const int mixer = t.b.zone(293.15f), room = t.b.zone(293.15f);
+  t.zone(mixer).Vol = 0.0f;
+  t.zone(room).Vol = 100.0f;
+  t.b.path(-1, mixer, t.fan(kFan));
+  t.b.path(mixer, room, t.b.orifice("O1", 0.01f));
+  t.b.path(room, -1, t.b.orifice("O2", 0.01f));
+  const Ref<Species> s = t.species("tracer");
+  t.simulate();
+  t.place(mixer, t.element("G", s, SourceType::Ccf, TwoValueSource{1e-6f, 0.0f}));
+  for (const double gamma : {1.0, 0.5}) {
+    t.b.runControl().trace.gamma = float(gamma);
+    Balance run(t.b.project());
+    double c = 0.0;
+    const double h = 300.0, k = kFan / kMass, G = double(1e-6f);
+    for (int n = 0; n < 12; ++n) {
+      ASSERT_TRUE(run.step(h)) << run.said();
+      EXPECT_NEAR(run.C(mixer), G / kFan, kRel * G / kFan);
+      // The room sees the mixer's new value in full (it is algebraic), its own by the rule.
+      c = (c * (1.0 - (1.0 - gamma) * h * k) + h * G / kMass) / (1.0 + gamma * h * k);
+      EXPECT_NEAR(run.C(room), c, kRel * c);
+    }
+    expectBooksClose(run.balance->ledger()[0], "zero volume");
+  }
+  Contaminated closed;
+  const int dead = closed.b.zone(293.15f), open = closed.b.zone(293.15f);
+  closed.zone(dead).Vol = 0.0f;
+  closed.zone(open).Vol = 100.0f;
+  closed.b.path(-1, open, closed.fan(kFan));
+  closed.b.path(open, -1, closed.b.orifice("O1", 0.01f));
+  closed.b.path(dead, open, closed.b.orifice("O2", 0.01f));
+  const Ref<Species> tracer = closed.species("tracer");
+  closed.simulate();
+  closed.place(dead, closed.element("G", tracer, SourceType::Ccf, TwoValueSource{1e-6f, 0.0f}));
+  Balance refused(closed.b.project());
+  EXPECT_FALSE(refused.step(300.0));
+  EXPECT_NE(refused.said().find("zone 1 (Z1): species tracer enters it"), std::string::npos)
+      << refused.said();
+}
+
+}  // namespace
+}  // namespace mz
