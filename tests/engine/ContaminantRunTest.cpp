@@ -33,7 +33,8 @@ constexpr float kReleased = 1e-3f;
 
 // The office with one tracer species (outdoors at kOutdoor, kReleased in zone 1), every zone's
 // contaminants variable, and the contaminant method `simMf`, written into `dir`.
-fs::path officeWithTracer(const test::TempDir& dir, std::int16_t simMf) {
+fs::path officeWithTracer(const test::TempDir& dir, std::int16_t simMf, std::int16_t simAf = 0,
+                          const std::string& contaminantFile = kNoFile) {
   test::Diagnostics d;
   std::unique_ptr<Project> project;
   ProjectFileInfo info;
@@ -52,7 +53,9 @@ fs::path officeWithTracer(const test::TempDir& dir, std::int16_t simMf) {
   project->zones.at(1)->CC0 = {kReleased};
   RunControl& rc = project->settings.runControl;
   rc.sim_mf = simMf;
+  rc.sim_af = simAf;
   rc.zcsave = 1;
+  project->settings.files.contaminant = contaminantFile;
   rc.afrcnvg = 1e-10f;
   rc.afacnvg = 1e-12f;
   const fs::path file = dir / "office.prj";
@@ -110,6 +113,7 @@ TEST(ContaminantProgram, TransientTracerInTheResultsFile) {
   ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*engine.project)), 0);
   ASSERT_TRUE(r.hasConcentrations());
   ASSERT_TRUE(r.setDay(1));
+  ASSERT_EQ(r.lastIndex(), 24);
   const std::int32_t step = engine.project->settings.runControl.t_step;
   std::int32_t at = 0;
   double lastHeld = engine.held();
@@ -137,6 +141,46 @@ TEST(ContaminantProgram, TransientTracerInTheResultsFile) {
   }
   // A day of air changes has taken most of the release away.
   EXPECT_LT(engine.C(1), 0.5 * kReleased);
+}
+
+// The outdoor concentration of a contaminant file, linear between its records, in the time
+// records; the same contaminants whether the airflow is steady or transient (under the steady
+// weather, the transient airflow is the steady one at every step).
+TEST(ContaminantProgram, OutdoorFileAndTransientAirflow) {
+  std::vector<std::vector<float>> runs;
+  for (const std::int16_t af : {0, 1}) {
+    test::TempDir dir;
+    test::writeFile(dir / "outdoor.ctm",
+                    "SpeciesFile MulzonW 2.0\nA morning peak\n1/1 1/1\n2\nozone\ntracer\n"
+                    "1/1 00:00:00 1.0e-8 4.0e-6\n1/1 12:00:00 2.0e-8 1.6e-5\n"
+                    "1/1 24:00:00 1.0e-8 4.0e-6\n");
+    const fs::path file = officeWithTracer(dir, 2, af, "outdoor.ctm");
+    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.log");
+    test::Diagnostics d;
+    std::unique_ptr<Project> project;
+    ProjectFileInfo info;
+    ASSERT_EQ(readProject(d.reporter, project, info, file), 0);
+    Resultsw r(d.reporter);
+    ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*project)), 0);
+    ASSERT_TRUE(r.setDay(1));
+    std::vector<float> values;
+    for (int i = 0; i <= r.lastIndex(); ++i) {
+      SimTimeRecord t;
+      ASSERT_TRUE(r.readTime(i, t));
+      const double hours = t.time / 3600.0;
+      const double outdoor = 4e-6 + 12e-6 * (hours <= 12.0 ? hours : 24.0 - hours) / 12.0;
+      EXPECT_NEAR(t.ambientC[0], outdoor, 1e-6 * outdoor) << t.time;
+      for (int z = 1; z <= project->zones.count(); ++z) {
+        SimConcRecord c;
+        ASSERT_TRUE(r.readConc(r.records().zoneNode[std::size_t(z)], i, c));
+        values.push_back(c.c[0]);
+      }
+    }
+    runs.push_back(std::move(values));
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (std::size_t i = 0; i < runs[0].size(); ++i)
+    EXPECT_NEAR(runs[1][i], runs[0][i], 1e-5 * runs[0][i]) << i;
 }
 
 TEST(ContaminantProgram, SteadyAndCyclicMethods) {

@@ -170,6 +170,9 @@ TEST(ContaminantTransient, TracerDecayIsTheRulesOwnDiscreteAnswer) {
        kRel, "with decay, the trapezoid's own answer"},
       // Below 0.5 the factor is held at 0.5.
       {0.2, 300.0, 0.0, 2.658579e-5, kRel, "a factor below 0.5"},
+      // (1 - 0.5) 3600 s k = 1.8: two sub-steps of 1800 s.
+      {0.5, 3600.0, 0.0, 1e-3 * std::pow((1.0 - 900.0 * k) / (1.0 + 900.0 * k), 2), kRel,
+       "one step in two sub-steps"},
   };
   for (const Case& c : cases) {
     Contaminated t;
@@ -189,6 +192,7 @@ TEST(ContaminantTransient, TracerDecayIsTheRulesOwnDiscreteAnswer) {
     if (c.gamma < 0.5) {
       EXPECT_NE(run.said().find("is taken as 0.5"), std::string::npos);
     }
+    EXPECT_EQ(run.said().find("sub-steps") != std::string::npos, c.dt == 3600.0) << c.what;
   }
 }
 
@@ -344,6 +348,40 @@ TEST(ContaminantFilters, FilterInARecirculatingLoop) {
   const SpeciesLedger& l = moving.balance->ledger()[0];
   expectBooksClose(l, "loop");
   EXPECT_GT(l.captured, 0.3 * l.generated);
+}
+
+// A gaseous filter on the outdoor air captures at 0.8 until it holds 1e-3 kg per kg of filter
+// (1 kg of it), then breaks through: the capture stops at that loading within one step's worth.
+TEST(ContaminantFilters, GaseousFilterLoadsAndBreaksThrough) {
+  Contaminated t;
+  ventilatedZone(t);
+  const Ref<Species> s = t.species("tracer", 1e-5f);
+  t.simulate();
+  FilterElement e;
+  e.name = "carbon";
+  e.type = FilterType::Gf0;
+  e.area = 1.0f;
+  e.depth = 0.1f;
+  e.density = 10.0f;
+  e.typeData = GaseousFilterData{{{s, 0.0f, {{0.0f, 0.8f}, {1e-3f, 0.8f}}}}};
+  const auto element = ElementList<FilterElement>::ref(&t.b.project().filterElements.addElement(e));
+  Filter f;
+  f.element = element;
+  f.subElements.push_back({0.0f, element, {}});
+  t.b.project().paths.at(1)->filter = t.b.project().filters.ref(t.b.project().addFilter(f));
+  Balance run(t.b.project());
+  ASSERT_TRUE(run.balance) << run.said();
+  const double perStep = 0.8 * kFan * double(1e-5f) * 300.0;
+  std::vector<double> captured;
+  for (int n = 0; n < 24; ++n) {
+    ASSERT_TRUE(run.step(300.0)) << run.said();
+    captured.push_back(run.balance->ledger()[0].captured);
+  }
+  const double loaded = double(10.0f * 1.0f * 0.1f) * double(1e-3f);
+  EXPECT_GE(captured.back(), loaded);
+  EXPECT_LE(captured.back(), loaded + perStep * 1.0001);
+  EXPECT_EQ(captured.back(), captured[captured.size() - 2]);  // spent
+  expectBooksClose(run.balance->ledger()[0], "gaseous filter");
 }
 
 // A source on from 01:00 to 02:00: each step takes the schedule's value at its end, so the
