@@ -6,8 +6,7 @@
 
 namespace mz {
 
-std::optional<AmbientContaminants> AmbientContaminants::of(EngineLog& log,
-                                                           ErrorReporter& reporter,
+std::optional<AmbientContaminants> AmbientContaminants::of(EngineLog& log, ErrorReporter& reporter,
                                                            const Project& project,
                                                            const std::filesystem::path& projectFile,
                                                            bool fromFile) {

@@ -50,8 +50,8 @@ std::optional<LinkFilters> LinkFilters::prepare(EngineLog& log, const Project& p
     std::optional<FilterEfficiency> model =
         element ? FilterEfficiency::prepare(*element, project.filterElements) : std::nullopt;
     if (!model) {
-      log.error(concat({network.linkLabel(int(k)),
-                        ": its filter's element is missing or gives no efficiency"}));
+      log.error(concat(
+          {network.linkLabel(int(k)), ": its filter's element is missing or gives no efficiency"}));
       ok = false;
       continue;
     }

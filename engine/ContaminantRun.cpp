@@ -32,8 +32,7 @@ ContaminantMethod contaminantMethodOf(EngineLog& log, const Project& project) {
 }
 
 std::optional<RunContaminants> RunContaminants::of(EngineLog& log, ErrorReporter& reporter,
-                                                   const Project& project,
-                                                   const Network& network,
+                                                   const Project& project, const Network& network,
                                                    const std::filesystem::path& projectFile,
                                                    bool fromFile) {
   std::optional<AmbientContaminants> ambient =
@@ -60,14 +59,14 @@ bool RunContaminants::ambientAt(EngineLog& log, int day, std::int32_t time) {
   return true;
 }
 
-bool RunContaminants::step(EngineLog& log, const Network& network,
-                           std::span<const PathFlow> links, const Moment& moment, int day,
-                           std::int32_t time, std::int64_t length, std::int64_t elapsed) {
+bool RunContaminants::step(EngineLog& log, const Network& network, std::span<const PathFlow> links,
+                           const Moment& moment, int day, std::int32_t time, std::int64_t length,
+                           std::int64_t elapsed) {
   if (!ambientAt(log, day, time)) return false;
   if (length <= 0) return true;
   if (balance_.step(log, network, links, moment, double(length), double(elapsed))) return true;
-  log.error(concat({"the contaminants could not be solved at ", formatMonthDay(day), " ",
-                    formatTime(time)}));
+  log.error(concat(
+      {"the contaminants could not be solved at ", formatMonthDay(day), " ", formatTime(time)}));
   return false;
 }
 
@@ -197,12 +196,12 @@ std::optional<CyclicDay> CyclicDay::run(EngineLog& log, RunContaminants& contami
   }
   --days;
   if (converged)
-    log.note(concat({"cyclic contaminants: two days agreed after ", std::to_string(days),
-                     " days"}));
+    log.note(
+        concat({"cyclic contaminants: two days agreed after ", std::to_string(days), " days"}));
   else
-    log.warning(concat({"cyclic contaminants: the days still differed by ", formatG(worst),
-                        " kg/kg after ", std::to_string(days),
-                        " days (the cyclic set's maxi); the last day is written"}));
+    log.warning(
+        concat({"cyclic contaminants: the days still differed by ", formatG(worst), " kg/kg after ",
+                std::to_string(days), " days (the cyclic set's maxi); the last day is written"}));
   CyclicDay out;
   for (const auto& [time, row] : current) {
     Snapshot snap;
@@ -211,7 +210,8 @@ std::optional<CyclicDay> CyclicDay::run(EngineLog& log, RunContaminants& contami
     for (std::size_t i = 0; i < network.nodes.size(); ++i) {
       if (network.nodes[i].kind == NodeKind::Ambient) continue;
       std::vector<float> c(static_cast<std::size_t>(ns));
-      for (int a = 0; a < ns; ++a) c[std::size_t(a)] = float(row[i * std::size_t(ns) + std::size_t(a)]);
+      for (int a = 0; a < ns; ++a)
+        c[std::size_t(a)] = float(row[i * std::size_t(ns) + std::size_t(a)]);
       snap.nodes.push_back(std::move(c));
     }
     out.day_[time] = std::move(snap);

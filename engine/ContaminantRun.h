@@ -34,8 +34,7 @@ class RunContaminants {
   // file the project names. Nothing after an error.
   static std::optional<RunContaminants> of(EngineLog& log, ErrorReporter& reporter,
                                            const Project& project, const Network& network,
-                                           const std::filesystem::path& projectFile,
-                                           bool fromFile);
+                                           const std::filesystem::path& projectFile, bool fromFile);
 
   bool steady(EngineLog& log, const Network& network, std::span<const PathFlow> links,
               const Moment& moment);

@@ -41,9 +41,8 @@ std::optional<PlacedSources> PlacedSources::prepare(EngineLog& log, const Projec
     if (!css) continue;
     const std::string label = concat({"source/sink ", std::to_string(n)});
     const int number = project.zones.numberOf(css->zone);
-    const int node = number > 0 && std::size_t(number) < zoneNode.size()
-                         ? zoneNode[std::size_t(number)]
-                         : -1;
+    const int node =
+        number > 0 && std::size_t(number) < zoneNode.size() ? zoneNode[std::size_t(number)] : -1;
     const SourceElement* element = project.sourceElements.find(css->element);
     if (node < 0 || !element) {
       log.error(concat({label, node < 0 ? " is in no zone" : " has no source/sink element"}));
@@ -62,8 +61,8 @@ std::optional<PlacedSources> PlacedSources::prepare(EngineLog& log, const Projec
       }
       const int a = contaminantIndex(project, e.species);
       if (a < 0) {
-        log.error(concat({label, ": element \"", e.name,
-                          "\" acts on a species that is not simulated"}));
+        log.error(
+            concat({label, ": element \"", e.name, "\" acts on a species that is not simulated"}));
         ok = false;
         return;
       }
@@ -104,8 +103,7 @@ bool PlacedSources::evaluate(EngineLog& log, const Project& project, const Netwo
   bool ok = true;
   for (std::size_t k = 0; k < placed_.size(); ++k) {
     Placed& p = placed_[k];
-    const std::optional<double> s =
-        scheduleValue(log, project, p.schedule, moment, p.label, true);
+    const std::optional<double> s = scheduleValue(log, project, p.schedule, moment, p.label, true);
     if (!s) {
       ok = false;
       continue;
@@ -209,11 +207,10 @@ void PlacedSources::settle(double dt, std::span<const double> exposure) {
     // What the air got from the source over the step, net of what the source took.
     const double released = t.S * dt - t.R * X;
     if (p.type == SourceType::Bls) {
-      p.state = sorbentAfter(p.state, p.mult * std::get<BoundaryLayerSource>(p.data).mass,
-                             released);
-    } else if (p.type == SourceType::Dvr) {
       p.state =
-          loadingAfter(p.state, p.mult * std::get<ResuspensionSink>(p.data).Ad, -released);
+          sorbentAfter(p.state, p.mult * std::get<BoundaryLayerSource>(p.data).mass, released);
+    } else if (p.type == SourceType::Dvr) {
+      p.state = loadingAfter(p.state, p.mult * std::get<ResuspensionSink>(p.data).Ad, -released);
     }
     p.lastSchedule = p.nowSchedule;
   }

@@ -36,8 +36,7 @@ class PlacedSources {
   // te 0 and no bursts), with the cut-off branch of the concentrations `C` (node-major, one
   // entry per species). False after an error naming a schedule.
   bool evaluate(EngineLog& log, const Project& project, const Network& network,
-                const Moment& moment, double te, double dt, bool steady,
-                std::span<const double> C);
+                const Moment& moment, double te, double dt, bool steady, std::span<const double> C);
   const std::vector<Active>& active() const { return active_; }
   // Whether a cut-off source would take the other branch at the concentrations `C`.
   bool cutoffChanged(std::span<const double> C) const;
@@ -54,10 +53,10 @@ class PlacedSources {
     double mult = 1.0;
     Ref<WeekSchedule> schedule;
     std::string label;
-    double state = 0.0;           // sorbent concentration (bls), loading kg/m2 (dvr)
-    double lastSchedule = -1.0;   // brs: the value the last step ended with; < 0 before the first
+    double state = 0.0;          // sorbent concentration (bls), loading kg/m2 (dvr)
+    double lastSchedule = -1.0;  // brs: the value the last step ended with; < 0 before the first
     double nowSchedule = 0.0;
-    bool emitting = true;         // cut: the branch of this step
+    bool emitting = true;  // cut: the branch of this step
   };
   std::vector<Placed> placed_;
   std::vector<Active> active_;

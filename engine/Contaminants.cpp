@@ -26,7 +26,8 @@ TransportNumerics TransportNumerics::of(EngineLog& log, const SolverSet& set) {
   if (gamma < 0.5 || gamma > 1.0) {
     const double held = std::clamp(gamma, 0.5, 1.0);
     log.note(concat({"the trapezoidal integration factor ", formatG(gamma), " is taken as ",
-                     formatG(held), ": below 0.5 the integration is unstable, above 1 it has no "
+                     formatG(held),
+                     ": below 0.5 the integration is unstable, above 1 it has no "
                      "meaning"}));
     gamma = held;
   }
@@ -43,6 +44,7 @@ using SparseMatrix = Eigen::SparseMatrix<double>;
 struct Term {
   int row = 0, col = -1;
   double c = 0.0, known = 0.0;
+  friend bool operator==(const Term&, const Term&) = default;
 };
 
 }  // namespace
@@ -176,41 +178,26 @@ struct ContaminantBalance::Impl {
     return s ? s->name : std::to_string(a + 1);
   }
 
-  // One solve: steady (dt 0) or a theta step of dt. `Xsum` gets the step's integral of the
-  // concentrations (node-major), from which the ledger, the filters and the sources settle.
-  bool solveOnce(EngineLog& log, const Network& net, const std::vector<Term>& terms,
-                 const std::vector<double>& s, double dt, std::vector<double>& Cout,
-                 std::vector<double>& X) {
+  // The step's system: the matrix, the part of the right side that holds through the sub-steps,
+  // and the rows closed because nothing reaches or leaves them.
+  struct Assembled {
+    bool valid = false, steady = false;
+    double h = 0.0;
+    std::vector<Term> terms;
+    std::vector<double> s, m;
+    SparseMatrix A;
+    Eigen::VectorXd fixed;
+    std::vector<char> closed;
+  };
+  Assembled assembled;
+
+  bool assemble(EngineLog& log, const Network& net, const std::vector<Term>& terms,
+                const std::vector<double>& s, const std::vector<double>& m, double h, bool steady,
+                Assembled& out) const {
     const int n = unknowns();
-    const bool steady = dt <= 0.0;
-    std::vector<double> m(nodeOfVar.size());
-    for (std::size_t v = 0; v < m.size(); ++v) m[v] = mass(net, int(v));
-    // Each unknown's weight of its new value in the step's mean: theta where the node holds air,
-    // 1 where it is algebraic.
     auto weight = [&](int col) {
       return steady || m[std::size_t(col / ns)] <= 0.0 ? 1.0 : numerics.theta;
     };
-    // Sub-steps keep the explicit part of every node's loss within its mass.
-    int substeps = 1;
-    if (!steady && numerics.theta < 1.0) {
-      std::vector<double> loss(std::size_t(n), 0.0);
-      for (const Term& t : terms)
-        if (t.col == t.row) loss[std::size_t(t.row)] -= t.c;
-      double worst = 0.0;
-      for (int row = 0; row < n; ++row)
-        if (const double mi = m[std::size_t(row / ns)]; mi > 0.0)
-          worst = std::max(worst, (1.0 - numerics.theta) * dt * loss[std::size_t(row)] / mi);
-      if (worst > 1.0) {
-        substeps = int(std::min(1e6, std::ceil(worst)));
-        if (!subStepsNoted) {
-          subStepsNoted = true;
-          log.note(concat({"a contaminant step is integrated in ", std::to_string(substeps),
-                           " sub-steps so that no zone loses more than its mass in the explicit "
-                           "part (the first such step; later ones are not reported)"}));
-        }
-      }
-    }
-    const double h = steady ? 0.0 : dt / substeps;
     // The diagonal of each row and whether anything feeds it. A row with nothing on its
     // diagonal (no air mass in the step, no air leaving, no sink) keeps its concentration when
     // nothing feeds it; fed, it has no bounded solution.
@@ -255,9 +242,65 @@ struct ContaminantBalance::Impl {
     for (const Term& t : terms)
       if (t.col >= 0 && !closed[std::size_t(t.row)])
         triplets.emplace_back(t.row, t.col, -t.c * weight(t.col));
-    SparseMatrix A(n, n);
-    A.setFromTriplets(triplets.begin(), triplets.end());
-    A.makeCompressed();
+    out.A.resize(n, n);
+    out.A.setFromTriplets(triplets.begin(), triplets.end());
+    out.A.makeCompressed();
+    out.fixed = std::move(fixed);
+    out.closed = std::move(closed);
+    out.terms = terms;
+    out.s = s;
+    out.m = m;
+    out.h = h;
+    out.steady = steady;
+    out.valid = true;
+    return true;
+  }
+
+  // One solve: steady (dt 0) or a theta step of dt. `Xsum` gets the step's integral of the
+  // concentrations (node-major), from which the ledger, the filters and the sources settle.
+  bool solveOnce(EngineLog& log, const Network& net, const std::vector<Term>& terms,
+                 const std::vector<double>& s, double dt, std::vector<double>& Cout,
+                 std::vector<double>& X) {
+    const int n = unknowns();
+    const bool steady = dt <= 0.0;
+    std::vector<double> m(nodeOfVar.size());
+    for (std::size_t v = 0; v < m.size(); ++v) m[v] = mass(net, int(v));
+    // Each unknown's weight of its new value in the step's mean: theta where the node holds air,
+    // 1 where it is algebraic.
+    auto weight = [&](int col) {
+      return steady || m[std::size_t(col / ns)] <= 0.0 ? 1.0 : numerics.theta;
+    };
+    // Sub-steps keep the explicit part of every node's loss within its mass.
+    int substeps = 1;
+    if (!steady && numerics.theta < 1.0) {
+      std::vector<double> loss(std::size_t(n), 0.0);
+      for (const Term& t : terms)
+        if (t.col == t.row) loss[std::size_t(t.row)] -= t.c;
+      double worst = 0.0;
+      for (int row = 0; row < n; ++row)
+        if (const double mi = m[std::size_t(row / ns)]; mi > 0.0)
+          worst = std::max(worst, (1.0 - numerics.theta) * dt * loss[std::size_t(row)] / mi);
+      if (worst > 1.0) {
+        substeps = int(std::min(1e6, std::ceil(worst)));
+        if (!subStepsNoted) {
+          subStepsNoted = true;
+          log.note(concat({"a contaminant step is integrated in ", std::to_string(substeps),
+                           " sub-steps so that no zone loses more than its mass in the explicit "
+                           "part (the first such step; later ones are not reported)"}));
+        }
+      }
+    }
+    const double h = steady ? 0.0 : dt / substeps;
+    // A step like the last one (a steady airflow, sources that hold) reuses its system.
+    Assembled& sys = assembled;
+    if (!(sys.valid && sys.h == h && sys.steady == steady && sys.m == m && sys.s == s &&
+          sys.terms == terms)) {
+      sys.valid = false;
+      if (!assemble(log, net, terms, s, m, h, steady, sys)) return false;
+    }
+    const SparseMatrix& A = sys.A;
+    const Eigen::VectorXd& fixed = sys.fixed;
+    const std::vector<char>& closed = sys.closed;
     Eigen::VectorXd c0(n), c1(n);
     for (int row = 0; row < n; ++row)
       c0(row) = C[std::size_t(nodeOfVar[std::size_t(row / ns)] * ns + row % ns)];
@@ -270,9 +313,10 @@ struct ContaminantBalance::Impl {
           if (closed[std::size_t(row)]) continue;
           b(row) += m[std::size_t(row / ns)] / h * c0(row);
         }
-        for (const Term& t : terms)
-          if (t.col >= 0 && !closed[std::size_t(t.row)])
-            b(t.row) += t.c * (1.0 - weight(t.col)) * c0(t.col);
+        if (numerics.theta < 1.0)
+          for (const Term& t : terms)
+            if (t.col >= 0 && !closed[std::size_t(t.row)])
+              b(t.row) += t.c * (1.0 - weight(t.col)) * c0(t.col);
       }
       c1 = c0;
       if (!solveSystem(log, A, b, c1)) return false;
@@ -304,7 +348,8 @@ struct ContaminantBalance::Impl {
     for (std::size_t i = 0; i < var.size(); ++i)
       if (var[i] < 0)
         for (int a = 0; a < ns; ++a)
-          X[i * std::size_t(ns) + std::size_t(a)] = (steady ? 1.0 : dt) * C[i * std::size_t(ns) + std::size_t(a)];
+          X[i * std::size_t(ns) + std::size_t(a)] =
+              (steady ? 1.0 : dt) * C[i * std::size_t(ns) + std::size_t(a)];
     return true;
   }
 
@@ -340,10 +385,12 @@ struct ContaminantBalance::Impl {
         SpeciesLedger& l = ledger[std::size_t(a)];
         l.held += m * (Cnew[at] - C[at]);
         l.removed += decay[std::size_t(a)] * m * X[at];
-        if (massChange && dt > 0.0 && !lastMass.empty()) l.removed += (m - lastMass[v]) / dt * X[at];
+        if (massChange && dt > 0.0 && !lastMass.empty())
+          l.removed += (m - lastMass[v]) / dt * X[at];
       }
       for (const Pair& p : reactions[v])
-        ledger[std::size_t(p.product)].reacted += p.rate * m * X[std::size_t(node * ns + p.reactant)];
+        ledger[std::size_t(p.product)].reacted +=
+            p.rate * m * X[std::size_t(node * ns + p.reactant)];
     }
     for (const PlacedSources::Active& src : sources.active()) {
       if (var[std::size_t(src.node)] < 0) continue;

@@ -196,9 +196,8 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
     if (!contaminants) return RunOutcome::Failed;
     // Each contaminant step covers the airflow step that ends at its moment.
     airflow.onStep([&](std::int64_t length, std::int64_t elapsed) {
-      return contaminants->step(log, *network, airflow.linkFlows(), airflow.moment(),
-                                airflow.day(), std::int32_t(airflow.moment().time), length,
-                                elapsed);
+      return contaminants->step(log, *network, airflow.linkFlows(), airflow.moment(), airflow.day(),
+                                std::int32_t(airflow.moment().time), length, elapsed);
     });
   }
   RunOutcome ended = RunOutcome::Finished;
@@ -322,30 +321,29 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   }
   RunOutcome ended = RunOutcome::Finished;
   const SimHeader& h = layout->header();
-  const bool written = writeResults(
-      reporter, disk, target, *layout, tablesOf(*network),
-      [&](int day, std::int32_t time) -> std::optional<SimBlock> {
-        SimBlock b = block;
-        if (clock) {
-          const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
-          switch (clock->advanceTo(log, k, time, hooks)) {
-            case ContaminantClock::Step::Stopped:
-              ended = RunOutcome::Stopped;
-              return std::nullopt;
-            case ContaminantClock::Step::Failed:
-              ended = RunOutcome::Failed;
-              return std::nullopt;
-            case ContaminantClock::Step::Solved:
-              break;
-          }
-          b.dayType = std::int16_t(clock->moment().dayType);
-          contaminants->fill(b, *network);
-        }
-        if (cyclic) cyclic->fill(b, time);
-        b.day = std::int16_t(day);
-        b.time = time;
-        return b;
-      });
+  const bool written = writeResults(reporter, disk, target, *layout, tablesOf(*network),
+                                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
+                                      SimBlock b = block;
+                                      if (clock) {
+                                        const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
+                                        switch (clock->advanceTo(log, k, time, hooks)) {
+                                          case ContaminantClock::Step::Stopped:
+                                            ended = RunOutcome::Stopped;
+                                            return std::nullopt;
+                                          case ContaminantClock::Step::Failed:
+                                            ended = RunOutcome::Failed;
+                                            return std::nullopt;
+                                          case ContaminantClock::Step::Solved:
+                                            break;
+                                        }
+                                        b.dayType = std::int16_t(clock->moment().dayType);
+                                        contaminants->fill(b, *network);
+                                      }
+                                      if (cyclic) cyclic->fill(b, time);
+                                      b.day = std::int16_t(day);
+                                      b.time = time;
+                                      return b;
+                                    });
   if (ended != RunOutcome::Finished) return ended;
   if (!written) {
     log.error(concat({"the results file ", target.string(), " could not be written"}));

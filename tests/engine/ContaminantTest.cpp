@@ -23,7 +23,7 @@ namespace {
 using test::Building;
 
 constexpr double kRel = 1e-6;
-constexpr double kFan = 0.12041;  // kg/s
+constexpr double kFan = 0.12041;     // kg/s
 constexpr double kMass = 120.40973;  // kg of air in 100 m3 at 293.15 K
 
 // The species, sources, filters and reactions of a test building.
@@ -146,9 +146,9 @@ struct Balance {
 
 // In + made - sunk - captured - out + reacted = held, to round-off of the largest term.
 void expectBooksClose(const SpeciesLedger& l, const std::string& what) {
-  const double scale = std::max({std::fabs(l.from), std::fabs(l.to), std::fabs(l.generated),
-                                 std::fabs(l.removed), std::fabs(l.captured), std::fabs(l.reacted),
-                                 std::fabs(l.held), 1e-300});
+  const double scale =
+      std::max({std::fabs(l.from), std::fabs(l.to), std::fabs(l.generated), std::fabs(l.removed),
+                std::fabs(l.captured), std::fabs(l.reacted), std::fabs(l.held), 1e-300});
   EXPECT_NEAR(l.from + l.generated - l.removed - l.captured - l.to + l.reacted, l.held,
               1e-12 * scale)
       << what;
@@ -419,8 +419,8 @@ TEST(ContaminantTransient, StatefulSourcesKeepTheirMass) {
     double made;  // the mass the air must have gained from the source, or < 0 to skip
   };
   const Case cases[] = {
-      {"bls", SourceType::Bls, BoundaryLayerSource{0.002f, 1.2f, 1.0f, 0.5f, 0, 0, 0}, 10.0f,
-       1e-4f, -1.0},
+      {"bls", SourceType::Bls, BoundaryLayerSource{0.002f, 1.2f, 1.0f, 0.5f, 0, 0, 0}, 10.0f, 1e-4f,
+       -1.0},
       {"dvr", SourceType::Dvr, ResuspensionSink{1e-4f, 1e-4f, 20.0f, 20.0f, 0, 0, 0, 0}, 1.0f,
        1e-5f, -1.0},
       {"brs", SourceType::Brs, OneValueSource{1e-3f, 0}, 2.0f, 0.0f, 2.0 * double(1e-3f)},

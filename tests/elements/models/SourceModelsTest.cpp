@@ -96,8 +96,8 @@ TEST(SourceModels, BurstOnlyWhereTheScheduleRisesFromZero) {
   struct Case {
     double before, now, released;
   };
-  const Case cases[] = {{0.0, 1.0, 0.3}, {0.0, 0.5, 0.3}, {1.0, 1.0, 0.0}, {1.0, 0.0, 0.0},
-                        {0.0, 0.0, 0.0}};
+  const Case cases[] = {
+      {0.0, 1.0, 0.3}, {0.0, 0.5, 0.3}, {1.0, 1.0, 0.0}, {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(burstRelease(3.0, 0.1, c.before, c.now), c.released)
         << c.before << " to " << c.now;
