@@ -178,6 +178,12 @@ struct ContaminantBalance::Impl {
     return s ? s->name : std::to_string(a + 1);
   }
 
+  // Each unknown's weight of its new value in the step's mean: theta where the node holds air,
+  // 1 where it is algebraic (and in a steady balance).
+  double weightOf(const std::vector<double>& m, bool steady, int col) const {
+    return steady || m[std::size_t(col / ns)] <= 0.0 ? 1.0 : numerics.theta;
+  }
+
   // The step's system: the matrix, the part of the right side that holds through the sub-steps,
   // and the rows closed because nothing reaches or leaves them.
   struct Assembled {
@@ -195,9 +201,7 @@ struct ContaminantBalance::Impl {
                 const std::vector<double>& s, const std::vector<double>& m, double h, bool steady,
                 Assembled& out) const {
     const int n = unknowns();
-    auto weight = [&](int col) {
-      return steady || m[std::size_t(col / ns)] <= 0.0 ? 1.0 : numerics.theta;
-    };
+    auto weight = [&](int col) { return weightOf(m, steady, col); };
     // The diagonal of each row and whether anything feeds it. A row with nothing on its
     // diagonal (no air mass in the step, no air leaving, no sink) keeps its concentration when
     // nothing feeds it; fed, it has no bounded solution.
@@ -256,7 +260,7 @@ struct ContaminantBalance::Impl {
     return true;
   }
 
-  // One solve: steady (dt 0) or a theta step of dt. `Xsum` gets the step's integral of the
+  // One solve: steady (dt 0) or a theta step of dt. `X` gets the step's integral of the
   // concentrations (node-major), from which the ledger, the filters and the sources settle.
   bool solveOnce(EngineLog& log, const Network& net, const std::vector<Term>& terms,
                  const std::vector<double>& s, double dt, std::vector<double>& Cout,
@@ -265,11 +269,7 @@ struct ContaminantBalance::Impl {
     const bool steady = dt <= 0.0;
     std::vector<double> m(nodeOfVar.size());
     for (std::size_t v = 0; v < m.size(); ++v) m[v] = mass(net, int(v));
-    // Each unknown's weight of its new value in the step's mean: theta where the node holds air,
-    // 1 where it is algebraic.
-    auto weight = [&](int col) {
-      return steady || m[std::size_t(col / ns)] <= 0.0 ? 1.0 : numerics.theta;
-    };
+    auto weight = [&](int col) { return weightOf(m, steady, col); };
     // Sub-steps keep the explicit part of every node's loss within its mass.
     int substeps = 1;
     if (!steady && numerics.theta < 1.0) {
