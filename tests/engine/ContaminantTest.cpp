@@ -137,6 +137,7 @@ struct Balance {
     return balance && balance->step(log, *net, links, moment, dt, elapsed);
   }
   double C(int zone, int a = 0) const { return balance->concentration(zone - 1, a); }
+  double atNode(int node) const { return balance->concentration(node, 0); }
   std::string said() const {
     std::string all;
     for (const EngineMessage& m : log.messages()) all += messageLine(m) + "\n";
@@ -348,6 +349,42 @@ TEST(ContaminantFilters, FilterInARecirculatingLoop) {
   const SpeciesLedger& l = moving.balance->ledger()[0];
   expectBooksClose(l, "loop");
   EXPECT_GT(l.captured, 0.3 * l.generated);
+}
+
+// The zone empties through a terminal, a duct with a filter and a terminal with a filter to
+// outdoors. The junctions hold no air: the inlet junction carries the zone's concentration, the
+// outlet junction what the duct's filter passes, and of what leaves the zone the filters keep
+// 1 - (1 - eta1)(1 - eta2).
+TEST(ContaminantFilters, FiltersOnADuctAndATerminal) {
+  Contaminated t;
+  const int z = t.b.zone(293.15f);
+  t.zone(z).Vol = 100.0f;
+  t.b.path(-1, z, t.fan(0.2));
+  const float Ad = 0.031415927f;
+  const int inlet = t.b.junction(293.15f, 1.5f, JunctionKind::Terminal, z, 0.5f, Ad);
+  const int outlet = t.b.junction(293.15f, 1.5f, JunctionKind::AmbientTerminal, -1, 1.0f, Ad);
+  DuctData data;
+  data.model = DarcyColebrookData{0.2f, Ad, 0.00045f, 0.0f, 0.00009f, 4};
+  data.shape.D = 0.2f;
+  data.shape.A = Ad;
+  const int duct = t.b.duct(inlet, outlet, t.b.ductElement("round", 28, data), 10.0f, 1.5f);
+  const Ref<Species> s = t.species("tracer");
+  t.simulate();
+  const double etaDuct = double(0.3f), etaTerminal = double(0.5f);
+  t.b.project().ducts.at(duct)->filter = t.constantFilter(s, 0.3f);
+  t.b.project().junctions.at(outlet)->terminal.filter = t.constantFilter(s, 0.5f);
+  t.place(z, t.element("G", s, SourceType::Ccf, TwoValueSource{1e-6f, 0.0f}));
+  Balance run(t.b.project());
+  ASSERT_TRUE(run.steady()) << run.said();
+  const double C = double(1e-6f) / double(0.2f);
+  EXPECT_NEAR(run.C(z), C, kRel * C);
+  EXPECT_NEAR(run.atNode(1), C, kRel * C);  // the inlet junction
+  EXPECT_NEAR(run.atNode(2), (1.0 - etaDuct) * C, kRel * C);
+  Balance moving(t.b.project());
+  for (int n = 0; n < 12; ++n) ASSERT_TRUE(moving.step(300.0)) << moving.said();
+  const SpeciesLedger& l = moving.balance->ledger()[0];
+  expectBooksClose(l, "ducts");
+  EXPECT_NEAR(l.captured / (l.captured + l.to), 1.0 - (1.0 - etaDuct) * (1.0 - etaTerminal), 1e-9);
 }
 
 // A gaseous filter on the outdoor air captures at 0.8 until it holds 1e-3 kg per kg of filter
