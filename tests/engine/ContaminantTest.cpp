@@ -387,6 +387,48 @@ TEST(ContaminantFilters, FiltersOnADuctAndATerminal) {
   EXPECT_NEAR(l.captured / (l.captured + l.to), 1.0 - (1.0 - etaDuct) * (1.0 - etaTerminal), 1e-9);
 }
 
+// A simple air handling system supplies 0.5 kg/s to a room and returns as much, with 0.1 kg/s of
+// outdoor air and a filter of efficiency eta on the recirculation: C = G / (0.1 + 0.4 eta) in
+// the room and the return, and (1 - eta) 0.4 C / 0.5 in the supply.
+TEST(ContaminantFilters, SimpleAirHandlingSystemRecirculatesThroughItsFilter) {
+  Contaminated t;
+  const int room = t.b.zone(293.15f);
+  t.zone(room).Vol = 100.0f;
+  t.b.path(room, -1, t.b.orifice("O1", 0.01f));
+  test::Diagnostics d;
+  Project& p = t.b.project();
+  p.currentLevel = p.zones.at(room)->level;
+  const SimpleAhs& ahs = p.createAhs(d.reporter, "ahs");
+  const Ref<SimpleAhs> ahsRef = ElementList<SimpleAhs>::ref(&ahs);
+  const int returnZone = p.zones.numberOf(ahs.returnZone);
+  const int supplyZone = p.zones.numberOf(ahs.supplyZone);
+  p.zones.at(returnZone)->Vol = 2.0f;
+  p.zones.at(supplyZone)->Vol = 0.0f;  // algebraic
+  p.paths.find(ahs.recirculationPath)->Fahs = 0.1f;
+  auto point = [&](int from, int to) {
+    AirflowPath& path = t.b.path(from, to, {});
+    path.flags = PathFlag::AhsPoint;
+    path.ahs = ahsRef;
+    path.Fahs = 0.5f;
+  };
+  point(supplyZone, room);
+  point(room, returnZone);
+  const Ref<Species> s = t.species("tracer");
+  t.simulate();
+  p.paths.find(ahs.recirculationPath)->filter = t.constantFilter(s, 0.25f);
+  t.place(room, t.element("G", s, SourceType::Ccf, TwoValueSource{1e-6f, 0.0f}));
+  Balance run(p);
+  ASSERT_TRUE(run.steady()) << run.said();
+  const double G = double(1e-6f), eta = 0.25, OA = double(0.1f), S = double(0.5f);
+  const double C = G / (OA + (S - OA) * eta);
+  EXPECT_NEAR(run.C(room), C, kRel * C);
+  EXPECT_NEAR(run.C(returnZone), C, kRel * C);
+  EXPECT_NEAR(run.C(supplyZone), (1.0 - eta) * (S - OA) * C / S, kRel * C);
+  Balance moving(p);
+  for (int n = 0; n < 12; ++n) ASSERT_TRUE(moving.step(300.0)) << moving.said();
+  expectBooksClose(moving.balance->ledger()[0], "air handling system");
+}
+
 // A gaseous filter on the outdoor air captures at 0.8 until it holds 1e-3 kg per kg of filter
 // (1 kg of it), then breaks through: the capture stops at that loading within one step's worth.
 TEST(ContaminantFilters, GaseousFilterLoadsAndBreaksThrough) {
