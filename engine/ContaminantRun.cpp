@@ -91,7 +91,22 @@ ContaminantClock::ContaminantClock(RunContaminants& contaminants, const Project&
       links_(std::move(links)),
       weather_(weather),
       layout_(layout),
-      step_(std::max<std::int32_t>(1, project.settings.runControl.t_step)) {}
+      step_(std::max<std::int32_t>(1, project.settings.runControl.t_step)),
+      status_(std::max<std::int32_t>(1, project.settings.runControl.t_scrn > 0
+                                            ? project.settings.runControl.t_scrn
+                                            : project.settings.runControl.t_list)),
+      total_(std::max<std::int64_t>(1, std::int64_t(layout.dayCount() - 1) * kSecondsPerDay +
+                                           layout.header().time1 - layout.header().time0)) {}
+
+void ContaminantClock::report(const RunHooks& hooks, bool last) {
+  if (!hooks.progress) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!last && now - lastReport_ < std::chrono::milliseconds(100)) return;
+  lastReport_ = now;
+  const std::int64_t elapsed = std::int64_t(k_) * kSecondsPerDay + time_ - layout_.header().time0;
+  hooks.progress(int(std::clamp<std::int64_t>(100 * elapsed / total_, 0, 100)),
+                 concat({formatMonthDay(layout_.dayOfYear(k_)), " ", formatTime(time_)}));
+}
 
 bool ContaminantClock::stepTo(EngineLog& log, int k, std::int32_t time) {
   const int day = layout_.dayOfYear(k);
@@ -127,6 +142,8 @@ ContaminantClock::Step ContaminantClock::advanceTo(EngineLog& log, int k, std::i
     }
     if (nk > lastDay) break;
     if (!stepTo(log, nk, nt)) return Step::Failed;
+    const bool last = nk == lastDay && nt >= layout_.header().time1;
+    if (nt % status_ == 0 || last) report(hooks, last);
   }
   return Step::Solved;
 }

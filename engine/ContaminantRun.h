@@ -3,6 +3,7 @@
 // concentrations, and the stepping of contaminants over a steady airflow (transient through the
 // period, or cyclic: the one day repeated until two days agree).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -68,13 +69,17 @@ class ContaminantClock {
 
  private:
   bool stepTo(EngineLog& log, int k, std::int32_t time);
+  // A progress line at a status step, at most ten a second (the last one always).
+  void report(const RunHooks& hooks, bool last);
   RunContaminants& contaminants_;
   const Project& project_;
   const Network& network_;
   std::vector<PathFlow> links_;
   const RunWeather& weather_;
   const SimLayout& layout_;
-  std::int32_t step_ = 300;
+  std::int32_t step_ = 300, status_ = 3600;
+  std::int64_t total_ = 1;
+  std::chrono::steady_clock::time_point lastReport_{};
   int k_ = -1;
   std::int32_t time_ = 0;
   Moment moment_;

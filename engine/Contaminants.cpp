@@ -120,8 +120,7 @@ struct ContaminantBalance::Impl {
       for (int a = 0; a < ns; ++a) {
         const int row = int(v) * ns + a;
         if (decay[std::size_t(a)] != 0.0) terms.push_back({row, row, -decay[std::size_t(a)] * m});
-        if (massChange && dt > 0.0 && !lastMass.empty())
-          terms.push_back({row, row, -(m - lastMass[v]) / dt});
+        if (massChange && dt > 0.0) terms.push_back({row, row, -(m - lastMass[v]) / dt});
       }
       for (const Pair& p : reactions[v])
         terms.push_back({int(v) * ns + p.product, int(v) * ns + p.reactant, p.rate * m});
@@ -385,8 +384,7 @@ struct ContaminantBalance::Impl {
         SpeciesLedger& l = ledger[std::size_t(a)];
         l.held += m * (Cnew[at] - C[at]);
         l.removed += decay[std::size_t(a)] * m * X[at];
-        if (massChange && dt > 0.0 && !lastMass.empty())
-          l.removed += (m - lastMass[v]) / dt * X[at];
+        if (massChange && dt > 0.0) l.removed += (m - lastMass[v]) / dt * X[at];
       }
       for (const Pair& p : reactions[v])
         ledger[std::size_t(p.product)].reacted +=
@@ -521,6 +519,10 @@ std::optional<ContaminantBalance> ContaminantBalance::prepare(EngineLog& log,
   }
   if (!ok) return std::nullopt;
   b.setKnown(network);
+  // The air masses of the start are the first step's "before".
+  if (b.massChange)
+    for (std::size_t v = 0; v < b.nodeOfVar.size(); ++v)
+      b.lastMass.push_back(b.mass(network, int(v)));
   return ContaminantBalance(std::move(impl));
 }
 
