@@ -284,7 +284,8 @@ TEST(ContaminantKinetics, AReactionPairConservesTheTotal) {
 
 // Outdoor air through 100 m3, then 50 m3, then outdoors; the tracer starts in the first zone.
 TEST(ContaminantTransient, TwoZonesInSeries) {
-  for (const double gamma : {1.0, 0.5}) {
+  // The direct solver with both rules, and BiCGSTAB ("BCG") with backward Euler.
+  for (const auto& [gamma, slae] : {std::pair{1.0, 0}, std::pair{0.5, 0}, std::pair{1.0, 1}}) {
     Contaminated t;
     const int z1 = t.b.zone(293.15f), z2 = t.b.zone(293.15f);
     t.zone(z1).Vol = 100.0f;
@@ -296,6 +297,8 @@ TEST(ContaminantTransient, TwoZonesInSeries) {
     t.simulate();
     t.zone(z1).CC0 = {1e-3f};
     t.b.runControl().trace.gamma = float(gamma);
+    t.b.runControl().trace.slae = std::int16_t(slae);
+    t.b.runControl().trace.relcnvg = 1e-12f;
     Balance run(t.b.project());
     ASSERT_TRUE(run.balance) << run.said();
     const double h = 60.0, k1 = kFan / kMass, k2 = kFan / (0.5 * kMass);
@@ -307,8 +310,8 @@ TEST(ContaminantTransient, TwoZonesInSeries) {
       c2 = (c2 * (1.0 - (1.0 - g) * h * k2) + h * k2 * (g * next1 + (1.0 - g) * c1)) /
            (1.0 + g * h * k2);
       c1 = next1;
-      ASSERT_NEAR(run.C(z1), c1, kRel * c1) << gamma << " step " << n;
-      ASSERT_NEAR(run.C(z2), c2, kRel * c2) << gamma << " step " << n;
+      ASSERT_NEAR(run.C(z1), c1, kRel * c1) << gamma << " " << slae << " step " << n;
+      ASSERT_NEAR(run.C(z2), c2, kRel * c2) << gamma << " " << slae << " step " << n;
     }
     if (gamma == 0.5) {
       const double T = 3600.0;
@@ -316,6 +319,7 @@ TEST(ContaminantTransient, TwoZonesInSeries) {
       EXPECT_NEAR(run.C(z2), exact, 5e-3 * exact);
     }
     expectBooksClose(run.balance->ledger()[0], "series");
+    EXPECT_EQ(run.said().find("direct solver takes over"), std::string::npos) << run.said();
   }
 }
 
