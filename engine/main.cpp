@@ -1,5 +1,5 @@
 // MULZONX3 PROJECT.prj -d|-w: the simulation engine as a program. Progress lines go to standard
-// output, messages to standard error and to PROJECT.log beside the project; the exit status is
+// output, messages to standard error and to PROJECT.xlog beside the project; the exit status is
 // 0 when finished, 1 when stopped by the user (SIGINT, SIGTERM or "cancel" on standard input),
 // 2 when the run failed.
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const fs::path project = fs::absolute(argv[1]);
   mz::LogFile log;
   fs::path logPath = project;
-  logPath.replace_extension(".log");
+  logPath.replace_extension(".xlog");
   if (!log.open(logPath))
     std::fprintf(stderr, "WARNING: the log %s could not be created\n", logPath.c_str());
   mz::ConsoleUi ui(std::cerr);

@@ -286,17 +286,21 @@ TEST_F(RunCli, LogGoesToTheFileGivenAndNotToThePerUserLog) {
   EXPECT_THAT(logged, HasSubstr("Time to check/save/simulate:"));
   EXPECT_FALSE(fs::exists(appData / "Mulzon" / "MulzonW 3.0" / "MULZONW3.log"));
 
-  // The engine's own log beside the project is no place for the tool's: the engine would write
-  // over it during the run. It is refused before anything is written to it.
-  test::writeFile(work / "office.log", "the engine's log of the last run\n");
-  const Outcome clash = runMulzon(
-      {{"--log", (work / "office.log").native(), "run", project.native(), "--engine", FAKE_ENGINE},
-       {},
-       {}},
-      appData.path());
-  EXPECT_EQ(clash.status, 2);
-  EXPECT_THAT(clash.err, HasSubstr("is the engine's own log of the project"));
-  EXPECT_EQ(test::readFile(work / "office.log"), "the engine's log of the last run\n");
+  // The engine's own logs beside the project (its messages, the control network's) are no place
+  // for the tool's: the engine would write over them during the run. They are refused before
+  // anything is written to them.
+  for (const char* name : {"office.xlog", "office.log"}) {
+    SCOPED_TRACE(name);
+    test::writeFile(work / name, "the engine's log of the last run\n");
+    const Outcome clash = runMulzon(
+        {{"--log", (work / name).native(), "run", project.native(), "--engine", FAKE_ENGINE},
+         {},
+         {}},
+        appData.path());
+    EXPECT_EQ(clash.status, 2);
+    EXPECT_THAT(clash.err, HasSubstr("is the engine's own log of the project"));
+    EXPECT_EQ(test::readFile(work / name), "the engine's log of the last run\n");
+  }
 }
 
 }  // namespace

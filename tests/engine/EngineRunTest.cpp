@@ -298,7 +298,7 @@ TEST(EngineProgram, ExitStatusesAndProgressLines) {
   EXPECT_EQ(progress.substr(0, 11), "PROGRESS 0 ");
   EXPECT_NE(progress.find("PROGRESS 100 Jan01 00:00:00\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "office.sim"));
-  EXPECT_NE(test::readFile(dir / "office.log").find("NOTE: steady airflow:"), std::string::npos);
+  EXPECT_NE(test::readFile(dir / "office.xlog").find("NOTE: steady airflow:"), std::string::npos);
   EXPECT_EQ(runProgram(concat({"'", file.string(), "' -x"})).first, 2);  // bad usage
   EXPECT_EQ(runProgram(concat({"'", (dir / "none.prj").string(), "' -d < /dev/null"})).first, 2);
 }
