@@ -23,6 +23,7 @@
 #include "QtUi.h"
 #include "SheetDialog.h"
 #include "SketchPadWidget.h"
+#include "TextFileWindow.h"
 #include "ToolbarIcons.h"
 #include "app/session/RecentProjects.h"
 #include "app/session/Session.h"
@@ -559,6 +560,23 @@ void MainWindow::showAbout() {
 
 bool MainWindow::openDocument(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool MainWindow::showTextFile(const std::string& path) {
+  // A file shown already comes to the front, read again: a run may have rewritten it.
+  QPointer<QWidget>& open = textFiles_[path];
+  auto* viewer = static_cast<TextFileWindow*>(open.data());
+  const bool fresh = viewer == nullptr;
+  if (fresh) viewer = new TextFileWindow(QString::fromStdString(path), this);
+  if (!viewer->reload()) {
+    if (fresh) viewer->deleteLater();
+    return false;
+  }
+  open = viewer;
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return true;
 }
 
 void MainWindow::placeBeside(QWidget& tool) {

@@ -79,6 +79,7 @@ class MainWindow final : public QMainWindow, private WindowPort {
   void showFloatingStatus(const std::string& text, ScreenPoint anchor) override;
   void showAbout() override;
   bool openDocument(const std::string& path) override;
+  bool showTextFile(const std::string& path) override;
 
   void buildMenus();
   void addMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
@@ -118,6 +119,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   std::map<std::string, QPointer<QWidget>> plots_;
   // The plots' open Chart Controls by their sheets; an entry goes with its dialog.
   std::map<const Sheet*, QPointer<SheetDialog>> plotControls_;
+  // The open text viewers by file; an entry empties itself when its window is closed.
+  std::map<std::string, QPointer<QWidget>> textFiles_;
   std::map<int, QAction*> actions_;
   std::map<int, QAction*> toolActions_;
   bool updatingScrollBars_ = false;

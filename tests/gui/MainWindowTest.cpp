@@ -18,6 +18,7 @@
 #include "ProblemsDialog.h"
 #include "QtUi.h"
 #include "SketchPadWidget.h"
+#include "TextFileWindow.h"
 #include "app/session/Session.h"
 #include "support/TestSupport.h"
 
@@ -90,6 +91,31 @@ TEST_F(MainWindowTest, TheItemUnderTheCursorHasItsOwnPartAndFloatingStatusRepeat
   window.action(cmd::kFloatingStatus)->trigger();
   window.commands().goToCell({3, 3});
   EXPECT_FALSE(floating->isVisible()) << "switched off";
+}
+
+TEST_F(MainWindowTest, TheEnginesLogOpensInTheProgramsOwnViewerOncePerFile) {
+  MainWindow window(session, ui, life);
+  test::TempDir dir;
+  ASSERT_TRUE(life.saveProjectTo((dir / "house.prj").string()));
+  test::writeFile(dir / "house.xlog", "NOTE: steady airflow: 3 iterations\n");
+  const auto viewers = [] {
+    std::vector<TextFileWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = dynamic_cast<TextFileWindow*>(w); v && v->isVisible()) found.push_back(v);
+    return found;
+  };
+  window.refresh();
+  ASSERT_TRUE(window.action(4161)->isEnabled());
+  window.action(4161)->trigger();
+  ASSERT_EQ(viewers().size(), 1u);
+  EXPECT_EQ(viewers()[0]->windowTitle(), "house.xlog");
+  EXPECT_EQ(viewers()[0]->text(), "NOTE: steady airflow: 3 iterations\n");
+  // The same entry again shows the file as a later run left it, in the same window.
+  test::writeFile(dir / "house.xlog", "ERROR: the run failed\n");
+  window.action(4161)->trigger();
+  ASSERT_EQ(viewers().size(), 1u);
+  EXPECT_EQ(viewers()[0]->text(), "ERROR: the run failed\n");
+  EXPECT_EQ(session.reporter.errorCount(), 0);
 }
 
 TEST_F(MainWindowTest, WindowFitsTheGridWithinItsScreen) {

@@ -97,6 +97,9 @@ void MainCommands::openProjectFileEntry(int command) {
       projectFileOf(command, life_.project(), session_.files, session_.startDirectory);
   if (!file) return;
   std::optional<OpenFailure> failure = checkOpenable(*file);
+  // Logs and text results need no program of the desktop's: most desktops have none for .xlog
+  // or .csm. The desktop's program is the fallback when the viewer cannot show the file.
+  if (!failure && opensInTextViewer(command) && window_.showTextFile(file->string())) return;
   if (!failure && !window_.openDocument(file->string())) failure = OpenFailure::NoAssociation;
   if (failure)
     session_.reporter.report(Severity::Error,

@@ -95,6 +95,11 @@ class WindowPort {
     (void)path;
     return false;
   }
+  // Shows a text file in the program's own viewer; false when it could not be shown.
+  virtual bool showTextFile(const std::string& path) {
+    (void)path;
+    return false;
+  }
   virtual void showAbout() {}
   // The Results Display Window opens or closes; refresh shows its sheet's fields again.
   virtual void showResultsDisplay(bool shown) { (void)shown; }

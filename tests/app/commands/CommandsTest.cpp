@@ -32,7 +32,9 @@ struct RecordingWindow : WindowPort {
   int problemsHidden = 0;
   std::optional<int> levelChoice;
   std::vector<std::string> documents;
+  std::vector<std::string> textFiles;
   bool documentsOpen = true;
+  bool textFilesShown = true;
   void repaint() override { ++repaints; }
   void projectReplaced() override { ++replaced; }
   void titleChanged() override { ++titles; }
@@ -42,6 +44,10 @@ struct RecordingWindow : WindowPort {
   bool openDocument(const std::string& path) override {
     documents.push_back(path);
     return documentsOpen;
+  }
+  bool showTextFile(const std::string& path) override {
+    textFiles.push_back(path);
+    return textFilesShown;
   }
   std::optional<int> chooseLevel(const std::vector<std::string>&, int) override {
     return levelChoice;
@@ -740,28 +746,39 @@ TEST_F(CommandsFixture, WindModeKeepsTheRecordInTheStatusBarWhileTheCursorMoves)
   EXPECT_EQ(lastStatus(), cformat("Col %d, Row %d", cursor().column, cursor().row));
 }
 
-TEST_F(CommandsFixture, ProjectFilesOpenWithTheDesktopsProgramWhenTheyExist) {
+TEST_F(CommandsFixture, ProjectFilesOpenInTheViewerOrWithTheDesktopsProgramWhenTheyExist) {
   ASSERT_TRUE(life.saveProjectTo(file("house.prj")));
   life.project().settings.files.weather = "house.wth";
   session.files.logFile = dir / "MULZONW3.log";
-  for (const char* name : {"house.wth", "house.age", "house.ACH", "MULZONW3.log"})
+  for (const char* name :
+       {"house.wth", "house.age", "house.ACH", "MULZONW3.log", "house.xlog", "house.ebw"})
     test::writeFile(dir / name, "x");
   const struct {
     int command;
     const char* opens;  // nullptr: disabled
+    bool text;          // in the program's own viewer
   } cases[] = {
-      {4148, "house.wth"},    {4146, nullptr}, {4153, "house.age"}, {4152, "house.ACH"},
-      {4163, "MULZONW3.log"}, {4160, nullptr}, {4147, nullptr},
+      {4148, "house.wth", false}, {4146, nullptr, false},       {4153, "house.age", true},
+      {4152, "house.ACH", true},  {4163, "MULZONW3.log", true}, {4160, nullptr, false},
+      {4147, nullptr, false},     {4161, "house.xlog", true},   {4154, "house.ebw", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(enabled(c.command), c.opens != nullptr) << c.command;
     if (!c.opens) continue;
     window.documents.clear();
+    window.textFiles.clear();
     run({c.command});
-    EXPECT_EQ(window.documents, (std::vector<std::string>{file(c.opens)})) << c.command;
+    const std::vector<std::string> opened{file(c.opens)};
+    EXPECT_EQ(c.text ? window.textFiles : window.documents, opened) << c.command;
+    EXPECT_TRUE((c.text ? window.documents : window.textFiles).empty()) << c.command;
   }
   EXPECT_EQ(session.reporter.errorCount(), 0);
-  // A file without a program for its kind is an error with the file's name.
+  // A text the viewer cannot show goes to the desktop's program; a file without a program for
+  // its kind is an error with the file's name.
+  window.textFilesShown = false;
+  window.documents.clear();
+  run({4153});
+  EXPECT_EQ(window.documents, (std::vector<std::string>{file("house.age")}));
   window.documentsOpen = false;
   run({4153});
   EXPECT_EQ(session.reporter.errorCount(), 1);
