@@ -58,13 +58,13 @@ class ExposureFile final : public ResultWriter {
     const bool step = previous_ && previous_->day == b.day && previous_->time < b.time;
     const std::int32_t t0 = step ? previous_->time : b.time;
     const SimBlock& start = step ? *previous_ : b;
-    static const std::vector<float> none;
     auto concentrations = [&](const OccupantPlace& place) -> PlaceConcentrations {
       if (place.kind == OccupantPlace::Kind::Ambient) return {start.ambientC, b.ambientC};
       const std::size_t n = std::size_t(place.zone);
       const int i = n < zoneNode_.size() ? zoneNode_[n] : -1;
       auto of = [&](const SimBlock& s) -> std::span<const float> {
-        return i >= 0 && std::size_t(i) < s.conc.size() ? s.conc[std::size_t(i)] : none;
+        if (i < 0 || std::size_t(i) >= s.conc.size()) return {};
+        return s.conc[std::size_t(i)];
       };
       return {of(start), of(b)};
     };

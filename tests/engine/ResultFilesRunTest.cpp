@@ -67,14 +67,15 @@ Expected chainAnswer() {
           {(m2 + m3 + m1) / kF / 3600, m2 / kF / 3600, (m2 + m3) / kF / 3600}};
 }
 
+// The files give six significant digits.
 void expectAnswer(const std::vector<std::string>& ach, const std::vector<std::string>& age,
                   const std::string& what) {
   const Expected e = chainAnswer();
   ASSERT_EQ(ach.size(), 4u) << what;
-  EXPECT_NEAR(std::stod(ach[2]), e.ach, 1e-6 * e.ach) << what;
+  EXPECT_NEAR(std::stod(ach[2]), e.ach, 1e-5 * e.ach) << what;
   ASSERT_EQ(age.size(), 5u) << what;
   for (std::size_t z = 0; z < 3; ++z)
-    EXPECT_NEAR(std::stod(age[2 + z]), e.hours[z], 1e-6 * e.hours[z]) << what << " zone " << z + 1;
+    EXPECT_NEAR(std::stod(age[2 + z]), e.hours[z], 1e-5 * e.hours[z]) << what << " zone " << z + 1;
 }
 
 TEST(ResultFilesRun, SteadyRunWritesTheAirChangeRateAndAgesOfAir) {
@@ -122,13 +123,13 @@ TEST(ResultFilesRun, TransientRunThroughTheProgramAddsTheDaysBoxWhiskers) {
   EXPECT_EQ(ach[26], std::vector<std::string>{"box-whisker"});
   const Expected e = chainAnswer();
   ASSERT_EQ(ach[27].size(), 7u);
-  for (std::size_t i = 1; i < 7; ++i) EXPECT_NEAR(std::stod(ach[27][i]), e.ach, 1e-6 * e.ach);
+  for (std::size_t i = 1; i < 7; ++i) EXPECT_NEAR(std::stod(ach[27][i]), e.ach, 1e-5 * e.ach);
   for (std::size_t z = 0; z < 3; ++z) {
     const auto& line = age[27 + z];
     ASSERT_EQ(line.size(), 8u);
     EXPECT_EQ(line[1], std::to_string(z + 1));
     for (std::size_t i = 2; i < 8; ++i)
-      EXPECT_NEAR(std::stod(line[i]), e.hours[z], 1e-6 * e.hours[z]) << "zone " << z + 1;
+      EXPECT_NEAR(std::stod(line[i]), e.hours[z], 1e-5 * e.hours[z]) << "zone " << z + 1;
   }
 }
 
