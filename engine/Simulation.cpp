@@ -219,7 +219,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;
   for (const std::string& what : resultsNotWritten(*project))
-    log.warning(concat({"not written yet: ", what, "; the run writes the results file only"}));
+    log.warning(concat({"not written yet: ", what, "; the run goes on without it"}));
   if (stopped()) return RunOutcome::Stopped;
 
   const RunControl& rc = project->settings.runControl;

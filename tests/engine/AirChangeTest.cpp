@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "EngineFixture.h"
 #include "engine/AirChange.h"
 #include "engine/BoxWhisker.h"
 
@@ -120,6 +121,48 @@ TEST(AirChange, OutsideAirOverTheBuildingVolume) {
   EXPECT_NEAR(airChangeRate(door.topology, door.block), 0.02 / rhoOut * 3600 / 60, 1e-7);
   Case empty({{0, 1.2}}, {{A, 0, 0.02f}});
   EXPECT_EQ(airChangeRate(empty.topology, empty.block), 0.0);
+}
+
+// A room of 60 m3 takes in its air through a super element's two implicit openings and loses
+// 0.1 kg/s to an exhaust fan; an attic of 1000 m3 is left out of the building volume. The
+// parent path repeats its openings' flows and must not count again.
+TEST(AirChange, NetworkOfASuperElementAndAnAttic) {
+  test::Building b;
+  const int room = b.zone(293.15f), attic = b.zone(293.15f);
+  b.project().zones.at(room)->Vol = 60;
+  b.project().zones.at(attic)->Vol = 1000;
+  b.project().zones.at(attic)->flags |= ZoneFlag::NotInBuildingVolume;
+  const auto o1 = b.orifice("O1", 0.01f), o2 = b.orifice("O2", 0.02f);
+  SuperAirflowData super;
+  super.subElements = {{o1, 0.0f, false, false}, {o2, 1.0f, false, false}};
+  b.path(-1, room, b.element("both", kSuperAirflowType, super));
+  b.path(-1, room, o1, 1.5f);
+  b.path(-1, room, o2, 2.5f);
+  b.project().paths.at(1)->implicitPaths = {b.project().paths.ref(2), b.project().paths.ref(3)};
+  ConstantFlowData fan;
+  fan.flow = 0.1f;
+  b.path(room, -1, b.element("exhaust", kFanCmfType, fan));
+  b.path(-1, attic, o1);
+  test::Steady s(b.project());
+  ASSERT_TRUE(s.solved) << s.said();
+
+  const FlowTopology t = flowTopologyOf(*s.network, b.project());
+  ASSERT_EQ(t.records.size(), 5u);
+  EXPECT_FALSE(t.records[0].counted);
+  EXPECT_EQ(t.records[1].from, FlowTopology::kAmbient);
+  EXPECT_EQ(t.records[1].to, 0);
+  EXPECT_DOUBLE_EQ(buildingVolume(t), 60.0);
+  SimBlock block;
+  block.Ta = 293.15f;
+  block.Pb = 101325.0f;
+  for (const PathFlow& p : s.solution.paths)
+    block.paths.push_back({float(p.dP), float(p.flow0), float(p.flow1)});
+  for (std::size_t i = 0; i + 1 < s.network->nodes.size(); ++i)
+    block.nodes.push_back({293.15f, 0.0f, float(s.network->nodes[i].rho)});
+  EXPECT_NEAR(block.paths[0].flow0, 0.1f, 1e-6);  // the parent's sum
+  EXPECT_NEAR(airChangeRate(t, block), 0.1 / outdoorDensity() * 3600 / 60, 1e-5);
+  const double m = double(block.nodes[0].rho) * 60;
+  EXPECT_NEAR(agesOfAir(t, block)[0], m / 0.1, 1e-4 * m / 0.1);
 }
 
 TEST(BoxWhisker, QuartilesInterpolateBetweenSortedValues) {
