@@ -102,7 +102,39 @@ double airChangeRate(const FlowTopology& topology, const SimBlock& block, double
   return outsideAirInflow(topology, block, standardDensity) * 3600.0 / V;
 }
 
+struct AgeOfAirSolver::Impl {
+  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+  // The pattern the ordering was analysed for.
+  std::vector<int> outer, inner;
+  bool analysed = false;
+
+  // Factorises A, analysing its pattern again only when it changed; false when singular.
+  bool factorise(const Eigen::SparseMatrix<double>& A) {
+    const int n = int(A.outerSize());
+    const int nnz = int(A.nonZeros());
+    const bool same = analysed && int(outer.size()) == n + 1 && int(inner.size()) == nnz &&
+                      std::equal(outer.begin(), outer.end(), A.outerIndexPtr()) &&
+                      std::equal(inner.begin(), inner.end(), A.innerIndexPtr());
+    if (!same) {
+      lu.analyzePattern(A);
+      outer.assign(A.outerIndexPtr(), A.outerIndexPtr() + n + 1);
+      inner.assign(A.innerIndexPtr(), A.innerIndexPtr() + nnz);
+      analysed = true;
+    }
+    lu.factorize(A);
+    return lu.info() == Eigen::Success;
+  }
+};
+
+AgeOfAirSolver::AgeOfAirSolver() : impl_(std::make_unique<Impl>()) {}
+AgeOfAirSolver::~AgeOfAirSolver() = default;
+
 std::vector<double> agesOfAir(const FlowTopology& topology, const SimBlock& block) {
+  AgeOfAirSolver solver;
+  return solver.solve(topology, block);
+}
+
+std::vector<double> AgeOfAirSolver::solve(const FlowTopology& topology, const SimBlock& block) {
   const std::size_t n = topology.nodes();
   constexpr double kNever = std::numeric_limits<double>::infinity();
   std::vector<double> age(n, kNever);
@@ -154,11 +186,10 @@ std::vector<double> agesOfAir(const FlowTopology& topology, const SimBlock& bloc
   }
   Eigen::SparseMatrix<double> A(count, count);
   A.setFromTriplets(entries.begin(), entries.end());
-  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-  lu.compute(A);
-  if (lu.info() != Eigen::Success) return age;
-  const Eigen::VectorXd x = lu.solve(rhs);
-  if (lu.info() != Eigen::Success) return age;
+  A.makeCompressed();
+  if (!impl_->factorise(A)) return age;
+  const Eigen::VectorXd x = impl_->lu.solve(rhs);
+  if (impl_->lu.info() != Eigen::Success) return age;
   for (std::size_t i = 0; i < n; ++i) {
     if (unknown[i] < 0) continue;
     const double a = x(unknown[i]);

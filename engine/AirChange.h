@@ -4,6 +4,7 @@
 // junctions and the air handling systems' zones that serve it (which add no volume); ambient
 // and the zones left out of the building volume (an attic, a crawl space) are outside it.
 
+#include <memory>
 #include <vector>
 
 #include "engine/SimWriter.h"
@@ -54,5 +55,20 @@ double airChangeRate(const FlowTopology& topology, const SimBlock& block,
 // with m_i the node's air mass. A node no outdoor air reaches, or whose air never leaves for
 // ambient, has no finite age: +infinity.
 std::vector<double> agesOfAir(const FlowTopology& topology, const SimBlock& block);
+
+// The same block after block: the ordering of the factorisation is kept while the flows keep
+// their pattern, as they mostly do from one output time to the next.
+class AgeOfAirSolver {
+ public:
+  AgeOfAirSolver();
+  ~AgeOfAirSolver();
+  AgeOfAirSolver(const AgeOfAirSolver&) = delete;
+  AgeOfAirSolver& operator=(const AgeOfAirSolver&) = delete;
+  std::vector<double> solve(const FlowTopology& topology, const SimBlock& block);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace mz

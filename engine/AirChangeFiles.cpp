@@ -81,7 +81,7 @@ class AgeFile final : public ResultWriter {
   }
 
   bool block(const SimBlock& b) override {
-    const std::vector<double> ages = agesOfAir(c_.topology, b);
+    const std::vector<double> ages = solver_.solve(c_.topology, b);
     day_ = b.day;
     std::string line = momentText(b);
     for (std::size_t z = 0; z < zones_.size(); ++z) {
@@ -123,6 +123,7 @@ class AgeFile final : public ResultWriter {
   }
 
   const RecorderContext& c_;
+  AgeOfAirSolver solver_;
   std::vector<std::size_t> zones_;  // node indices of the zones
   int day_ = 0;
   std::vector<std::vector<double>> values_;
