@@ -86,16 +86,20 @@ TEST(AgeOfAir, ClosedFormsOfMixedZones) {
             {{A, 0, 0.06f}, {0, A, 0.05f}, {0, 2, 0.01f}, {3, A, 0.01f}}),
        {120.0 / 0.06, kInf, kInf, kInf}},
   };
-  for (const Expect& e : cases) {
-    const std::vector<double> ages = agesOfAir(e.c.topology, e.c.block);
-    ASSERT_EQ(ages.size(), e.ages.size()) << e.what;
-    for (std::size_t i = 0; i < ages.size(); ++i) {
-      if (std::isinf(e.ages[i]))
-        EXPECT_TRUE(std::isinf(ages[i])) << e.what << " node " << i << ": " << ages[i];
-      else
-        EXPECT_NEAR(ages[i], e.ages[i], 1e-6 * std::max(1.0, e.ages[i])) << e.what << " node " << i;
+  // One solver through all the cases, as a run keeps it, must follow each new pattern.
+  AgeOfAirSolver kept;
+  for (const Expect& e : cases)
+    for (const std::vector<double>& ages :
+         {agesOfAir(e.c.topology, e.c.block), kept.solve(e.c.topology, e.c.block)}) {
+      ASSERT_EQ(ages.size(), e.ages.size()) << e.what;
+      for (std::size_t i = 0; i < ages.size(); ++i) {
+        if (std::isinf(e.ages[i]))
+          EXPECT_TRUE(std::isinf(ages[i])) << e.what << " node " << i << ": " << ages[i];
+        else
+          EXPECT_NEAR(ages[i], e.ages[i], 1e-6 * std::max(1.0, e.ages[i]))
+              << e.what << " node " << i;
+      }
     }
-  }
 }
 
 TEST(AirChange, OutsideAirOverTheBuildingVolume) {
