@@ -5,6 +5,7 @@
 
 #include "engine/AirflowSolver.h"
 #include "engine/Network.h"
+#include "engine/ResultRecorder.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
 #include "engine/WpcWind.h"
@@ -51,16 +52,7 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
 
 std::vector<std::string> resultsNotWritten(const Project& project) {
   static constexpr std::pair<std::size_t, const char*> kFiles[] = {
-      {1, "the building air change rate"},
-      {2, "the box-whisker data of the air change rate"},
-      {3, "the box-whisker data of the concentrations"},
-      {4, "the occupant exposures"},
-      {5, "the box-whisker data of the exposures"},
-      {6, "the ages of air"},
-      {7, "the box-whisker data of the ages of air"},
-      {8 + 1, "the .RZF file"},
-      {8 + 2, "the .RZM file"},
-      {8 + 3, "the .RZ1 file"}};
+      {8 + 1, "the .RZF file"}, {8 + 2, "the .RZM file"}, {8 + 3, "the .RZ1 file"}};
   std::vector<std::string> left;
   for (const auto& [flag, what] : kFiles)
     if (project.settings.runControl.outputFlags[flag] != 0) left.emplace_back(what);
@@ -170,6 +162,8 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
   TransientAirflow airflow(log, project, *network, *weather, layout, rc, wind ? &*wind : nullptr);
   RunOutcome ended = RunOutcome::Finished;
   SystemDisk disk;
+  const auto recorder = startRecorder(log, reporter, disk, file, project, *network, layout);
+  if (!recorder) return RunOutcome::Failed;
   const bool written =
       writeResults(reporter, disk, target, layout, tablesOf(*network),
                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
@@ -187,6 +181,10 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                      SimBlock b = blockOf(project, *network, airflow.moment(), airflow.solution());
                      b.day = std::int16_t(day);
                      b.time = time;
+                     if (!recorder->record(b)) {
+                       ended = RunOutcome::Failed;
+                       return std::nullopt;
+                     }
                      return b;
                    });
   if (ended != RunOutcome::Finished) return ended;
@@ -194,6 +192,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
     log.error(concat({"the results file ", target.string(), " could not be written"}));
     return RunOutcome::Failed;
   }
+  if (!recorder->finish()) return RunOutcome::Failed;
   log.note(concat({"transient airflow: ", std::to_string(airflow.steps()), " steps, at most ",
                    std::to_string(airflow.largestIterations()), " iterations in one"}));
   return RunOutcome::Finished;
@@ -220,7 +219,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;
   for (const std::string& what : resultsNotWritten(*project))
-    log.warning(concat({"not written yet: ", what, "; the run writes the results file only"}));
+    log.warning(concat({"not written yet: ", what, "; the run goes on without it"}));
   if (stopped()) return RunOutcome::Stopped;
 
   const RunControl& rc = project->settings.runControl;
@@ -257,17 +256,21 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   if (stopped()) return RunOutcome::Stopped;
 
   const SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
+  const auto recorder = startRecorder(log, reporter, disk, file, *project, *network, *layout);
+  if (!recorder) return RunOutcome::Failed;
   const bool written = writeResults(reporter, disk, target, *layout, tablesOf(*network),
-                                    [&](int day, std::int32_t time) {
+                                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
                                       SimBlock b = block;
                                       b.day = std::int16_t(day);
                                       b.time = time;
-                                      return std::optional<SimBlock>(std::move(b));
+                                      if (!recorder->record(b)) return std::nullopt;
+                                      return b;
                                     });
   if (!written) {
     log.error(concat({"the results file ", target.string(), " could not be written"}));
     return RunOutcome::Failed;
   }
+  if (!recorder->finish()) return RunOutcome::Failed;
   progress(100, steadyTime(rc));
   return RunOutcome::Finished;
 }

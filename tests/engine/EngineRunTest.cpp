@@ -239,11 +239,7 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
 // Further results asked for and not written: a warning each, and the results file.
 TEST(EngineRun, FurtherResultsNotWrittenAreWarnings) {
   test::TempDir dir;
-  EngineRunOf run(officeIn(dir, "!vol ach -bw cbw exp -bw age -bw\n  0   0",
-                           "!vol ach -bw cbw exp -bw age -bw\n  0   1"));
   EngineRunOf rzf(officeIn(dir, " 0 0 0 0 0 0 0 0 0 0 1", " 0 1 0 0 0 0 0 0 0 0 1"));
-  EXPECT_EQ(run.outcome, RunOutcome::Finished);
-  EXPECT_TRUE(run.log.mentions("not written yet: the building air change rate", Severity::Warning));
   EXPECT_EQ(rzf.outcome, RunOutcome::Finished);
   EXPECT_TRUE(rzf.log.mentions("not written yet: the .RZF file", Severity::Warning));
   EXPECT_TRUE(fs::exists(dir / "office.sim"));
