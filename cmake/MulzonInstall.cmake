@@ -1,7 +1,7 @@
 # Installation (cmake --install) and the Debian package (cpack -G DEB): the three programs side by
 # side in bin/ (the desktop program and the command-line tool start the engine from their own
-# folder), the desktop entry with its icon and the project files' MIME type, the man pages and the
-# examples.
+# folder), the desktop entry with its icon and the project files' MIME type, the man pages, the
+# user manual (which the help window finds from the program's folder) and the examples.
 include(GNUInstallDirs)
 # The package's name, not the project's, names its documentation folder, as Debian's do.
 set(mulzon_docdir ${CMAKE_INSTALL_DATADIR}/doc/mulzonw)
@@ -20,6 +20,7 @@ install(FILES packaging/mulzonw-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mi
 install(FILES packaging/man/mulzon.1 packaging/man/MULZONX3.1 packaging/man/mulzonw.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY examples/ DESTINATION ${mulzon_docdir}/examples)
+install(DIRECTORY manual/ DESTINATION ${mulzon_docdir}/manual)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mulzonw)

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 
 #include "ChartView.h"
 #include "FloatingStatus.h"
+#include "HelpWindow.h"
 #include "NavigatorWindow.h"
 #include "ProblemsDialog.h"
 #include "QtEngine.h"
@@ -120,10 +122,9 @@ MainWindow::MainWindow(Session& session, QtUi& ui, ProjectLife& life)
     : session_(session), ui_(ui), life_(life) {
   setObjectName("MULZONW3");
   commands_ = std::make_unique<MainCommands>(session_, life_, static_cast<WindowPort&>(*this));
-  // A sheet's help takes the way of Help Contents: the help file, or the notice that it
-  // cannot be shown.
+  // A sheet's help opens the manual on its page, or says that it cannot.
   sheetHost_ = std::make_unique<QtSheetHost>(
-      this, [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); });
+      this, [this](const std::string& context) { commands_->showHelp(context); });
   commands_->setSheetHost(sheetHost_.get());
   engine_ = std::make_unique<QtEngine>(this);
   commands_->setEnginePort(engine_.get());
@@ -447,7 +448,7 @@ void MainWindow::showResultsDisplay(bool shown) {
   if (!resultsDisplay_) {
     resultsDisplay_ = new SheetDialog(
         commands_->resultsDisplay(),
-        [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); }, this);
+        [this](const std::string& context) { commands_->showHelp(context); }, this);
     resultsDisplay_->setModal(false);
     // Closed by the user: the command's check mark follows.
     connect(resultsDisplay_, &QDialog::finished, this, [this] {
@@ -486,8 +487,7 @@ bool MainWindow::showPlotControl(Sheet& sheet, std::function<void()> closed) {
   QPointer<SheetDialog>& dialog = plotControls_[&sheet];
   if (!dialog) {
     dialog = new SheetDialog(
-        sheet, [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); },
-        this);
+        sheet, [this](const std::string& context) { commands_->showHelp(context); }, this);
     dialog->setModal(false);
     // "Done" or the close box: the dialog goes, then its sheet.
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
@@ -577,6 +577,22 @@ bool MainWindow::showTextFile(const std::string& path) {
   viewer->raise();
   viewer->activateWindow();
   return true;
+}
+
+HelpWindow* MainWindow::helpWindow() const {
+  return help_;
+}
+
+bool MainWindow::showHelpPage(const std::string& page) {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = this;
+  if (help_ && help_->parentWidget() != owner) {
+    help_->close();
+    help_->deleteLater();
+    help_ = nullptr;
+  }
+  if (!help_) help_ = new HelpWindow(owner);
+  return help_->showPage(QString::fromStdString(page));
 }
 
 void MainWindow::placeBeside(QWidget& tool) {

@@ -10,10 +10,12 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <cstdlib>
 #include <map>
 
 #include "FloatingStatus.h"
+#include "HelpWindow.h"
 #include "OffscreenTest.h"
 #include "ProblemsDialog.h"
 #include "QtUi.h"
@@ -227,6 +229,33 @@ TEST_F(MainWindowTest, TheProblemsWindowListsTheCheckAndAClickTakesTheCursorToIt
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(commands.problemsWindow().isOpen());
   EXPECT_FALSE(commands.scene().highlight);
+}
+
+// Help Contents and a dialog's help show the manual's pages in the help window, and a link
+// leads from the contents to another page.
+TEST_F(MainWindowTest, HelpShowsTheManualsPagesInTheHelpWindow) {
+  MainWindow window(session, ui, life);
+  window.show();
+  window.action(cmd::kHelpContents)->trigger();
+  HelpWindow* help = window.helpWindow();
+  ASSERT_TRUE(help);
+  ASSERT_TRUE(help->isVisible());
+  QTextBrowser* browser = help->browser();
+  EXPECT_TRUE(browser->source().path().endsWith("/index.md"));
+  EXPECT_TRUE(browser->toPlainText().startsWith("MulzonW user manual"));
+  EXPECT_TRUE(browser->toPlainText().contains("Help topic 1000"));
+
+  // A link as a click follows it: resolved against the page, its kind told by its name.
+  browser->setSource(browser->source().resolved(QUrl("getting-started.md")));
+  EXPECT_TRUE(browser->source().path().endsWith("/getting-started.md"));
+  EXPECT_TRUE(browser->toPlainText().contains("Help topic 1001"));
+  EXPECT_FALSE(browser->toPlainText().contains("# Getting started")) << "shown as plain text";
+
+  window.commands().showHelp("path_properties");
+  EXPECT_EQ(window.helpWindow(), help);
+  EXPECT_TRUE(browser->source().path().endsWith("/airflow-path-properties.md"));
+  EXPECT_TRUE(browser->toPlainText().contains("Help topic 1102"));
+  EXPECT_TRUE(browser->isBackwardAvailable());
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ grep -q 'usage: MULZONX3' "$scratch/engine.err" || fail "MULZONX3 gave no usage 
 
 for f in share/man/man1/mulzon.1.gz share/man/man1/MULZONX3.1.gz share/man/man1/mulzonw.1.gz \
          share/applications/mulzonw.desktop share/icons/hicolor/scalable/apps/mulzonw.svg \
-         share/mime/packages/mulzonw.xml share/doc/mulzonw/examples/office.prj; do
+         share/mime/packages/mulzonw.xml share/doc/mulzonw/examples/office.prj \
+         share/doc/mulzonw/manual/index.md; do
   [ -f "$root/$f" ] || [ -f "$root/${f%.gz}" ] || fail "the package lacks $f"
 done
 grep -q '^Exec=mulzonw %f$' "$root/share/applications/mulzonw.desktop" || fail "desktop entry"

@@ -35,6 +35,8 @@ struct RecordingWindow : WindowPort {
   std::vector<std::string> textFiles;
   bool documentsOpen = true;
   bool textFilesShown = true;
+  std::vector<std::string> helpPages;
+  bool helpShows = true;
   void repaint() override { ++repaints; }
   void projectReplaced() override { ++replaced; }
   void titleChanged() override { ++titles; }
@@ -51,6 +53,10 @@ struct RecordingWindow : WindowPort {
   }
   std::optional<int> chooseLevel(const std::vector<std::string>&, int) override {
     return levelChoice;
+  }
+  bool showHelpPage(const std::string& page) override {
+    helpPages.push_back(page);
+    return helpShows;
   }
 };
 
@@ -797,17 +803,55 @@ TEST(OpenableFiles, AMissingFileOrFolderIsNamedAsSuch) {
   EXPECT_EQ(openFailureText(OpenFailure::PathNotFound), "The specified path was not found.");
 }
 
-TEST_F(CommandsFixture, HelpContentsOpensTheHelpFileOrSaysItCannot) {
+// Help Contents and a dialog's help open the manual's page of the topic; a page the manual
+// lacks opens the contents; without the manual, or a window that cannot show it, the notice.
+TEST_F(CommandsFixture, HelpOpensTheManualsPageOrSaysItCannot) {
+  const std::filesystem::path manual = dir / "manual";
+  std::filesystem::create_directories(manual);
+  for (const char* page : {"index.md", "zone-properties.md"})
+    test::writeFile(manual / page, "# page\n");
+  commands->setManualFolder(manual);
+  const struct {
+    const char* context;  // nullptr: Help Contents
+    const char* page;
+  } cases[] = {
+      {nullptr, "index.md"},
+      {"zone_properties", "zone-properties.md"},
+      {"no_such_dialog", "index.md"},
+      {"afe_plr_orfc", "index.md"},  // its page is not in this manual
+  };
+  for (const auto& c : cases) {
+    window.helpPages.clear();
+    if (c.context)
+      commands->showHelp(c.context);
+    else
+      run({cmd::kHelpContents});
+    EXPECT_EQ(window.helpPages, std::vector<std::string>{(manual / c.page).string()})
+        << (c.context ? c.context : "contents");
+  }
+  EXPECT_TRUE(ui.eventsOf(UiEvent::Kind::Message).empty());
+
+  auto unableToActivate = [&] {
+    const auto notes = ui.eventsOf(UiEvent::Kind::Message);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].caption, "WARNING");
+    EXPECT_NE(notes[0].text.find("Unable to activate help"), std::string::npos);
+    ui.clear();
+  };
+  window.helpShows = false;
   run({cmd::kHelpContents});
-  auto notes = ui.eventsOf(UiEvent::Kind::Message);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].caption, "WARNING");
-  EXPECT_NE(notes[0].text.find("Unable to activate help"), std::string::npos);
-  session.files.helpFile = dir / kHelpFileName;
-  test::writeFile(session.files.helpFile, "help");
+  unableToActivate();
+  window.helpShows = true;
+  window.helpPages.clear();
+  commands->setManualFolder(std::nullopt);
+  commands->showHelp("zone_properties");
+  unableToActivate();
+  EXPECT_TRUE(window.helpPages.empty());
+  std::filesystem::remove_all(manual);
+  commands->setManualFolder(manual);
   run({cmd::kHelpContents});
-  EXPECT_EQ(window.documents, (std::vector<std::string>{session.files.helpFile.string()}));
-  EXPECT_EQ(ui.eventsOf(UiEvent::Kind::Message).size(), 1u);
+  unableToActivate();
+  EXPECT_TRUE(window.documents.empty());
   EXPECT_EQ(session.reporter.errorCount(), 0);
 }
 
