@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/AirflowSolver.h"
+#include "engine/FiniteResults.h"
 #include "engine/Network.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
@@ -171,7 +172,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
   RunOutcome ended = RunOutcome::Finished;
   SystemDisk disk;
   const bool written =
-      writeResults(reporter, disk, target, layout, tablesOf(*network),
+      writeChecked(log, *network, reporter, disk, target, layout, tablesOf(*network),
                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
                      const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
                      switch (airflow.advanceTo(k, time, hooks)) {
@@ -257,8 +258,8 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   if (stopped()) return RunOutcome::Stopped;
 
   const SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
-  const bool written = writeResults(reporter, disk, target, *layout, tablesOf(*network),
-                                    [&](int day, std::int32_t time) {
+  const bool written = writeChecked(log, *network, reporter, disk, target, *layout,
+                                    tablesOf(*network), [&](int day, std::int32_t time) {
                                       SimBlock b = block;
                                       b.day = std::int16_t(day);
                                       b.time = time;
