@@ -6,6 +6,7 @@
 #include "engine/AirflowSolver.h"
 #include "engine/FiniteResults.h"
 #include "engine/Network.h"
+#include "engine/RunControlCheck.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
 #include "engine/WpcWind.h"
@@ -220,6 +221,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   const std::vector<std::string> missing = unsupportedFeatures(*project);
   for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;
+  if (!checkRunControl(log, *project)) return RunOutcome::Failed;
   for (const std::string& what : resultsNotWritten(*project))
     log.warning(concat({"not written yet: ", what, "; the run writes the results file only"}));
   if (stopped()) return RunOutcome::Stopped;

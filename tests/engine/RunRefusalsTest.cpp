@@ -1,6 +1,6 @@
 // Runs that must fail rather than write results nobody can use: results that overflow to
-// infinity. Each fails with its reason and leaves the previous results file as it was, with
-// nothing half-written beside it.
+// infinity, and a run control that the front end would have refused. Each fails with its reason
+// and leaves the previous results file as it was, with nothing half-written beside it.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +129,41 @@ TEST(RunRefusals, FiniteResultsAreWritten) {
     EngineLog log;
     EXPECT_EQ(runProjectFile(file, log, diagnostics.reporter, {}), RunOutcome::Finished);
     EXPECT_NE(test::readFile(dir / "office.sim"), "previous");
+  }
+}
+
+// A run control that the front end refuses before a run is refused by the engine too, with the
+// front end's words: a project written by hand or by another program reaches the engine as is.
+TEST(RunRefusals, RunControlTheFrontEndRefusesIsRefused) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a start off the output step over two days", "Jan01 00:00:00  Jan02 24:00:00",
+       "Jan01 00:00:07  Jan02 24:00:00",
+       "The Start time must be a multiple of the Output time step"},
+      {"an end before the start", "Jan01 00:00:00  Jan02 24:00:00",
+       "Jan02 00:00:00  Jan01 24:00:00",
+       "The end of the simlation must be after the start of the simulation."},
+      {"an output step that does not divide the day", "00:05:00 01:00:00 01:00:00",
+       "00:05:00 07:00:00 01:00:00", "24 hours must be a multiple of the Output time step."},
+      {"a status step off the calculation step", "00:05:00 01:00:00 01:00:00",
+       "00:05:00 01:00:00 00:07:00",
+       "The Status time step must be a multiple of the Calculation time step."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    Edits edits = kTransient;
+    edits.emplace_back(c.from, c.to);
+    const fs::path file = officeWith(dir, edits);
+    test::writeFile(dir / "wind.wth", twoDaysOfWeather("90"));
+    const Outcome o = runOverPreviousResults(dir, file);
+    EXPECT_EQ(o.outcome, RunOutcome::Failed);
+    EXPECT_NE(o.errors.find(c.message), std::string::npos) << o.errors;
   }
 }
 
