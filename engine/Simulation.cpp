@@ -7,6 +7,7 @@
 #include "engine/FiniteResults.h"
 #include "engine/Network.h"
 #include "engine/RunControlCheck.h"
+#include "engine/RunFiles.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
 #include "engine/WpcWind.h"
@@ -209,6 +210,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     if (hooks.progress) hooks.progress(percent, text);
   };
   auto stopped = [&] { return hooks.stopRequested && hooks.stopRequested(); };
+  const ProjectRunLock running(file, log);
   progress(0, "reading the project");
   auto project = std::make_unique<Project>();
   ProjectFileInfo info;
