@@ -367,6 +367,7 @@ int readProjectText(ErrorReporter& reporter, std::unique_ptr<Project>& project,
     return 1;
   }
   setPathIcons(*fresh);
+  warnUndrawnRecords(reporter, *fresh);
   // The file holds a super element's implicit paths as ordinary paths directly after it.
   fresh->relinkImplicitPaths();
   fresh->currentLevel = Levels::ref(fresh->levels.lowest());

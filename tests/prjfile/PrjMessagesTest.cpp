@@ -209,6 +209,12 @@ TEST(PrjMessages, ReadsThatGoOnWithANotice) {
       {" CO2 H2O 0.1", " CO2 N2 0.1", "Name not found: N2"},
       {"   1  0   1   2   1   0   1   0   2 5", "   1  0   1   2   1   0   1   0   2 0",
        "Duct 1 with DWC element has neither length nor loss coefficient"},
+      // Records whose icon is on no level: saving keeps only what its icons name.
+      {" 133   2   8   1\n", " 133   2   8   0\n",
+       "Source/sink 1 (ss00 in office) has no icon on the SketchPad: saving the project drops it"},
+      {" 131   4   8   1\n", " 131   4   8   0\n",
+       "Occupant 1 (xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx) has no "
+       "icon on the SketchPad: saving the project drops it"},
   };
   for (const Edit& e : edits)
     EXPECT_TRUE(shows(readMessages(edited(canonical, e), 0), e.message)) << e.message;
