@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/AirflowSolver.h"
+#include "engine/DrawingAgreement.h"
 #include "engine/FiniteResults.h"
 #include "engine/Network.h"
 #include "engine/RunControlCheck.h"
@@ -219,7 +220,9 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     return RunOutcome::Failed;
   }
   if (stopped()) return RunOutcome::Stopped;
+  const std::vector<StoredPath> stored = storedPaths(*project);
   if (!checkBuilding(log, reporter, *project, info)) return RunOutcome::Failed;
+  if (!pathsAgreeWithDrawing(log, *project, stored)) return RunOutcome::Failed;
   const std::vector<std::string> missing = unsupportedFeatures(*project);
   for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;

@@ -1,6 +1,7 @@
 // Runs that must fail rather than write results nobody can use: results that overflow to
-// infinity, and a run control that the front end would have refused. Each fails with its reason
-// and leaves the previous results file as it was, with nothing half-written beside it.
+// infinity, a run control that the front end would have refused, and paths that say other than
+// the drawing. Each fails with its reason and leaves the previous results file as it was, with
+// nothing half-written beside it.
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,36 @@ TEST(RunRefusals, RunControlTheFrontEndRefusesIsRefused) {
     const Outcome o = runOverPreviousResults(dir, file);
     EXPECT_EQ(o.outcome, RunOutcome::Failed);
     EXPECT_NE(o.errors.find(c.message), std::string::npos) << o.errors;
+  }
+}
+
+// A file whose paths say other than its drawing (edited by hand, or written by another
+// program): the building check would run it with the drawing's zones while the export and the
+// plots take the file's, so the run is refused, naming each path.
+TEST(RunRefusals, PathsThatContradictTheDrawingAreRefused) {
+  struct Case {
+    const char* what;
+    Edits edits;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"a path turned round",
+       {{"   5    0  -1   2   1", "   5    0   2  -1   1"}},
+       {"path 5: the project file joins zone 2 to ambient, its drawing joins ambient to zone 2"}},
+      {"two paths' zones exchanged",
+       {{"   1    0   3   1   1", "   1    0  -1   1   1"},
+        {"   2    0  -1   1   1", "   2    0   3   1   1"}},
+       {"path 1: the project file joins ambient to zone 1, its drawing joins zone 3 to zone 1",
+        "path 2: the project file joins zone 3 to zone 1, its drawing joins ambient to zone 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const Outcome o = runOverPreviousResults(dir, officeWith(dir, c.edits));
+    EXPECT_EQ(o.outcome, RunOutcome::Failed);
+    for (const std::string& named : c.named)
+      EXPECT_NE(o.errors.find(named), std::string::npos) << o.errors;
+    EXPECT_NE(o.errors.find("do not agree with its drawing"), std::string::npos) << o.errors;
   }
 }
 
