@@ -319,7 +319,10 @@ bool readDucts(ReadState& st) {
     d.flags = in.us();
     std::int32_t from = in.i(), to = in.i(), element = in.i(), filter = in.i(), schedule = in.i(),
                  control = in.i();
-    d.dir = static_cast<std::uint8_t>(in.us());
+    // Kept in 8 bits: what does not fit is refused, never cut.
+    const std::uint16_t dir = in.us();
+    if (!in.failed() && dir > 255) in.error(cformat("Invalid dir %u (0 to 255), duct ", dir), n);
+    d.dir = static_cast<std::uint8_t>(dir);
     d.len = in.f();
     d.Ain = in.f();
     d.Aout = in.f();

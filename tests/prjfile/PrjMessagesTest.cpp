@@ -193,6 +193,8 @@ TEST(PrjMessages, EachReadFaultOfAFullFileIsReportedAndFailsTheRead) {
        "Invalid icn 32767 (0 to 255), path 1"},
       {"0 0 -1 0 0 0  23  2 0 0 0 0 0\n   2", "0 0 -1 0 0 0  23 256 0 0 0 0 0\n   2",
        "Invalid dir 256 (0 to 255), path 1"},
+      {"   1  0   1   2   1   0   1   0   2 5", "   1  0   1   2   1   0   1   0 258 5",
+       "Invalid dir 258 (0 to 255), duct 1"},
   };
   for (const Edit& e : edits) {
     std::vector<std::string> messages = readMessages(edited(canonical, e));
