@@ -84,13 +84,14 @@ ProjectRunLock::ProjectRunLock(const fs::path& project, EngineLog& log)
         continue;
       }
       std::error_code ec;
-      for (const fs::directory_entry& entry : fs::directory_iterator(folderOf(project), ec))
-        if (isRunTemporaryOf(project, entry.path().filename().string()) &&
-            fs::remove(entry.path(), ec))
-          removed_.push_back(entry.path());
-      for (const fs::path& stale : removed_)
-        log.note(concat({"removed ", stale.filename().string(),
-                         ", the temporary file of an earlier run that did not end"}));
+      for (fs::directory_iterator it(folderOf(project), ec), end; !ec && it != end;
+           it.increment(ec)) {
+        const fs::path& path = it->path();
+        std::error_code removing;
+        if (isRunTemporaryOf(project, path.filename().string()) && fs::remove(path, removing))
+          log.note(concat({"removed ", path.filename().string(),
+                           ", the temporary file of an earlier run that did not end"}));
+      }
       // Another run that starts now waits only for this moment.
       lockFile(fd, LOCK_SH);
     } else if (lockFile(fd, LOCK_SH) != 0 || !stillNamed(fd, lockFile_)) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mz {
 
@@ -32,8 +31,6 @@ class ProjectRunLock {
   ProjectRunLock& operator=(const ProjectRunLock&) = delete;
 
   bool held() const { return fd_ >= 0; }
-  // The stale temporaries this run removed.
-  const std::vector<std::filesystem::path>& removed() const { return removed_; }
 
   // The lock file beside the project: ".PROJECT.run-lock".
   static std::filesystem::path lockFileOf(const std::filesystem::path& project);
@@ -41,7 +38,6 @@ class ProjectRunLock {
  private:
   std::filesystem::path lockFile_;
   int fd_ = -1;
-  std::vector<std::filesystem::path> removed_;
 };
 
 }  // namespace mz
