@@ -1,5 +1,6 @@
 #include "engine/ResultFile.h"
 
+#include "engine/RunFiles.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Heap.h"
 
@@ -21,8 +22,9 @@ ResultFile::~ResultFile() {
 bool ResultFile::open() {
   const std::filesystem::path folder =
       target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+  // Named as the run's other temporaries, so that the next run removes one a killed run left.
   file_ =
-      disk_.create(folder, target_.filename().string() + ".",
+      disk_.create(folder, runTemporaryPrefix(target_),
                    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                        std::filesystem::perms::group_read | std::filesystem::perms::others_read);
   if (file_) return true;

@@ -4,8 +4,12 @@
 #include <utility>
 
 #include "engine/AirflowSolver.h"
+#include "engine/DrawingAgreement.h"
+#include "engine/FiniteResults.h"
 #include "engine/Network.h"
 #include "engine/ResultRecorder.h"
+#include "engine/RunControlCheck.h"
+#include "engine/RunFiles.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
 #include "engine/WpcWind.h"
@@ -165,7 +169,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
   const auto recorder = startRecorder(log, reporter, disk, file, project, *network, layout);
   if (!recorder) return RunOutcome::Failed;
   const bool written =
-      writeResults(reporter, disk, target, layout, tablesOf(*network),
+      writeChecked(log, *network, reporter, disk, target, layout, tablesOf(*network),
                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
                      const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
                      switch (airflow.advanceTo(k, time, hooks)) {
@@ -206,6 +210,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     if (hooks.progress) hooks.progress(percent, text);
   };
   auto stopped = [&] { return hooks.stopRequested && hooks.stopRequested(); };
+  const ProjectRunLock running(file, log);
   progress(0, "reading the project");
   auto project = std::make_unique<Project>();
   ProjectFileInfo info;
@@ -214,10 +219,13 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     return RunOutcome::Failed;
   }
   if (stopped()) return RunOutcome::Stopped;
+  const std::vector<StoredPath> stored = storedPaths(*project);
   if (!checkBuilding(log, reporter, *project, info)) return RunOutcome::Failed;
+  if (!pathsAgreeWithDrawing(log, *project, stored)) return RunOutcome::Failed;
   const std::vector<std::string> missing = unsupportedFeatures(*project);
   for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;
+  if (!checkRunControl(log, *project)) return RunOutcome::Failed;
   for (const std::string& what : resultsNotWritten(*project))
     log.warning(concat({"not written yet: ", what, "; the run goes on without it"}));
   if (stopped()) return RunOutcome::Stopped;
@@ -258,14 +266,15 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   const SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
   const auto recorder = startRecorder(log, reporter, disk, file, *project, *network, *layout);
   if (!recorder) return RunOutcome::Failed;
-  const bool written = writeResults(reporter, disk, target, *layout, tablesOf(*network),
-                                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
-                                      SimBlock b = block;
-                                      b.day = std::int16_t(day);
-                                      b.time = time;
-                                      if (!recorder->record(b)) return std::nullopt;
-                                      return b;
-                                    });
+  const bool written =
+      writeChecked(log, *network, reporter, disk, target, *layout, tablesOf(*network),
+                   [&](int day, std::int32_t time) -> std::optional<SimBlock> {
+                     SimBlock b = block;
+                     b.day = std::int16_t(day);
+                     b.time = time;
+                     if (!recorder->record(b)) return std::nullopt;
+                     return b;
+                   });
   if (!written) {
     log.error(concat({"the results file ", target.string(), " could not be written"}));
     return RunOutcome::Failed;

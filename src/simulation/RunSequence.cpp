@@ -86,20 +86,8 @@ std::optional<std::uintmax_t> RunHost::freeSpace(const std::filesystem::path& fo
 bool RunSequence::preChecks(const RunOptions& options) {
   RunControl& rc = project_.settings.runControl;
   const ProjectSettings& settings = project_.settings;
-  RunFileDays days;
-  // The period is placed within the weather file's days; a file that cannot be read counts as
-  // the whole year here and is refused by its own check below.
-  if (const auto weather = dataFilePath(settings, settings.files.weather)) {
-    days.weatherChosen = true;
-    if (const auto header = quietHeader(*weather, DataFileKind::Weather))
-      days.weather = {header->firstDay, header->lastDay};
-  }
-  if (const auto ctm = dataFilePath(settings, settings.files.contaminant)) {
-    days.contaminantChosen = true;
-    if (const auto header = quietHeader(*ctm, DataFileKind::Contaminant))
-      days.contaminant = {header->firstDay, header->lastDay};
-  }
-  if (rc.restart) days.restart = checkRestartFile(restartFileOf(settings), project_);
+  // The period is placed within the weather file's days.
+  RunFileDays days = runFileDays(project_);
   bool modified = false;
   if (checkRunControlPage(reporter_, rc, days, &modified) != RunControlField::None) return false;
   if (options.weatherPageChecks && !checkWeatherPage(reporter_, rc, settings, days, &modified))

@@ -196,13 +196,15 @@ TEST(EngineRun, TransientRunStoppedOrFailedHalfwayLeavesThePreviousResults) {
   ASSERT_FALSE(percents.empty());
   EXPECT_LT(percents.back(), 100);
   EXPECT_EQ(test::readFile(dir / "office.sim"), "previous");
-  // The weather ends before the period does.
+  // The weather ends before the period does: refused before the run, as the front end does.
   std::string text = test::readFile(file);
   text.replace(text.find("Jan02 24:00:00"), 14, "Jan03 24:00:00");
   test::writeFile(file, text);
   EngineRunOf failed(file);
   EXPECT_EQ(failed.outcome, RunOutcome::Failed);
-  EXPECT_TRUE(failed.log.mentions("holds no weather for Jan03 00:00:00", Severity::Error));
+  EXPECT_TRUE(failed.log.mentions(
+      "The end date of the simulation must be within the date range in the weather file.",
+      Severity::Error));
   EXPECT_EQ(test::readFile(dir / "office.sim"), "previous");
   // Nothing half-written is left beside them.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
