@@ -335,7 +335,7 @@ class ElementsCommand final : public Command {
         DuctElement& e = project.ductElements[i];
         if (!element_.empty() && e.name != element_) continue;
         found = true;
-        if (derive_ && !deriveDuctElement(session.reporter, e)) refused = true;
+        if (derive_ && !deriveDuctElementFromDimensions(session.reporter, e)) refused = true;
         std::cout << ductLine(e) << '\n';
       }
     } else {

@@ -80,16 +80,20 @@ class RunCommand final : public Command {
     sub.add_option("--engine", engine_, "the engine program (default: MULZONX3 beside mulzon)");
   }
 
-  // The engine writes its own log beside the project under the project's name: the tool's log
-  // there would be overwritten while the tool is still writing it.
+  // The engine writes its own logs beside the project under the project's name (its messages in
+  // .xlog, the control network's in .log): the tool's log there would be overwritten while the
+  // tool is still writing it.
   bool logClashes(const std::filesystem::path& log,
                   const std::filesystem::path& startDirectory) const override {
-    const auto engineLog = std::filesystem::path(project_).replace_extension(".log");
     std::error_code ec;
     const auto a = std::filesystem::weakly_canonical(startDirectory / log, ec);
     if (ec) return false;
-    const auto b = std::filesystem::weakly_canonical(startDirectory / engineLog, ec);
-    return !ec && a == b;
+    for (const char* extension : {".xlog", ".log"}) {
+      const auto engineLog = std::filesystem::path(project_).replace_extension(extension);
+      const auto b = std::filesystem::weakly_canonical(startDirectory / engineLog, ec);
+      if (!ec && a == b) return true;
+    }
+    return false;
   }
 
   ExitStatus run(Session& session) override {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/RunFiles.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Heap.h"
 
@@ -113,7 +114,7 @@ bool writeResults(ErrorReporter& reporter, DiskWriter& disk, const std::filesyst
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::unique_ptr<FreshFile> file =
-      disk.create(folder, target.filename().string() + ".",
+      disk.create(folder, runTemporaryPrefix(target),
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                       std::filesystem::perms::group_read | std::filesystem::perms::others_read);
   if (!file) {

@@ -5,7 +5,12 @@
 
 #include "engine/AirflowSolver.h"
 #include "engine/ContaminantRun.h"
+#include "engine/DrawingAgreement.h"
+#include "engine/FiniteResults.h"
 #include "engine/Network.h"
+#include "engine/ResultRecorder.h"
+#include "engine/RunControlCheck.h"
+#include "engine/RunFiles.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
 #include "engine/WpcWind.h"
@@ -72,16 +77,7 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
 
 std::vector<std::string> resultsNotWritten(const Project& project) {
   static constexpr std::pair<std::size_t, const char*> kFiles[] = {
-      {1, "the building air change rate"},
-      {2, "the box-whisker data of the air change rate"},
-      {3, "the box-whisker data of the concentrations"},
-      {4, "the occupant exposures"},
-      {5, "the box-whisker data of the exposures"},
-      {6, "the ages of air"},
-      {7, "the box-whisker data of the ages of air"},
-      {8 + 1, "the .RZF file"},
-      {8 + 2, "the .RZM file"},
-      {8 + 3, "the .RZ1 file"}};
+      {8 + 1, "the .RZF file"}, {8 + 2, "the .RZM file"}, {8 + 3, "the .RZ1 file"}};
   std::vector<std::string> left;
   for (const auto& [flag, what] : kFiles)
     if (project.settings.runControl.outputFlags[flag] != 0) left.emplace_back(what);
@@ -202,8 +198,10 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
   }
   RunOutcome ended = RunOutcome::Finished;
   SystemDisk disk;
+  const auto recorder = startRecorder(log, reporter, disk, file, project, *network, layout);
+  if (!recorder) return RunOutcome::Failed;
   const bool written =
-      writeResults(reporter, disk, target, layout, tablesOf(*network),
+      writeChecked(log, *network, reporter, disk, target, layout, tablesOf(*network),
                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
                      const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
                      switch (airflow.advanceTo(k, time, hooks)) {
@@ -220,6 +218,10 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                      if (contaminants) contaminants->fill(b, *network);
                      b.day = std::int16_t(day);
                      b.time = time;
+                     if (!recorder->record(b)) {
+                       ended = RunOutcome::Failed;
+                       return std::nullopt;
+                     }
                      return b;
                    });
   if (ended != RunOutcome::Finished) return ended;
@@ -227,6 +229,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
     log.error(concat({"the results file ", target.string(), " could not be written"}));
     return RunOutcome::Failed;
   }
+  if (!recorder->finish()) return RunOutcome::Failed;
   log.note(concat({"transient airflow: ", std::to_string(airflow.steps()), " steps, at most ",
                    std::to_string(airflow.largestIterations()), " iterations in one"}));
   return RunOutcome::Finished;
@@ -240,6 +243,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     if (hooks.progress) hooks.progress(percent, text);
   };
   auto stopped = [&] { return hooks.stopRequested && hooks.stopRequested(); };
+  const ProjectRunLock running(file, log);
   progress(0, "reading the project");
   auto project = std::make_unique<Project>();
   ProjectFileInfo info;
@@ -248,12 +252,15 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     return RunOutcome::Failed;
   }
   if (stopped()) return RunOutcome::Stopped;
+  const std::vector<StoredPath> stored = storedPaths(*project);
   if (!checkBuilding(log, reporter, *project, info)) return RunOutcome::Failed;
+  if (!pathsAgreeWithDrawing(log, *project, stored)) return RunOutcome::Failed;
   const std::vector<std::string> missing = unsupportedFeatures(*project);
   for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;
+  if (!checkRunControl(log, *project)) return RunOutcome::Failed;
   for (const std::string& what : resultsNotWritten(*project))
-    log.warning(concat({"not written yet: ", what, "; the run writes the results file only"}));
+    log.warning(concat({"not written yet: ", what, "; the run goes on without it"}));
   if (stopped()) return RunOutcome::Stopped;
 
   const RunControl& rc = project->settings.runControl;
@@ -319,36 +326,44 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     if (!weather) return RunOutcome::Failed;
     clock.emplace(*contaminants, *project, *network, std::move(links), *weather, *layout);
   }
+  const auto recorder = startRecorder(log, reporter, disk, file, *project, *network, *layout);
+  if (!recorder) return RunOutcome::Failed;
   RunOutcome ended = RunOutcome::Finished;
   const SimHeader& h = layout->header();
-  const bool written = writeResults(reporter, disk, target, *layout, tablesOf(*network),
-                                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
-                                      SimBlock b = block;
-                                      if (clock) {
-                                        const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
-                                        switch (clock->advanceTo(log, k, time, hooks)) {
-                                          case ContaminantClock::Step::Stopped:
-                                            ended = RunOutcome::Stopped;
-                                            return std::nullopt;
-                                          case ContaminantClock::Step::Failed:
-                                            ended = RunOutcome::Failed;
-                                            return std::nullopt;
-                                          case ContaminantClock::Step::Solved:
-                                            break;
-                                        }
-                                        b.dayType = std::int16_t(clock->moment().dayType);
-                                        contaminants->fill(b, *network);
-                                      }
-                                      if (cyclic) cyclic->fill(b, time);
-                                      b.day = std::int16_t(day);
-                                      b.time = time;
-                                      return b;
-                                    });
+  const bool written =
+      writeChecked(log, *network, reporter, disk, target, *layout, tablesOf(*network),
+                   [&](int day, std::int32_t time) -> std::optional<SimBlock> {
+                     SimBlock b = block;
+                     if (clock) {
+                       const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
+                       switch (clock->advanceTo(log, k, time, hooks)) {
+                         case ContaminantClock::Step::Stopped:
+                           ended = RunOutcome::Stopped;
+                           return std::nullopt;
+                         case ContaminantClock::Step::Failed:
+                           ended = RunOutcome::Failed;
+                           return std::nullopt;
+                         case ContaminantClock::Step::Solved:
+                           break;
+                       }
+                       b.dayType = std::int16_t(clock->moment().dayType);
+                       contaminants->fill(b, *network);
+                     }
+                     if (cyclic) cyclic->fill(b, time);
+                     b.day = std::int16_t(day);
+                     b.time = time;
+                     if (!recorder->record(b)) {
+                       ended = RunOutcome::Failed;
+                       return std::nullopt;
+                     }
+                     return b;
+                   });
   if (ended != RunOutcome::Finished) return ended;
   if (!written) {
     log.error(concat({"the results file ", target.string(), " could not be written"}));
     return RunOutcome::Failed;
   }
+  if (!recorder->finish()) return RunOutcome::Failed;
   progress(100, steadyTime(rc));
   return RunOutcome::Finished;
 }

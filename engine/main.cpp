@@ -1,5 +1,5 @@
 // MULZONX3 PROJECT.prj -d|-w: the simulation engine as a program. Progress lines go to standard
-// output, messages to standard error and to PROJECT.log beside the project; the exit status is
+// output, messages to standard error and to PROJECT.xlog beside the project; the exit status is
 // 0 when finished, 1 when stopped by the user (SIGINT, SIGTERM or "cancel" on standard input),
 // 2 when the run failed.
 
@@ -20,6 +20,8 @@
 namespace {
 
 std::atomic<bool> stopRequested{false};
+// Whatever read the progress lines went away (the program that started the run was killed).
+std::atomic<bool> readerGone{false};
 
 extern "C" void onSignal(int) {
   stopRequested.store(true);
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
+  // A closed progress pipe ends the run as stopped, through its write failing, rather than
+  // killing the engine before it removes its temporary files.
+  std::signal(SIGPIPE, SIG_IGN);
   // A parent that takes these signals for itself from a signalfd (the desktop program) blocks
   // them, and a started program inherits the block: unblocked, a stop still reaches the run.
   sigset_t stops;
@@ -60,7 +65,7 @@ int main(int argc, char** argv) {
   const fs::path project = fs::absolute(argv[1]);
   mz::LogFile log;
   fs::path logPath = project;
-  logPath.replace_extension(".log");
+  logPath.replace_extension(".xlog");
   if (!log.open(logPath))
     std::fprintf(stderr, "WARNING: the log %s could not be created\n", logPath.c_str());
   mz::ConsoleUi ui(std::cerr);
@@ -74,8 +79,10 @@ int main(int argc, char** argv) {
   mz::RunHooks hooks;
   hooks.progress = [](int percent, std::string_view text) {
     const std::string line = mz::progressLine(percent, text) + "\n";
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      readerGone.store(true);
+      stopRequested.store(true);
+    }
   };
   hooks.stopRequested = [] { return stopRequested.load(); };
   mz::RunOutcome outcome = mz::RunOutcome::Failed;
@@ -85,6 +92,8 @@ int main(int argc, char** argv) {
     // Out of memory, or a file system failure: a failed run with its reason, never a crash.
     messages.error(mz::concat({"the run ended on an internal failure: ", e.what()}));
   }
-  if (outcome == mz::RunOutcome::Stopped) messages.note("stopped by the user");
+  if (outcome == mz::RunOutcome::Stopped)
+    messages.note(readerGone.load() ? "stopped: the progress output was closed"
+                                    : "stopped by the user");
   return static_cast<int>(outcome);
 }

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -17,12 +18,14 @@
 
 #include "ChartView.h"
 #include "FloatingStatus.h"
+#include "HelpWindow.h"
 #include "NavigatorWindow.h"
 #include "ProblemsDialog.h"
 #include "QtEngine.h"
 #include "QtUi.h"
 #include "SheetDialog.h"
 #include "SketchPadWidget.h"
+#include "TextFileWindow.h"
 #include "ToolbarIcons.h"
 #include "app/session/RecentProjects.h"
 #include "app/session/Session.h"
@@ -119,10 +122,9 @@ MainWindow::MainWindow(Session& session, QtUi& ui, ProjectLife& life)
     : session_(session), ui_(ui), life_(life) {
   setObjectName("MULZONW3");
   commands_ = std::make_unique<MainCommands>(session_, life_, static_cast<WindowPort&>(*this));
-  // A sheet's help takes the way of Help Contents: the help file, or the notice that it
-  // cannot be shown.
+  // A sheet's help opens the manual on its page, or says that it cannot.
   sheetHost_ = std::make_unique<QtSheetHost>(
-      this, [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); });
+      this, [this](const std::string& context) { commands_->showHelp(context); });
   commands_->setSheetHost(sheetHost_.get());
   engine_ = std::make_unique<QtEngine>(this);
   commands_->setEnginePort(engine_.get());
@@ -446,7 +448,7 @@ void MainWindow::showResultsDisplay(bool shown) {
   if (!resultsDisplay_) {
     resultsDisplay_ = new SheetDialog(
         commands_->resultsDisplay(),
-        [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); }, this);
+        [this](const std::string& context) { commands_->showHelp(context); }, this);
     resultsDisplay_->setModal(false);
     // Closed by the user: the command's check mark follows.
     connect(resultsDisplay_, &QDialog::finished, this, [this] {
@@ -485,8 +487,7 @@ bool MainWindow::showPlotControl(Sheet& sheet, std::function<void()> closed) {
   QPointer<SheetDialog>& dialog = plotControls_[&sheet];
   if (!dialog) {
     dialog = new SheetDialog(
-        sheet, [this](const std::string&) { commands_->dispatchCommand(cmd::kHelpContents); },
-        this);
+        sheet, [this](const std::string& context) { commands_->showHelp(context); }, this);
     dialog->setModal(false);
     // "Done" or the close box: the dialog goes, then its sheet.
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
@@ -559,6 +560,39 @@ void MainWindow::showAbout() {
 
 bool MainWindow::openDocument(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool MainWindow::showTextFile(const std::string& path) {
+  // A file shown already comes to the front, read again: a run may have rewritten it.
+  QPointer<QWidget>& open = textFiles_[path];
+  auto* viewer = static_cast<TextFileWindow*>(open.data());
+  const bool fresh = viewer == nullptr;
+  if (fresh) viewer = new TextFileWindow(QString::fromStdString(path), this);
+  if (!viewer->reload()) {
+    if (fresh) viewer->deleteLater();
+    return false;
+  }
+  open = viewer;
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return true;
+}
+
+HelpWindow* MainWindow::helpWindow() const {
+  return help_;
+}
+
+bool MainWindow::showHelpPage(const std::string& page) {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = this;
+  if (help_ && help_->parentWidget() != owner) {
+    help_->close();
+    help_->deleteLater();
+    help_ = nullptr;
+  }
+  if (!help_) help_ = new HelpWindow(owner);
+  return help_->showPage(QString::fromStdString(page));
 }
 
 void MainWindow::placeBeside(QWidget& tool) {

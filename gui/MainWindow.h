@@ -19,6 +19,7 @@ namespace mz {
 
 class SheetDialog;
 class FloatingStatus;
+class HelpWindow;
 
 struct Session;
 class QtUi;
@@ -52,6 +53,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   QtSheetHost& sheetHost() { return *sheetHost_; }
   NavigatorWindow* navigatorWindow() const { return navigator_; }
   QtEngine& engine() { return *engine_; }
+  // The help window while it is open.
+  HelpWindow* helpWindow() const;
 
   // Brings every action, the scroll bars and the level text up to date.
   void refresh();
@@ -79,6 +82,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   void showFloatingStatus(const std::string& text, ScreenPoint anchor) override;
   void showAbout() override;
   bool openDocument(const std::string& path) override;
+  bool showTextFile(const std::string& path) override;
+  bool showHelpPage(const std::string& page) override;
 
   void buildMenus();
   void addMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
@@ -118,6 +123,11 @@ class MainWindow final : public QMainWindow, private WindowPort {
   std::map<std::string, QPointer<QWidget>> plots_;
   // The plots' open Chart Controls by their sheets; an entry goes with its dialog.
   std::map<const Sheet*, QPointer<SheetDialog>> plotControls_;
+  // The open text viewers by file; an entry empties itself when its window is closed.
+  std::map<std::string, QPointer<QWidget>> textFiles_;
+  // Owned by the window in front when help was asked for, so that a modal dialog does not
+  // block it; it goes with that window.
+  QPointer<HelpWindow> help_;
   std::map<int, QAction*> actions_;
   std::map<int, QAction*> toolActions_;
   bool updatingScrollBars_ = false;

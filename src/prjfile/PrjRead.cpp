@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <sstream>
 
@@ -288,11 +289,22 @@ bool readRunControl(ReadState& st) {
 
   rc.list = in.s(ReadMode::FirstOfNextLine);
   rc.doDlg = in.s();
-  auto flag = [&] { return static_cast<std::int16_t>(in.i()); };
-  rc.pfsave = flag();
-  rc.zfsave = flag();
-  rc.zcsave = flag();
-  for (auto& f29 : rc.outputFlags) f29 = flag();
+  // Read as 32-bit numbers and kept in 16 bits: what does not fit is refused, never cut.
+  auto flag = [&](const std::string& field) -> std::int16_t {
+    const std::int32_t v = in.i();
+    if (in.failed()) return 0;
+    if (v < std::numeric_limits<std::int16_t>::min() ||
+        v > std::numeric_limits<std::int16_t>::max()) {
+      in.error(cformat("Invalid %s (-32768 to 32767): ", field.c_str()), v);
+      return 0;
+    }
+    return static_cast<std::int16_t>(v);
+  };
+  rc.pfsave = flag("pfsave");
+  rc.zfsave = flag("zfsave");
+  rc.zcsave = flag("zcsave");
+  for (std::size_t k = 0; k < rc.outputFlags.size(); ++k)
+    rc.outputFlags[k] = flag(cformat("output flag %zu", k + 1));
   if (in.failed()) return false;
 
   std::optional<int> n = in.count();
@@ -355,6 +367,7 @@ int readProjectText(ErrorReporter& reporter, std::unique_ptr<Project>& project,
     return 1;
   }
   setPathIcons(*fresh);
+  warnUndrawnRecords(reporter, *fresh);
   // The file holds a super element's implicit paths as ordinary paths directly after it.
   fresh->relinkImplicitPaths();
   fresh->currentLevel = Levels::ref(fresh->levels.lowest());

@@ -1,6 +1,8 @@
 // Readers of the building sections: levels with their items, simple AHS, zones, paths,
 // junctions, ducts, source/sinks, exposures and annotations.
 
+#include <utility>
+
 #include "model/ElementTypes.h"
 #include "prjfile/PrjSections.h"
 
@@ -185,8 +187,12 @@ bool readPaths(ReadState& st) {
     for (float* v :
          {&a.X, &a.Y, &a.relHt, &a.mult, &a.wPset, &a.wPmod, &a.wazm, &a.Fahs, &a.Xmax, &a.Xmin})
       *v = in.f();
-    a.icn = static_cast<std::uint8_t>(in.us());
-    a.dir = static_cast<std::uint8_t>(in.us());
+    // Kept in 8 bits: what does not fit is refused, never cut.
+    for (auto [field, name] : {std::pair{&a.icn, "icn"}, std::pair{&a.dir, "dir"}}) {
+      const std::uint16_t v = in.us();
+      if (!in.failed() && v > 255) in.error(cformat("Invalid %s %u (0 to 255), path ", name, v), n);
+      *field = static_cast<std::uint8_t>(v);
+    }
     for (auto& u : a.units) u = in.s();
     if (in.s() == 1) {
       a.cfdId = in.name(kZoneNameSize);
@@ -313,7 +319,10 @@ bool readDucts(ReadState& st) {
     d.flags = in.us();
     std::int32_t from = in.i(), to = in.i(), element = in.i(), filter = in.i(), schedule = in.i(),
                  control = in.i();
-    d.dir = static_cast<std::uint8_t>(in.us());
+    // Kept in 8 bits: what does not fit is refused, never cut.
+    const std::uint16_t dir = in.us();
+    if (!in.failed() && dir > 255) in.error(cformat("Invalid dir %u (0 to 255), duct ", dir), n);
+    d.dir = static_cast<std::uint8_t>(dir);
     d.len = in.f();
     d.Ain = in.f();
     d.Aout = in.f();

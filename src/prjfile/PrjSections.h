@@ -93,6 +93,8 @@ bool readExposures(ReadState& st);
 bool readAnnotations(ReadState& st);
 // After a successful read: path items take their paths' icons.
 void setPathIcons(Project& p);
+// After a successful read: a WARNING for each source/sink and occupant without an icon.
+void warnUndrawnRecords(ErrorReporter& reporter, const Project& p);
 
 void writeLevels(PrjOutput& out, Project& p);
 void writeAhs(PrjOutput& out, Project& p);

@@ -7,6 +7,7 @@
 #include "foundation/Heap.h"
 #include "model/Project.h"
 #include "timeinputs/DataFiles.h"
+#include "ui/SilentUi.h"
 
 namespace mz {
 
@@ -49,6 +50,28 @@ bool daysCovered(int from, int to, int first, int last) {
     if (d == to) break;
   }
   return true;
+}
+
+RunFileDays runFileDays(const Project& project) {
+  const ProjectSettings& settings = project.settings;
+  auto quietDays = [](const std::filesystem::path& path, DataFileKind kind) {
+    SilentUi ui;
+    ErrorReporter quiet(ui);
+    const std::optional<DataFileHeader> header = readDataFileHeader(quiet, path, kind, 1);
+    return header ? DayRange{header->firstDay, header->lastDay} : DayRange{};
+  };
+  RunFileDays days;
+  if (const auto weather = dataFilePath(settings, settings.files.weather)) {
+    days.weatherChosen = true;
+    days.weather = quietDays(*weather, DataFileKind::Weather);
+  }
+  if (const auto ctm = dataFilePath(settings, settings.files.contaminant)) {
+    days.contaminantChosen = true;
+    days.contaminant = quietDays(*ctm, DataFileKind::Contaminant);
+  }
+  if (settings.runControl.restart)
+    days.restart = checkRestartFile(restartFileOf(settings), project);
+  return days;
 }
 
 StepCheck checkStepsAndMethods(ErrorReporter& reporter, const RunControl& rc, bool* modified) {

@@ -87,6 +87,10 @@ struct RunFileDays {
   std::optional<DayRange> restart;
 };
 
+// The days of the files a run of the project reads, as the run's checks take them. A chosen file
+// whose header cannot be read counts as the whole year here: its own check refuses it.
+RunFileDays runFileDays(const Project& project);
+
 enum class StepCheck {
   TimeStepError = 0,  // the calculation time step takes the focus
   Valid = 1,

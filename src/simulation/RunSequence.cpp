@@ -36,12 +36,28 @@ class LoggingListener final : public EngineListener {
     text += line;
     text += '\n';
     reporter_.logText(text);
+    constexpr std::string_view kError = "ERROR: ";
+    if (fromStderr && line.starts_with(kError)) {
+      if (firstError_.empty()) firstError_ = line.substr(kError.size());
+      ++errors_;
+    }
     next_.message(line, fromStderr);
+  }
+
+  // What the failure notice adds on its own lines: the engine's first error, which is the reason
+  // it gives, and how many more the logs hold.
+  std::string reason() const {
+    if (firstError_.empty()) return {};
+    std::string text = "\n" + firstError_;
+    if (errors_ > 1) text += cformat("\n(%d more errors in the log)", errors_ - 1);
+    return text;
   }
 
  private:
   ErrorReporter& reporter_;
   EngineListener& next_;
+  std::string firstError_;
+  int errors_ = 0;
 };
 
 }  // namespace
@@ -70,20 +86,8 @@ std::optional<std::uintmax_t> RunHost::freeSpace(const std::filesystem::path& fo
 bool RunSequence::preChecks(const RunOptions& options) {
   RunControl& rc = project_.settings.runControl;
   const ProjectSettings& settings = project_.settings;
-  RunFileDays days;
-  // The period is placed within the weather file's days; a file that cannot be read counts as
-  // the whole year here and is refused by its own check below.
-  if (const auto weather = dataFilePath(settings, settings.files.weather)) {
-    days.weatherChosen = true;
-    if (const auto header = quietHeader(*weather, DataFileKind::Weather))
-      days.weather = {header->firstDay, header->lastDay};
-  }
-  if (const auto ctm = dataFilePath(settings, settings.files.contaminant)) {
-    days.contaminantChosen = true;
-    if (const auto header = quietHeader(*ctm, DataFileKind::Contaminant))
-      days.contaminant = {header->firstDay, header->lastDay};
-  }
-  if (rc.restart) days.restart = checkRestartFile(restartFileOf(settings), project_);
+  // The period is placed within the weather file's days.
+  RunFileDays days = runFileDays(project_);
   bool modified = false;
   if (checkRunControlPage(reporter_, rc, days, &modified) != RunControlField::None) return false;
   if (options.weatherPageChecks && !checkWeatherPage(reporter_, rc, settings, days, &modified))
@@ -239,7 +243,9 @@ int RunSequence::startEngine(const std::filesystem::path& program, EngineListene
     reporter_.showMessage(0, {runmsg::kUserEnd});
     reporter_.logLine(0, runmsg::kUserEnd);
   } else if (status >= 2) {
-    reporter_.showMessage(2, {runmsg::kAbnormalEnd});
+    // The notice alone leaves the user to find the reason in the logs.
+    const std::string reason = logging.reason();
+    reporter_.showMessage(2, {runmsg::kAbnormalEnd, reason});
     reporter_.logLine(2, runmsg::kAbnormalEnd);
   }
   return status;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <span>
 #include <sstream>
 #include <string>
@@ -782,11 +784,51 @@ TEST(DuctsCommand, OneLinePerSegmentWithWhatItTakesFromItsElement) {
   EXPECT_EQ(zero.out.find("inf"), std::string::npos);
   EXPECT_EQ(zero.out.find("nan"), std::string::npos);
 
-  // --derive derives each duct element as its sheet's OK does.
-  const Outcome derived =
-      runMulzon({"elements", project, "--kind", "duct", "--derive"}, appData.path());
-  ASSERT_EQ(derived.status, 0) << derived.err;
-  EXPECT_THAT(derived.out, StartsWith("main dct_dwc D=0.2 A=0.05 relativeRoughness=0.00045 "));
+  // --derive derives each duct element as its sheet does from the dimensions its shape takes
+  // as given, then as its OK does: the circle's area follows its diameter, whatever the file
+  // said, and a rectangle's or an oval's D and A follow its sides (by the ASHRAE equivalent
+  // diameters 1.3 A^0.625 / (W + H)^0.25 and 1.55 A^0.625 / P^0.25).
+  auto valueOf = [](const std::string& out, const std::string& name) {
+    const std::size_t where = out.find(" " + name + "=");
+    return where == std::string::npos ? -1.0 : std::stod(out.substr(where + name.size() + 2));
+  };
+  constexpr double kPi = std::numbers::pi;
+  const double ovalA = kPi / 4 * 0.2 * 0.2 + 0.2 * 0.2, ovalP = kPi * 0.2 + 2 * 0.2;
+  struct Shape {
+    const char* values;  // D P A major minor, unused, leakage rate and pressure
+    const char* units;   // the shape's kind first
+    double D, A;
+  };
+  const Shape shapes[] = {
+      {" 0.2 0.628318 0.05 0.2 0.2 0 0 1\n", " 0 4 4 2 4 4 0 0\n", 0.2, kPi * 0.01},
+      {" 0 0 0 0.3 0.2 0 0 1\n", " 1 4 4 2 4 4 0 0\n",
+       1.3 * std::pow(0.06, 0.625) / std::pow(0.5, 0.25), 0.06},
+      {" 0 0 0 0.4 0.2 0 0 1\n", " 2 4 4 2 4 4 0 0\n",
+       1.55 * std::pow(ovalA, 0.625) / std::pow(ovalP, 0.25), ovalA},
+  };
+  const std::string original = test::readFile(project);
+  const std::string stored = " 0.2 0.628318 0.05 0.2 0.2 0 0 1\n 0 4 4 2 4 4 0 0\n";
+  for (const Shape& c : shapes) {
+    std::string shaped = original;
+    shaped.replace(shaped.find(stored), stored.size(), std::string(c.values) + c.units);
+    test::writeFile(dir / "shaped.prj", shaped);
+    const Outcome derived = runMulzon(
+        {"elements", (dir / "shaped.prj").string(), "--kind", "duct", "--derive"}, appData.path());
+    ASSERT_EQ(derived.status, 0) << derived.err;
+    ASSERT_THAT(derived.out, StartsWith("main dct_dwc D=")) << c.units;
+    EXPECT_NEAR(valueOf(derived.out, "D"), c.D, 1e-5 * c.D) << derived.out;
+    EXPECT_NEAR(valueOf(derived.out, "A"), c.A, 1e-5 * c.A) << derived.out;
+    EXPECT_NEAR(valueOf(derived.out, "relativeRoughness"), 9e-5 / c.D, 1e-5 * 9e-5 / c.D)
+        << derived.out;
+  }
+  // An oval whose minor dimension exceeds its major one has no cross-section to derive.
+  std::string oval = original;
+  oval.replace(oval.find(stored), stored.size(), " 0 0 0 0.2 0.4 0 0 1\n 2 4 4 2 4 4 0 0\n");
+  test::writeFile(dir / "oval.prj", oval);
+  const Outcome refused = runMulzon(
+      {"elements", (dir / "oval.prj").string(), "--kind", "duct", "--derive"}, appData.path());
+  EXPECT_NE(refused.status, 0);
+  EXPECT_THAT(refused.err, HasSubstr("The minor dimension of an oval may not exceed its major"));
 }
 
 }  // namespace

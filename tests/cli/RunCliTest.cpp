@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/Project.h"
@@ -145,6 +146,25 @@ TEST_F(RunCli, ATransientRunOfTheRealEngineWritesTheEstimatedSize) {
   // Three whole days of 96 + 2 blocks each.
   EXPECT_GT(bytes, 3 * 98 * 28);
   EXPECT_EQ(std::int64_t(fs::file_size(work / "office.sim")), bytes);
+}
+
+// A fan of 1e38 kg/s into the office: the engine's results overflow, and the run fails with
+// the engine's reason instead of ending as finished; the earlier results stay.
+TEST_F(RunCli, ARunWhoseResultsOverflowFailsAndKeepsThePreviousResults) {
+  std::string text = test::readFile(project);
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"1 ! flow elements:\n", "2 ! flow elements:\n"},
+        {" 0 0.01 0.5\n-999", " 0 0.01 0.5\n2 23 fan_cmf fan\nfan\n 1e38 0\n-999"},
+        {"   5    0  -1   2   1", "   5    0  -1   2   2"}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  test::writeFile(project, text);
+  test::writeFile(work / "office.sim", "previous");
+  const Outcome r = run({project.native(), "--engine", MULZONX3_PROGRAM});
+  EXPECT_NE(r.status, 0);
+  EXPECT_THAT(r.err, HasSubstr("are not finite: the pressure difference across path 1"));
+  EXPECT_EQ(test::readFile(work / "office.sim"), "previous");
 }
 
 TEST_F(RunCli, DryRunEstimatesWithoutSavingOrRunning) {
@@ -286,17 +306,21 @@ TEST_F(RunCli, LogGoesToTheFileGivenAndNotToThePerUserLog) {
   EXPECT_THAT(logged, HasSubstr("Time to check/save/simulate:"));
   EXPECT_FALSE(fs::exists(appData / "Mulzon" / "MulzonW 3.0" / "MULZONW3.log"));
 
-  // The engine's own log beside the project is no place for the tool's: the engine would write
-  // over it during the run. It is refused before anything is written to it.
-  test::writeFile(work / "office.log", "the engine's log of the last run\n");
-  const Outcome clash = runMulzon(
-      {{"--log", (work / "office.log").native(), "run", project.native(), "--engine", FAKE_ENGINE},
-       {},
-       {}},
-      appData.path());
-  EXPECT_EQ(clash.status, 2);
-  EXPECT_THAT(clash.err, HasSubstr("is the engine's own log of the project"));
-  EXPECT_EQ(test::readFile(work / "office.log"), "the engine's log of the last run\n");
+  // The engine's own logs beside the project (its messages, the control network's) are no place
+  // for the tool's: the engine would write over them during the run. They are refused before
+  // anything is written to them.
+  for (const char* name : {"office.xlog", "office.log"}) {
+    SCOPED_TRACE(name);
+    test::writeFile(work / name, "the engine's log of the last run\n");
+    const Outcome clash = runMulzon(
+        {{"--log", (work / name).native(), "run", project.native(), "--engine", FAKE_ENGINE},
+         {},
+         {}},
+        appData.path());
+    EXPECT_EQ(clash.status, 2);
+    EXPECT_THAT(clash.err, HasSubstr("is the engine's own log of the project"));
+    EXPECT_EQ(test::readFile(work / name), "the engine's log of the last run\n");
+  }
 }
 
 }  // namespace

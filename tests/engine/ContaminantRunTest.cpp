@@ -104,7 +104,7 @@ struct InProcess {
 TEST(ContaminantProgram, TransientTracerInTheResultsFile) {
   test::TempDir dir;
   const fs::path file = officeWithTracer(dir, 2);
-  ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.log");
+  ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
   InProcess engine(file);
   ASSERT_TRUE(engine.balance) << messageLine(engine.log.messages().front());
   const int zones = engine.project->zones.count();
@@ -155,7 +155,7 @@ TEST(ContaminantProgram, OutdoorFileAndTransientAirflow) {
                     "1/1 00:00:00 1.0e-8 4.0e-6\n1/1 12:00:00 2.0e-8 1.6e-5\n"
                     "1/1 24:00:00 1.0e-8 4.0e-6\n");
     const fs::path file = officeWithTracer(dir, 2, af, "outdoor.ctm");
-    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.log");
+    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
     test::Diagnostics d;
     std::unique_ptr<Project> project;
     ProjectFileInfo info;
@@ -187,8 +187,8 @@ TEST(ContaminantProgram, SteadyAndCyclicMethods) {
   for (const std::int16_t method : {1, 3}) {
     test::TempDir dir;
     const fs::path file = officeWithTracer(dir, method);
-    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.log");
-    const std::string log = test::readFile(dir / "office.log");
+    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
+    const std::string log = test::readFile(dir / "office.xlog");
     test::Diagnostics d;
     std::unique_ptr<Project> project;
     ProjectFileInfo info;

@@ -196,13 +196,15 @@ TEST(EngineRun, TransientRunStoppedOrFailedHalfwayLeavesThePreviousResults) {
   ASSERT_FALSE(percents.empty());
   EXPECT_LT(percents.back(), 100);
   EXPECT_EQ(test::readFile(dir / "office.sim"), "previous");
-  // The weather ends before the period does.
+  // The weather ends before the period does: refused before the run, as the front end does.
   std::string text = test::readFile(file);
   text.replace(text.find("Jan02 24:00:00"), 14, "Jan03 24:00:00");
   test::writeFile(file, text);
   EngineRunOf failed(file);
   EXPECT_EQ(failed.outcome, RunOutcome::Failed);
-  EXPECT_TRUE(failed.log.mentions("holds no weather for Jan03 00:00:00", Severity::Error));
+  EXPECT_TRUE(failed.log.mentions(
+      "The end date of the simulation must be within the date range in the weather file.",
+      Severity::Error));
   EXPECT_EQ(test::readFile(dir / "office.sim"), "previous");
   // Nothing half-written is left beside them.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
@@ -239,11 +241,7 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
 // Further results asked for and not written: a warning each, and the results file.
 TEST(EngineRun, FurtherResultsNotWrittenAreWarnings) {
   test::TempDir dir;
-  EngineRunOf run(officeIn(dir, "!vol ach -bw cbw exp -bw age -bw\n  0   0",
-                           "!vol ach -bw cbw exp -bw age -bw\n  0   1"));
   EngineRunOf rzf(officeIn(dir, " 0 0 0 0 0 0 0 0 0 0 1", " 0 1 0 0 0 0 0 0 0 0 1"));
-  EXPECT_EQ(run.outcome, RunOutcome::Finished);
-  EXPECT_TRUE(run.log.mentions("not written yet: the building air change rate", Severity::Warning));
   EXPECT_EQ(rzf.outcome, RunOutcome::Finished);
   EXPECT_TRUE(rzf.log.mentions("not written yet: the .RZF file", Severity::Warning));
   EXPECT_TRUE(fs::exists(dir / "office.sim"));
@@ -298,7 +296,7 @@ TEST(EngineProgram, ExitStatusesAndProgressLines) {
   EXPECT_EQ(progress.substr(0, 11), "PROGRESS 0 ");
   EXPECT_NE(progress.find("PROGRESS 100 Jan01 00:00:00\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "office.sim"));
-  EXPECT_NE(test::readFile(dir / "office.log").find("NOTE: steady airflow:"), std::string::npos);
+  EXPECT_NE(test::readFile(dir / "office.xlog").find("NOTE: steady airflow:"), std::string::npos);
   EXPECT_EQ(runProgram(concat({"'", file.string(), "' -x"})).first, 2);  // bad usage
   EXPECT_EQ(runProgram(concat({"'", (dir / "none.prj").string(), "' -d < /dev/null"})).first, 2);
 }

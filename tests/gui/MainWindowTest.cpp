@@ -10,14 +10,17 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <cstdlib>
 #include <map>
 
 #include "FloatingStatus.h"
+#include "HelpWindow.h"
 #include "OffscreenTest.h"
 #include "ProblemsDialog.h"
 #include "QtUi.h"
 #include "SketchPadWidget.h"
+#include "TextFileWindow.h"
 #include "app/session/Session.h"
 #include "support/TestSupport.h"
 
@@ -90,6 +93,31 @@ TEST_F(MainWindowTest, TheItemUnderTheCursorHasItsOwnPartAndFloatingStatusRepeat
   window.action(cmd::kFloatingStatus)->trigger();
   window.commands().goToCell({3, 3});
   EXPECT_FALSE(floating->isVisible()) << "switched off";
+}
+
+TEST_F(MainWindowTest, TheEnginesLogOpensInTheProgramsOwnViewerOncePerFile) {
+  MainWindow window(session, ui, life);
+  test::TempDir dir;
+  ASSERT_TRUE(life.saveProjectTo((dir / "house.prj").string()));
+  test::writeFile(dir / "house.xlog", "NOTE: steady airflow: 3 iterations\n");
+  const auto viewers = [] {
+    std::vector<TextFileWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = dynamic_cast<TextFileWindow*>(w); v && v->isVisible()) found.push_back(v);
+    return found;
+  };
+  window.refresh();
+  ASSERT_TRUE(window.action(4161)->isEnabled());
+  window.action(4161)->trigger();
+  ASSERT_EQ(viewers().size(), 1u);
+  EXPECT_EQ(viewers()[0]->windowTitle(), "house.xlog");
+  EXPECT_EQ(viewers()[0]->text(), "NOTE: steady airflow: 3 iterations\n");
+  // The same entry again shows the file as a later run left it, in the same window.
+  test::writeFile(dir / "house.xlog", "ERROR: the run failed\n");
+  window.action(4161)->trigger();
+  ASSERT_EQ(viewers().size(), 1u);
+  EXPECT_EQ(viewers()[0]->text(), "ERROR: the run failed\n");
+  EXPECT_EQ(session.reporter.errorCount(), 0);
 }
 
 TEST_F(MainWindowTest, WindowFitsTheGridWithinItsScreen) {
@@ -201,6 +229,33 @@ TEST_F(MainWindowTest, TheProblemsWindowListsTheCheckAndAClickTakesTheCursorToIt
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(commands.problemsWindow().isOpen());
   EXPECT_FALSE(commands.scene().highlight);
+}
+
+// Help Contents and a dialog's help show the manual's pages in the help window, and a link
+// leads from the contents to another page.
+TEST_F(MainWindowTest, HelpShowsTheManualsPagesInTheHelpWindow) {
+  MainWindow window(session, ui, life);
+  window.show();
+  window.action(cmd::kHelpContents)->trigger();
+  HelpWindow* help = window.helpWindow();
+  ASSERT_TRUE(help);
+  ASSERT_TRUE(help->isVisible());
+  QTextBrowser* browser = help->browser();
+  EXPECT_TRUE(browser->source().path().endsWith("/index.md"));
+  EXPECT_TRUE(browser->toPlainText().startsWith("MulzonW user manual"));
+  EXPECT_TRUE(browser->toPlainText().contains("Help topic 1000"));
+
+  // A link as a click follows it: resolved against the page, its kind told by its name.
+  browser->setSource(browser->source().resolved(QUrl("getting-started.md")));
+  EXPECT_TRUE(browser->source().path().endsWith("/getting-started.md"));
+  EXPECT_TRUE(browser->toPlainText().contains("Help topic 1001"));
+  EXPECT_FALSE(browser->toPlainText().contains("# Getting started")) << "shown as plain text";
+
+  window.commands().showHelp("path_properties");
+  EXPECT_EQ(window.helpWindow(), help);
+  EXPECT_TRUE(browser->source().path().endsWith("/airflow-path-properties.md"));
+  EXPECT_TRUE(browser->toPlainText().contains("Help topic 1102"));
+  EXPECT_TRUE(browser->isBackwardAvailable());
 }
 
 }  // namespace

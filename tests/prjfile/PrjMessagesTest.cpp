@@ -177,6 +177,24 @@ TEST(PrjMessages, EachReadFaultOfAFullFileIsReportedAndFailsTheRead) {
        "Element data from which nothing can be derived, element 2"},
       {"about dct28\n 9e-05 0 4\n 0.2 ", "about dct28\n 1e+38 0 4\n 1e-30 ",
        "Element data from which nothing can be derived, element 1"},
+      // Flags read as 32-bit numbers and kept in 16 bits, icon codes and directions in 8: what
+      // does not fit is refused, never cut to another value.
+      {"   1     1      1      1      1\n", "   1     1  65536      1      1\n",
+       "Invalid pfsave (-32768 to 32767): 65536"},
+      {"   1     1      1      1      1\n", "   1     1      1      1 -40000\n",
+       "Invalid zcsave (-32768 to 32767): -40000"},
+      {"!vol ach -bw cbw exp -bw age -bw\n  0   0   0",
+       "!vol ach -bw cbw exp -bw age -bw\n  0   0 70000",
+       "Invalid output flag 3 (-32768 to 32767): 70000"},
+      {" 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 1\n",
+       " 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 32768\n",
+       "Invalid output flag 29 (-32768 to 32767): 32768"},
+      {"0 0 -1 0 0 0  23  2 0 0 0 0 0\n   2", "0 0 -1 0 0 0 32767  2 0 0 0 0 0\n   2",
+       "Invalid icn 32767 (0 to 255), path 1"},
+      {"0 0 -1 0 0 0  23  2 0 0 0 0 0\n   2", "0 0 -1 0 0 0  23 256 0 0 0 0 0\n   2",
+       "Invalid dir 256 (0 to 255), path 1"},
+      {"   1  0   1   2   1   0   1   0   2 5", "   1  0   1   2   1   0   1   0 258 5",
+       "Invalid dir 258 (0 to 255), duct 1"},
   };
   for (const Edit& e : edits) {
     std::vector<std::string> messages = readMessages(edited(canonical, e));
@@ -193,6 +211,12 @@ TEST(PrjMessages, ReadsThatGoOnWithANotice) {
       {" CO2 H2O 0.1", " CO2 N2 0.1", "Name not found: N2"},
       {"   1  0   1   2   1   0   1   0   2 5", "   1  0   1   2   1   0   1   0   2 0",
        "Duct 1 with DWC element has neither length nor loss coefficient"},
+      // Records whose icon is on no level: saving keeps only what its icons name.
+      {" 133   2   8   1\n", " 133   2   8   0\n",
+       "Source/sink 1 (ss00 in office) has no icon on the SketchPad: saving the project drops it"},
+      {" 131   4   8   1\n", " 131   4   8   0\n",
+       "Occupant 1 (xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx) has no "
+       "icon on the SketchPad: saving the project drops it"},
   };
   for (const Edit& e : edits)
     EXPECT_TRUE(shows(readMessages(edited(canonical, e), 0), e.message)) << e.message;

@@ -144,10 +144,12 @@ class ScriptedEngine final : public EnginePort {
     ++runs;
     listener.progress({50, "Jan01 12:00:00"});
     listener.message("a note of the engine", false);
+    for (const std::string& line : errorLines) listener.message(line, true);
     if (writeResults) writeResults();
     return outcome;
   }
   EngineOutcome outcome{EngineEnd::Exited, 0, false};
+  std::vector<std::string> errorLines;  // standard error
   std::function<void()> writeResults;
   EngineCommand command;
   int runs = 0;
@@ -459,6 +461,29 @@ TEST_F(Sequence, HowTheEngineEndedIsReportedAndOnlyCheckedResultsAreOpened) {
   const std::string logged = test::readFile(dir / "run.log");
   EXPECT_NE(logged.find("MULZONX3: a note of the engine\n"), std::string::npos);
   EXPECT_NE(logged.find("\nTime to check/save/simulate: "), std::string::npos);
+}
+
+TEST_F(Sequence, AFailedRunShowsTheEnginesReasonAfterTheNotice) {
+  engine.outcome = {EngineEnd::Exited, 2, false};
+  engine.errorLines = {"WARNING: a warning is no reason",
+                       "ERROR: not supported yet: contaminant simulation (sim_mf 1)",
+                       "ERROR: not supported yet: control networks"};
+  run();
+  EXPECT_EQ(shown(),
+            (std::vector<std::string>{std::string("ERROR: ") + runmsg::kAbnormalEnd +
+                                      "\nnot supported yet: contaminant simulation (sim_mf 1)"
+                                      "\n(1 more errors in the log)"}));
+
+  // Without an error line the notice stands alone; a stop by the user shows none of them.
+  d.ui.clear();
+  engine.errorLines = {"WARNING: only a warning"};
+  run();
+  EXPECT_EQ(shown(), (std::vector<std::string>{std::string("ERROR: ") + runmsg::kAbnormalEnd}));
+  d.ui.clear();
+  engine.outcome = {EngineEnd::Exited, 1, false};
+  engine.errorLines = {"ERROR: stopped"};
+  run();
+  EXPECT_EQ(shown(), (std::vector<std::string>{std::string("NOTE: ") + runmsg::kUserEnd}));
 }
 
 TEST(EngineLinesTest, LinesInAnyPiecesAndLongOnesInParts) {

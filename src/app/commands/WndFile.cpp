@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/commands/WndProc.h"
+#include "app/session/Help.h"
 #include "app/session/Session.h"
 #include "app/session/Wutils.h"
 #include "foundation/Formats.h"
@@ -83,7 +84,7 @@ bool MainCommands::runFileCommand(int id) {
       window_.showAbout();
       break;
     case cmd::kHelpContents:
-      showHelpContents();
+      showHelpTopic(kHelpContentsTopic);
       break;
     default:
       return false;
@@ -97,17 +98,25 @@ void MainCommands::openProjectFileEntry(int command) {
       projectFileOf(command, life_.project(), session_.files, session_.startDirectory);
   if (!file) return;
   std::optional<OpenFailure> failure = checkOpenable(*file);
+  // Logs and text results need no program of the desktop's: most desktops have none for .xlog
+  // or .csm. The desktop's program is the fallback when the viewer cannot show the file.
+  if (!failure && opensInTextViewer(command) && window_.showTextFile(file->string())) return;
   if (!failure && !window_.openDocument(file->string())) failure = OpenFailure::NoAssociation;
   if (failure)
     session_.reporter.report(Severity::Error,
                              {std::string(openFailureText(*failure)), "\n", file->string()});
 }
 
-void MainCommands::showHelpContents() {
-  const std::filesystem::path& help = session_.files.helpFile;
-  std::error_code ec;
-  if (help.empty() || !std::filesystem::is_regular_file(help, ec) ||
-      !window_.openDocument(help.string()))
+void MainCommands::showHelp(std::string_view context) {
+  showHelpTopic(helpTopicOfContext(context).value_or(kHelpContentsTopic));
+}
+
+void MainCommands::showHelpTopic(int topic) {
+  std::optional<std::filesystem::path> page;
+  // A manual without the topic's page still opens, on its contents.
+  if (manual_) page = helpPagePath(*manual_, topic);
+  if (manual_ && !page) page = helpPagePath(*manual_, kHelpContentsTopic);
+  if (!page || !window_.showHelpPage(page->string()))
     session_.reporter.showMessage(1, {"Unable to activate help"});
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/session/Help.h"
 #include "app/session/Session.h"
 #include "foundation/Formats.h"
 
@@ -19,6 +20,7 @@ MainCommands::MainCommands(Session& session, ProjectLife& life, WindowPort& wind
       window_(window),
       results_(session, life),
       resultsDisplay_(session.reporter) {
+  manual_ = findManualFolder(session_.files.programDirectory);
   life_.setWindow(this);
   life_.setProblemsView(this);
   // The zone sheets run through the sheet host the window has when they open.

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/commands/Commands.h"
@@ -95,7 +97,18 @@ class WindowPort {
     (void)path;
     return false;
   }
+  // Shows a text file in the program's own viewer; false when it could not be shown.
+  virtual bool showTextFile(const std::string& path) {
+    (void)path;
+    return false;
+  }
   virtual void showAbout() {}
+  // Shows a page of the user manual (a Markdown file) in the help window; false when the
+  // window cannot show it.
+  virtual bool showHelpPage(const std::string& page) {
+    (void)page;
+    return false;
+  }
   // The Results Display Window opens or closes; refresh shows its sheet's fields again.
   virtual void showResultsDisplay(bool shown) { (void)shown; }
   virtual void refreshResultsDisplay() {}
@@ -188,6 +201,12 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   // The outcome of the last run sequence.
   const RunResult& lastRun() const { return lastRun_; }
 
+  // Help: the manual's page of a dialog's help context (the contents page for a context the
+  // manual does not know), or "Unable to activate help" when the manual is not there. The
+  // manual's folder is looked up beside the program at the start; tests set their own.
+  void showHelp(std::string_view context);
+  void setManualFolder(std::optional<std::filesystem::path> folder) { manual_ = std::move(folder); }
+
   // The close of the main window: asks to save; false when the user cancelled.
   bool closeRequested();
   // Opens a project file without a dialog (the command line).
@@ -271,7 +290,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
 
   void saveBitmap();
   void openProjectFileEntry(int command);
-  void showHelpContents();
+  void showHelpTopic(int topic);
 
   // The command groups, each in a file of its own: the state of a command the group owns (or
   // nothing), and running an enabled one (false when the group does not own it).
@@ -337,6 +356,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   int viewportHeight_ = 0;
   ProblemsWindow problemsWindow_;
   SheetHost* sheetHost_ = nullptr;
+  std::optional<std::filesystem::path> manual_;
   ResultsMode results_;
   // Wind-pressure mode and the wind it shows (the Wind menu's User Set, Weather File or WPC).
   WindPressureMode wind_;

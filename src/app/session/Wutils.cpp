@@ -22,6 +22,7 @@ struct FileCommand {
   int command;
   Source source;
   const char* extension;  // for Source::Extension
+  bool text = false;      // shown in the program's own text viewer
 };
 
 constexpr std::array<FileCommand, 16> kFileCommands{{
@@ -31,16 +32,16 @@ constexpr std::array<FileCommand, 16> kFileCommands{{
     {4134, Source::ContinuousValues, ""},
     {4145, Source::DiscreteValues, ""},
     {4147, Source::Extension, ".pld"},
-    {4153, Source::Extension, ".age"},
-    {4152, Source::Extension, ".ach"},
-    {4159, Source::Extension, ".cbw"},
-    {4160, Source::Extension, ".csm"},
-    {4163, Source::Log, ""},
-    {4161, Source::Extension, ".xlog"},
-    {4155, Source::Extension, ".log"},
-    {4150, Source::Extension, ".bal"},
+    {4153, Source::Extension, ".age", true},
+    {4152, Source::Extension, ".ach", true},
+    {4159, Source::Extension, ".cbw", true},
+    {4160, Source::Extension, ".csm", true},
+    {4163, Source::Log, "", true},
+    {4161, Source::Extension, ".xlog", true},
+    {4155, Source::Extension, ".log", true},
+    {4150, Source::Extension, ".bal", true},
     {4154, Source::Extension, ".ebw"},
-    {4151, Source::Extension, ".val"},
+    {4151, Source::Extension, ".val", true},
 }};
 
 const FileCommand* findCommand(int command) {
@@ -64,6 +65,11 @@ bool present(const fs::path& path) {
 
 bool isProjectFileCommand(int command) {
   return findCommand(command) != nullptr;
+}
+
+bool opensInTextViewer(int command) {
+  const FileCommand* c = findCommand(command);
+  return c && c->text;
 }
 
 std::optional<fs::path> projectFileOf(int command, const Project& project,

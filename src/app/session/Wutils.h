@@ -1,7 +1,7 @@
 #pragma once
-// The files of a project that the File menu opens with the desktop's program for their kind:
-// the input files the project names, the result files of the project's name, the program's
-// own log; and the help file.
+// The files of a project that the File menu opens: the input files the project names, the result
+// files of the project's name, the program's own log; and the help file. Text result files and
+// logs open in the program's own viewer, the others with the desktop's program for their kind.
 
 #include <filesystem>
 #include <optional>
@@ -22,6 +22,10 @@ bool isProjectFileCommand(int command);
 std::optional<std::filesystem::path> projectFileOf(int command, const Project& project,
                                                    const ProgramFiles& files,
                                                    const std::filesystem::path& startDirectory);
+
+// True for the commands whose file is text the program shows in its own viewer: the engine's and
+// the control network's logs, the program's log and the text result files.
+bool opensInTextViewer(int command);
 
 // Why a file could not be handed to its program, with the message the user is shown.
 enum class OpenFailure { NotFound, PathNotFound, AccessDenied, NoAssociation };

@@ -152,6 +152,20 @@ DeriveResult deriveDuctElement(ErrorReporter& reporter, DuctElement& element) {
       element.typeData.model);
 }
 
+DeriveResult deriveDuctElementFromDimensions(ErrorReporter& reporter, DuctElement& element) {
+  DuctShape& shape = element.typeData.shape;
+  if (!validDuctShape(shape)) {
+    reporter.showMessage(2, {kOvalMinorAboveMajor});
+    return {false, std::string(kOvalMinorAboveMajor)};
+  }
+  DuctShape derived = shape;
+  // Dimensions of zero size give no geometry: the stored one stays.
+  if (updateDuctShape(derived) && std::isfinite(derived.D) && std::isfinite(derived.P) &&
+      std::isfinite(derived.A))
+    shape = derived;
+  return deriveDuctElement(reporter, element);
+}
+
 std::optional<DuctSegmentValues> ductSegmentValues(ErrorReporter& reporter,
                                                    const DuctSegment& segment,
                                                    const DuctElement* element) {

@@ -60,6 +60,10 @@ void setLeakageClass(DuctShape& shape, double leakageClass);
 // The coefficients a duct element derives on OK (the Darcy-Colebrook element its copies of the
 // shape's D and A and its relative roughness). Constant flows and splines derive nothing.
 DeriveResult deriveDuctElement(ErrorReporter& reporter, DuctElement& element);
+// The same after the geometry that the sheet derives on each edit of a dimension, for an element
+// whose dimensions were set elsewhere (a file, the command line): a rectangle's or an oval's D,
+// P and A from its sides. An oval whose minor dimension exceeds its major one is refused.
+DeriveResult deriveDuctElementFromDimensions(ErrorReporter& reporter, DuctElement& element);
 
 // What a segment takes from its element, in SI, and the units to show it in.
 struct DuctSegmentValues {

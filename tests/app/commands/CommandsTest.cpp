@@ -32,7 +32,11 @@ struct RecordingWindow : WindowPort {
   int problemsHidden = 0;
   std::optional<int> levelChoice;
   std::vector<std::string> documents;
+  std::vector<std::string> textFiles;
   bool documentsOpen = true;
+  bool textFilesShown = true;
+  std::vector<std::string> helpPages;
+  bool helpShows = true;
   void repaint() override { ++repaints; }
   void projectReplaced() override { ++replaced; }
   void titleChanged() override { ++titles; }
@@ -43,8 +47,16 @@ struct RecordingWindow : WindowPort {
     documents.push_back(path);
     return documentsOpen;
   }
+  bool showTextFile(const std::string& path) override {
+    textFiles.push_back(path);
+    return textFilesShown;
+  }
   std::optional<int> chooseLevel(const std::vector<std::string>&, int) override {
     return levelChoice;
+  }
+  bool showHelpPage(const std::string& page) override {
+    helpPages.push_back(page);
+    return helpShows;
   }
 };
 
@@ -740,28 +752,39 @@ TEST_F(CommandsFixture, WindModeKeepsTheRecordInTheStatusBarWhileTheCursorMoves)
   EXPECT_EQ(lastStatus(), cformat("Col %d, Row %d", cursor().column, cursor().row));
 }
 
-TEST_F(CommandsFixture, ProjectFilesOpenWithTheDesktopsProgramWhenTheyExist) {
+TEST_F(CommandsFixture, ProjectFilesOpenInTheViewerOrWithTheDesktopsProgramWhenTheyExist) {
   ASSERT_TRUE(life.saveProjectTo(file("house.prj")));
   life.project().settings.files.weather = "house.wth";
   session.files.logFile = dir / "MULZONW3.log";
-  for (const char* name : {"house.wth", "house.age", "house.ACH", "MULZONW3.log"})
+  for (const char* name :
+       {"house.wth", "house.age", "house.ACH", "MULZONW3.log", "house.xlog", "house.ebw"})
     test::writeFile(dir / name, "x");
   const struct {
     int command;
     const char* opens;  // nullptr: disabled
+    bool text;          // in the program's own viewer
   } cases[] = {
-      {4148, "house.wth"},    {4146, nullptr}, {4153, "house.age"}, {4152, "house.ACH"},
-      {4163, "MULZONW3.log"}, {4160, nullptr}, {4147, nullptr},
+      {4148, "house.wth", false}, {4146, nullptr, false},       {4153, "house.age", true},
+      {4152, "house.ACH", true},  {4163, "MULZONW3.log", true}, {4160, nullptr, false},
+      {4147, nullptr, false},     {4161, "house.xlog", true},   {4154, "house.ebw", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(enabled(c.command), c.opens != nullptr) << c.command;
     if (!c.opens) continue;
     window.documents.clear();
+    window.textFiles.clear();
     run({c.command});
-    EXPECT_EQ(window.documents, (std::vector<std::string>{file(c.opens)})) << c.command;
+    const std::vector<std::string> opened{file(c.opens)};
+    EXPECT_EQ(c.text ? window.textFiles : window.documents, opened) << c.command;
+    EXPECT_TRUE((c.text ? window.documents : window.textFiles).empty()) << c.command;
   }
   EXPECT_EQ(session.reporter.errorCount(), 0);
-  // A file without a program for its kind is an error with the file's name.
+  // A text the viewer cannot show goes to the desktop's program; a file without a program for
+  // its kind is an error with the file's name.
+  window.textFilesShown = false;
+  window.documents.clear();
+  run({4153});
+  EXPECT_EQ(window.documents, (std::vector<std::string>{file("house.age")}));
   window.documentsOpen = false;
   run({4153});
   EXPECT_EQ(session.reporter.errorCount(), 1);
@@ -780,17 +803,55 @@ TEST(OpenableFiles, AMissingFileOrFolderIsNamedAsSuch) {
   EXPECT_EQ(openFailureText(OpenFailure::PathNotFound), "The specified path was not found.");
 }
 
-TEST_F(CommandsFixture, HelpContentsOpensTheHelpFileOrSaysItCannot) {
+// Help Contents and a dialog's help open the manual's page of the topic; a page the manual
+// lacks opens the contents; without the manual, or a window that cannot show it, the notice.
+TEST_F(CommandsFixture, HelpOpensTheManualsPageOrSaysItCannot) {
+  const std::filesystem::path manual = dir / "manual";
+  std::filesystem::create_directories(manual);
+  for (const char* page : {"index.md", "zone-properties.md"})
+    test::writeFile(manual / page, "# page\n");
+  commands->setManualFolder(manual);
+  const struct {
+    const char* context;  // nullptr: Help Contents
+    const char* page;
+  } cases[] = {
+      {nullptr, "index.md"},
+      {"zone_properties", "zone-properties.md"},
+      {"no_such_dialog", "index.md"},
+      {"afe_plr_orfc", "index.md"},  // its page is not in this manual
+  };
+  for (const auto& c : cases) {
+    window.helpPages.clear();
+    if (c.context)
+      commands->showHelp(c.context);
+    else
+      run({cmd::kHelpContents});
+    EXPECT_EQ(window.helpPages, std::vector<std::string>{(manual / c.page).string()})
+        << (c.context ? c.context : "contents");
+  }
+  EXPECT_TRUE(ui.eventsOf(UiEvent::Kind::Message).empty());
+
+  auto unableToActivate = [&] {
+    const auto notes = ui.eventsOf(UiEvent::Kind::Message);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].caption, "WARNING");
+    EXPECT_NE(notes[0].text.find("Unable to activate help"), std::string::npos);
+    ui.clear();
+  };
+  window.helpShows = false;
   run({cmd::kHelpContents});
-  auto notes = ui.eventsOf(UiEvent::Kind::Message);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].caption, "WARNING");
-  EXPECT_NE(notes[0].text.find("Unable to activate help"), std::string::npos);
-  session.files.helpFile = dir / kHelpFileName;
-  test::writeFile(session.files.helpFile, "help");
+  unableToActivate();
+  window.helpShows = true;
+  window.helpPages.clear();
+  commands->setManualFolder(std::nullopt);
+  commands->showHelp("zone_properties");
+  unableToActivate();
+  EXPECT_TRUE(window.helpPages.empty());
+  std::filesystem::remove_all(manual);
+  commands->setManualFolder(manual);
   run({cmd::kHelpContents});
-  EXPECT_EQ(window.documents, (std::vector<std::string>{session.files.helpFile.string()}));
-  EXPECT_EQ(ui.eventsOf(UiEvent::Kind::Message).size(), 1u);
+  unableToActivate();
+  EXPECT_TRUE(window.documents.empty());
   EXPECT_EQ(session.reporter.errorCount(), 0);
 }
 
