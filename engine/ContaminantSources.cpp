@@ -8,6 +8,7 @@
 #include "elements/models/sources/Emission.h"
 #include "elements/models/sources/Generation.h"
 #include "elements/models/sources/Sorption.h"
+#include "engine/Occupants.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
 
@@ -92,7 +93,22 @@ std::optional<PlacedSources> PlacedSources::prepare(EngineLog& log, const Projec
       place(*element);
     }
   }
+  for (int n = 1; n <= project.exposures.count(); ++n) {
+    const Exposure* e = project.exposures.at(n);
+    if (!e || e->generate == 0) continue;
+    for (const Generation& g : e->generations) {
+      const int a = contaminantIndex(project, g.species);
+      if (a < 0) {
+        log.error(
+            concat({"occupant ", std::to_string(n), " generates a species that is not simulated"}));
+        ok = false;
+        continue;
+      }
+      out.generating_.push_back({e, n, a, double(e->multiplier) * g.rate, g.schedule});
+    }
+  }
   if (!ok) return std::nullopt;
+  out.zoneNode_ = std::move(zoneNode);
   out.active_.resize(out.placed_.size());
   return out;
 }
@@ -101,6 +117,7 @@ bool PlacedSources::evaluate(EngineLog& log, const Project& project, const Netwo
                              const Moment& moment, double te, double dt, bool steady,
                              std::span<const double> C) {
   bool ok = true;
+  active_.resize(placed_.size());
   for (std::size_t k = 0; k < placed_.size(); ++k) {
     Placed& p = placed_[k];
     const std::optional<double> s = scheduleValue(log, project, p.schedule, moment, p.label, true);
@@ -185,6 +202,26 @@ bool PlacedSources::evaluate(EngineLog& log, const Project& project, const Netwo
       continue;
     }
     active_[k] = {p.node, p.species, t};
+  }
+  return evaluateOccupants(log, project, moment) && ok;
+}
+
+bool PlacedSources::evaluateOccupants(EngineLog& log, const Project& project,
+                                      const Moment& moment) {
+  bool ok = true;
+  for (const Generating& g : generating_) {
+    const OccupantPlace place = placeAt(project, occupancyOf(project, *g.occupant, moment.dayType),
+                                        std::int32_t(moment.time));
+    if (place.kind != OccupantPlace::Kind::Zone || place.zone <= 0 ||
+        std::size_t(place.zone) >= zoneNode_.size() || zoneNode_[std::size_t(place.zone)] < 0)
+      continue;
+    const std::optional<double> s = scheduleValue(
+        log, project, g.schedule, moment, concat({"occupant ", std::to_string(g.number)}), true);
+    if (!s) {
+      ok = false;
+      continue;
+    }
+    active_.push_back({zoneNode_[std::size_t(place.zone)], g.species, {g.rate * *s, 0.0}});
   }
   return ok;
 }

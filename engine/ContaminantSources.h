@@ -18,10 +18,12 @@
 namespace mz {
 
 class Project;
+struct Exposure;
 
 class PlacedSources {
  public:
-  // One source's terms in a step, on the balance of (node, species).
+  // One source's terms in a step, on the balance of (node, species): the placed sources in
+  // order, then the occupants' generation.
   struct Active {
     int node = -1, species = -1;
     SourceTerms terms;
@@ -34,7 +36,9 @@ class PlacedSources {
 
   // The terms of every source at the moment (te seconds after the start; a steady balance has
   // te 0 and no bursts), with the cut-off branch of the concentrations `C` (node-major, one
-  // entry per species). False after an error naming a schedule.
+  // entry per species), and of every occupant's generation in the zone its occupancy schedule
+  // of the day's type names then (none outdoors or outside the building). False after an error
+  // naming a schedule.
   bool evaluate(EngineLog& log, const Project& project, const Network& network,
                 const Moment& moment, double te, double dt, bool steady, std::span<const double> C);
   const std::vector<Active>& active() const { return active_; }
@@ -46,6 +50,7 @@ class PlacedSources {
   void settle(double dt, std::span<const double> exposure);
 
  private:
+  bool evaluateOccupants(EngineLog& log, const Project& project, const Moment& moment);
   struct Placed {
     int node = -1, species = -1;
     std::int16_t type = 0;
@@ -59,6 +64,15 @@ class PlacedSources {
     bool emitting = true;  // cut: the branch of this step
   };
   std::vector<Placed> placed_;
+  // An occupant's generation of one species: multiplier times rate, on the rate's schedule.
+  struct Generating {
+    const Exposure* occupant = nullptr;
+    int number = 0, species = -1;
+    double rate = 0.0;
+    Ref<WeekSchedule> schedule;
+  };
+  std::vector<Generating> generating_;
+  std::vector<int> zoneNode_;  // per zone number: its network node, or -1
   std::vector<Active> active_;
   int species_ = 0;
 };

@@ -47,12 +47,6 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
         missing.push_back("non-trace contaminants (they change the air's density)");
         break;
       }
-    for (int n = 1; n <= project.exposures.count(); ++n)
-      if (const Exposure* e = project.exposures.at(n);
-          e && e->generate != 0 && !e->generations.empty()) {
-        missing.push_back("contaminant generation by occupants");
-        break;
-      }
     if (project.settings.wpc.mf != 0 && rc.sim_mf >= 2)
       missing.push_back("outdoor concentrations from the WPC file");
   }

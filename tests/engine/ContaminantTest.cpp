@@ -491,6 +491,44 @@ TEST(ContaminantTransient, SourceOnASchedule) {
   expectBooksClose(l, "scheduled");
 }
 
+// Two occupants' worth (multiplier 2) generate 1e-6 kg/s each in the zone their occupancy
+// schedule names from 01:00 to 02:00, and nothing while it puts them outdoors: each step takes
+// where they are at its end.
+TEST(ContaminantTransient, OccupantsGenerateWhereTheyAre) {
+  Contaminated t;
+  ventilatedZone(t);
+  const Ref<Species> s = t.species("tracer");
+  t.simulate();
+  Project& p = t.b.project();
+  OccupancySchedule visit;
+  visit.name = "visit";
+  visit.points = {{0, Ref<Zone>::ambient()},
+                  {3600, t.b.zoneRef(1)},
+                  {7200, Ref<Zone>::ambient()},
+                  {86400, Ref<Zone>::ambient()}};
+  const auto visitRef =
+      ElementList<OccupancySchedule>::ref(&p.occupancySchedules.addElement(visit));
+  Exposure e;
+  e.generate = 1;
+  e.multiplier = 2.0f;
+  e.occupancy.fill(visitRef);
+  e.generations.push_back({s, {}, 1e-6f, 0});
+  p.addExposure(e);
+  Balance run(p);
+  ASSERT_TRUE(run.balance) << run.said();
+  const double h = 300.0, k = kFan / kMass, G = 2.0 * double(1e-6f);
+  double c = 0.0;
+  for (int n = 1; n <= 36; ++n) {
+    ASSERT_TRUE(run.step(h)) << run.said();
+    const std::int32_t end = n * 300;
+    const double in = end >= 3600 && end < 7200 ? 1.0 : 0.0;
+    c = (c + h * G * in / kMass) / (1.0 + h * k);
+    ASSERT_NEAR(run.C(1), c, kRel * c + 1e-20) << "step " << n;
+  }
+  EXPECT_NEAR(run.balance->ledger()[0].generated, G * 3600.0, 1e-12 * G * 3600.0);
+  expectBooksClose(run.balance->ledger()[0], "occupants");
+}
+
 // The sources that carry a state from step to step close their books with it: the sorbent gives
 // up what the air takes, deposits return what resuspends, a burst adds its mass once.
 TEST(ContaminantTransient, StatefulSourcesKeepTheirMass) {
