@@ -128,18 +128,10 @@ ContaminantClock::Step ContaminantClock::advanceTo(EngineLog& log, int k, std::i
                                                    const RunHooks& hooks) {
   if (k_ < 0 && !stepTo(log, 0, layout_.header().time0)) return Step::Failed;
   const int lastDay = layout_.dayCount() - 1;
-  // As the transient airflow steps: 24:00:00 of one day and 00:00:00 of the next are one
-  // instant, and an output time between two calculation steps is a step's end of its own.
+  // The calculation steps of the transient airflow.
   while (k_ < k || (k_ == k && time_ < time)) {
     if (hooks.stopRequested && hooks.stopRequested()) return Step::Stopped;
-    int nk = k_;
-    std::int32_t nt = time_;
-    if (time_ >= kSecondsPerDay) {
-      ++nk;
-      nt = 0;
-    } else {
-      nt = std::min(time_ + step_, nk == k ? time : kSecondsPerDay);
-    }
+    const auto [nk, nt] = nextStepEnd(k_, time_, k, time, step_);
     if (nk > lastDay) break;
     if (!stepTo(log, nk, nt)) return Step::Failed;
     const bool last = nk == lastDay && nt >= layout_.header().time1;

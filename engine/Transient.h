@@ -31,6 +31,16 @@ struct RecordSpan {
 };
 std::optional<RecordSpan> recordSpan(const TimeSeries& records, int day, std::int32_t time);
 
+// The end of the calculation step after day k of the period (from 0) at `time`, on the way to
+// day `toK` at `toTime`. 24:00:00 of one day and 00:00:00 of the next are one instant, each day
+// holding both (the step between them has no length); an output time between two calculation
+// steps (a step that does not divide the output step) ends a step of its own.
+struct StepEnd {
+  int k = 0;
+  std::int32_t time = 0;
+};
+StepEnd nextStepEnd(int k, std::int32_t time, int toK, std::int32_t toTime, std::int32_t step);
+
 // The outdoor conditions and day types of a run: the weather file's records, changing linearly
 // in time between two records (the wind direction along the shorter arc), with each day's type
 // from the first integer of its day line; or, without a file, the steady weather, its day type
