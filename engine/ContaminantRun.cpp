@@ -164,6 +164,8 @@ std::optional<CyclicDay> CyclicDay::run(EngineLog& log, RunContaminants& contami
   if (!contaminants.ambientAt(log, day, 0)) return std::nullopt;
   std::map<std::int32_t, std::vector<double>> previous, current;
   std::map<std::int32_t, std::vector<double>> outdoor;
+  outdoor[0].assign(contaminants.balance().ambient().begin(),
+                    contaminants.balance().ambient().end());
   bool converged = false;
   int days = 0;
   double worst = 0.0;
@@ -185,7 +187,6 @@ std::optional<CyclicDay> CyclicDay::run(EngineLog& log, RunContaminants& contami
       outdoor[next].assign(ambient.begin(), ambient.end());
       t = next;
     }
-    if (days == 1) outdoor[0] = outdoor[std::min(step, kSecondsPerDay)];
     if (!previous.empty()) {
       worst = 0.0;
       converged = true;
