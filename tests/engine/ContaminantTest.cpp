@@ -15,12 +15,14 @@
 
 #include "EngineFixture.h"
 #include "engine/Contaminants.h"
+#include "engine/Transient.h"
 #include "support/TestSupport.h"
 
 namespace mz {
 namespace {
 
 using test::Building;
+using test::densityAt;
 
 constexpr double kRel = 1e-6;
 constexpr double kFan = 0.12041;     // kg/s
@@ -527,6 +529,66 @@ TEST(ContaminantTransient, OccupantsGenerateWhereTheyAre) {
   }
   EXPECT_NEAR(run.balance->ledger()[0].generated, G * 3600.0, 1e-12 * G * 3600.0);
   expectBooksClose(run.balance->ledger()[0], "occupants");
+}
+
+// "Include dM/dt": a closed zone cooling from 303.15 to 293.15 K over ten hours draws clean
+// outdoor air through its one opening as its air grows denser, diluting the tracer; its mass
+// stays. Step by step m_n (C_n - C_(n-1)) = -(m_n - m_(n-1)) C_n, and C T stays C0 T0 to the
+// step's order.
+TEST(ContaminantTransient, AirMassChangeDilutesAsTheZoneCools) {
+  Contaminated t;
+  const int z = t.b.zone(303.15f);
+  t.zone(z).Vol = 100.0f;
+  DaySchedule ramp;
+  ramp.name = "ramp";
+  ramp.shap = 1;
+  ramp.times = {0, 36000, 86400};
+  ramp.values = {303.15f, 293.15f, 293.15f};
+  const auto rampRef = ElementList<DaySchedule>::ref(&t.b.project().daySchedules.addElement(ramp));
+  WeekSchedule week;
+  week.name = "cooling";
+  week.days.fill(rampRef);
+  t.zone(z).schedule =
+      ElementList<WeekSchedule>::ref(&t.b.project().weekSchedules.addElement(week));
+  t.b.path(z, -1, t.b.orifice("O1", 0.01f), 0.0f);
+  t.species("tracer");
+  t.simulate();
+  t.zone(z).CC0 = {1e-3f};
+  RunControl& rc = t.b.runControl();
+  rc.outputFlags[kMassChangeFlag] = 1;
+  rc.sim_af = 1;
+  rc.sim_mf = 2;
+  rc.date_0 = rc.date_1 = 1;
+  rc.time_0 = 0;
+  rc.time_1 = 86400;
+  rc.t_step = 600;
+  rc.t_list = rc.t_scrn = 3600;
+  test::Diagnostics d;
+  EngineLog log;
+  const std::optional<RunWeather> weather = RunWeather::of(log, d.reporter, t.b.project(), "t.prj");
+  const std::optional<SimLayout> layout = SimLayout::of(simHeaderOf(t.b.project()));
+  ASSERT_TRUE(weather && layout);
+  std::optional<Network> net =
+      buildNetwork(log, d.reporter, t.b.project(), *weather->at(log, 1, 0));
+  ASSERT_TRUE(net);
+  TransientAirflow airflow(log, t.b.project(), *net, *weather, *layout, rc);
+  std::optional<ContaminantBalance> balance =
+      ContaminantBalance::prepare(log, t.b.project(), *net, TransportNumerics::of(log, rc.trace));
+  ASSERT_TRUE(balance);
+  double c = 1e-3, last = densityAt(303.15f) * 100.0;
+  airflow.onStep([&](std::int64_t length, std::int64_t elapsed) {
+    if (length > 0) {
+      const double m = net->nodes[0].rho * net->nodes[0].volume;
+      c = m * c / (2.0 * m - last);
+      last = m;
+    }
+    return balance->step(log, *net, airflow.linkFlows(), airflow.moment(), double(length),
+                         double(elapsed));
+  });
+  ASSERT_EQ(airflow.advanceTo(0, 36000, {}), TransientAirflow::Step::Solved);
+  EXPECT_NEAR(balance->concentration(0, 0), c, kRel * c);
+  EXPECT_NEAR(balance->concentration(0, 0), 1e-3 * double(293.15f) / double(303.15f), 1e-3 * 1e-3);
+  expectBooksClose(balance->ledger()[0], "cooling");
 }
 
 // The sources that carry a state from step to step close their books with it: the sorbent gives
