@@ -4,7 +4,9 @@
 // solve from the linear start (the pattern analysed once per network, as a run does it) with
 // either nonlinear method. Then a year of hourly transient airflow on the 10 x 10 grid: a
 // weather file of 8760 hours whose temperature, pressure and wind change every hour, the fan on
-// office hours on weekdays; stepped alone, and with its results file written.
+// office hours on weekdays; stepped alone, and with its results file written. Last, a day of
+// contaminants at 5-minute steps on the grid: with the transient airflow (each species released
+// by a source in its own zone), and over a steady airflow (the contaminant steps alone).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "engine/AirflowSolver.h"
+#include "engine/Contaminants.h"
 #include "engine/Network.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
@@ -235,6 +238,120 @@ void BM_TransientYear(benchmark::State& state) {
   state.counters["max iterations"] = iterations;
 }
 
+// The grid with `species` trace contaminants, variable in every zone of 27 m3, each released at
+// 1e-6 kg/s in a zone of its own, over one day from midnight at 5-minute steps.
+std::unique_ptr<Project> contaminatedGrid(int n, int species) {
+  auto project = gridBuilding(n);
+  for (int a = 0; a < species; ++a) {
+    Species s;
+    s.name = "s" + std::to_string(a);
+    s.s = 1;
+    s.molwt = 30.0f;
+    const auto ref = ElementList<Species>::ref(&project->species.addElement(s));
+    SourceElement e;
+    e.name = s.name;
+    e.species = ref;
+    e.type = SourceType::Ccf;
+    e.typeData = TwoValueSource{1e-6f, 0.0f};
+    SourceSink css;
+    css.element = ElementList<SourceElement>::ref(&project->sourceElements.addElement(e));
+    css.zone = project->zones.ref(1 + (a * 7919) % (n * n));
+    css.mult = 1.0f;
+    project->addCss(css);
+  }
+  ScriptedUi ui;
+  ErrorReporter reporter(ui);
+  project->setContaminants(reporter);
+  for (int z = 1; z <= project->zones.count(); ++z) {
+    project->zones.at(z)->Vol = 27.0f;
+    project->zones.at(z)->flags |= ZoneFlag::VariableContaminants;
+  }
+  RunControl& rc = project->settings.runControl;
+  rc.date_0 = rc.date_1 = 1;
+  rc.time_0 = 0;
+  rc.time_1 = 86400;
+  rc.t_step = 300;
+  rc.t_list = rc.t_scrn = 3600;
+  return project;
+}
+
+// Transient airflow for a day, with `species` contaminants following it (0: the airflow alone).
+void BM_TransientDayWithContaminants(benchmark::State& state) {
+  const int n = int(state.range(0)), species = int(state.range(1));
+  const auto project = contaminatedGrid(n, species);
+  RunControl& rc = project->settings.runControl;
+  rc.sim_af = 1;
+  rc.sim_mf = species > 0 ? 2 : 0;
+  ScriptedUi ui;
+  ErrorReporter reporter(ui);
+  EngineLog log;
+  const std::optional<RunWeather> weather = RunWeather::of(log, reporter, *project, "grid.prj");
+  const std::optional<SimLayout> layout = SimLayout::of(simHeaderOf(*project));
+  if (!weather || !layout) {
+    state.SkipWithError("no weather or no layout");
+    return;
+  }
+  for (auto _ : state) {
+    std::optional<Network> network = buildNetwork(log, reporter, *project, *weather->at(log, 1, 0));
+    if (!network) {
+      state.SkipWithError("the grid has no network");
+      return;
+    }
+    TransientAirflow airflow(log, *project, *network, *weather, *layout, rc);
+    std::optional<ContaminantBalance> balance;
+    if (species > 0) {
+      balance = ContaminantBalance::prepare(log, *project, *network,
+                                            TransportNumerics::of(log, rc.trace));
+      airflow.onStep([&](std::int64_t length, std::int64_t elapsed) {
+        return balance->step(log, *network, airflow.linkFlows(), airflow.moment(), double(length),
+                             double(elapsed));
+      });
+    }
+    if (airflow.advanceTo(0, 86400, {}) != TransientAirflow::Step::Solved) {
+      state.SkipWithError("a step did not solve");
+      return;
+    }
+    benchmark::DoNotOptimize(balance ? balance->concentration(0, 0) : 0.0);
+  }
+  state.counters["zones x species"] = double(n * n * std::max(1, species));
+}
+
+// A day of contaminant steps over a steady airflow solved once beforehand.
+void BM_ContaminantDayOverSteadyAirflow(benchmark::State& state) {
+  const int n = int(state.range(0)), species = int(state.range(1));
+  const auto project = contaminatedGrid(n, species);
+  const RunControl& rc = project->settings.runControl;
+  ScriptedUi ui;
+  ErrorReporter reporter(ui);
+  EngineLog log;
+  std::optional<Network> network = buildNetwork(log, reporter, *project);
+  if (!network) {
+    state.SkipWithError("the grid has no network");
+    return;
+  }
+  AirflowSolver solver(*network);
+  AirflowSolution solution;
+  if (!solver.solve(log, AirflowSettings::of(rc), solution)) {
+    state.SkipWithError("the airflow did not solve");
+    return;
+  }
+  const std::vector<PathFlow> links = solver.linkFlows();
+  Moment moment = Moment::steadyOf(rc);
+  for (auto _ : state) {
+    std::optional<ContaminantBalance> balance =
+        ContaminantBalance::prepare(log, *project, *network, TransportNumerics::of(log, rc.trace));
+    for (int step = 1; step <= 288; ++step) {
+      moment.time = step * 300;
+      if (!balance->step(log, *network, links, moment, 300.0, step * 300.0)) {
+        state.SkipWithError("a contaminant step failed");
+        return;
+      }
+    }
+    benchmark::DoNotOptimize(balance->concentration(0, 0));
+  }
+  state.counters["zones x species"] = double(n * n * species);
+}
+
 }  // namespace
 
 BENCHMARK(BM_GridNetworkBuild)->Arg(10)->Arg(32)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -247,3 +364,14 @@ BENCHMARK(BM_GridSteadySolve)
     ->Unit(benchmark::kMillisecond);
 // Argument: 1 writes the results file.
 BENCHMARK(BM_TransientYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: grid side, species (0: the airflow alone).
+BENCHMARK(BM_TransientDayWithContaminants)
+    ->Args({32, 0})
+    ->Args({32, 3})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContaminantDayOverSteadyAirflow)
+    ->Args({32, 1})
+    ->Args({32, 3})
+    ->Args({71, 1})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond);

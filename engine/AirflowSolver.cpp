@@ -546,19 +546,30 @@ struct AirflowSolver::Impl {
     return true;
   }
 
-  std::vector<PathFlow> pathFlows() const {
+  std::vector<PathFlow> linkFlows() const {
     Eigen::VectorXd x(net.unknownCount);
     for (const Node& node : net.nodes)
       if (node.unknown >= 0) x(node.unknown) = node.P;
-    std::vector<PathFlow> flows(net.records.size());
+    std::vector<PathFlow> flows;
+    flows.reserve(net.links.size());
     for (const Link& link : net.links) {
       const double dP = linkDifference(link, x);
       const Evaluated e = evaluate(link, dP, false);
+      flows.push_back({dP, e.flow0, e.flow1});
+    }
+    return flows;
+  }
+
+  std::vector<PathFlow> pathFlows() const {
+    const std::vector<PathFlow> each = linkFlows();
+    std::vector<PathFlow> flows(net.records.size());
+    for (std::size_t k = 0; k < net.links.size(); ++k) {
+      const Link& link = net.links[k];
       const std::size_t owner = std::size_t(link.record);
       if (owner >= flows.size()) continue;
-      if (link.resultOf < 0) flows[owner].dP = dP;
-      flows[owner].flow0 += e.flow0;
-      flows[owner].flow1 += e.flow1;
+      if (link.resultOf < 0) flows[owner].dP = each[k].dP;
+      flows[owner].flow0 += each[k].flow0;
+      flows[owner].flow1 += each[k].flow1;
     }
     for (const Network::SuperParent& super : net.superParents) {
       PathFlow& parent = flows[std::size_t(super.parent)];
@@ -580,6 +591,10 @@ bool AirflowSolver::solve(EngineLog& log, const AirflowSettings& settings,
 
 std::vector<PathFlow> AirflowSolver::pathFlows() const {
   return impl_->pathFlows();
+}
+
+std::vector<PathFlow> AirflowSolver::linkFlows() const {
+  return impl_->linkFlows();
 }
 
 bool solveWithDensities(EngineLog& log, AirflowSolver& solver, Network& network,

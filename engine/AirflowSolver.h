@@ -64,6 +64,9 @@ class AirflowSolver {
 
   // The path records at the network's current pressures.
   std::vector<PathFlow> pathFlows() const;
+  // Each link's pressure difference and flow parts at the network's current pressures, in the
+  // network's link order: what carries the contaminants.
+  std::vector<PathFlow> linkFlows() const;
 
  private:
   struct Impl;

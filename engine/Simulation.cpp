@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/AirflowSolver.h"
+#include "engine/ContaminantRun.h"
 #include "engine/DrawingAgreement.h"
 #include "engine/FiniteResults.h"
 #include "engine/Network.h"
@@ -33,8 +34,22 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
     missing.push_back(concat({"the airflow method sim_af ", std::to_string(rc.sim_af)}));
   else if (rc.sim_af > 1)
     missing.push_back(kAirflow[rc.sim_af]);
-  if (rc.sim_mf != 0)
-    missing.push_back(concat({"contaminant simulation (sim_mf ", std::to_string(rc.sim_mf), ")"}));
+  // The contaminant method applies only with steady or transient airflow and contaminants.
+  if (rc.sim_mf < 0 || rc.sim_mf > 3) {
+    missing.push_back(concat({"the contaminant method sim_mf ", std::to_string(rc.sim_mf)}));
+  } else if (rc.sim_mf != 0 && rc.sim_af >= 0 && rc.sim_af <= 1 && project.nctm() > 0) {
+    if (rc.sim_af == 1 && rc.sim_mf == 1)
+      missing.push_back("steady contaminants with transient airflow (sim_af 1, sim_mf 1)");
+    if (rc.sim_af == 1 && rc.sim_mf == 3)
+      missing.push_back("cyclic contaminants with transient airflow (sim_af 1, sim_mf 3)");
+    for (Ref<Species> ref : project.contaminants)
+      if (const Species* s = project.species.find(ref); s && s->t != 0) {
+        missing.push_back("non-trace contaminants (they change the air's density)");
+        break;
+      }
+    if (project.settings.wpc.mf != 0 && rc.sim_mf >= 2)
+      missing.push_back("outdoor concentrations from the WPC file");
+  }
   if (rc.sim_sts != 0) missing.push_back("the short time step method");
   if (rc.sim_vjt != 0 && project.junctions.count() > 0)
     missing.push_back("variable junction temperatures (sim_vjt 1)");
@@ -137,7 +152,8 @@ std::string steadyTime(const RunControl& rc) {
 
 RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& project,
                         const std::filesystem::path& file, const SimLayout& layout,
-                        const std::filesystem::path& target, const RunHooks& hooks) {
+                        const std::filesystem::path& target, const RunHooks& hooks,
+                        ContaminantMethod method) {
   const RunControl& rc = project.settings.runControl;
   if (rc.tsdens != 0 && rc.outputFlags[kPressureDensityFlag] == 0 &&
       rc.outputFlags[kIsothermalFlag] == 0)
@@ -164,6 +180,16 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                      " openings from the WPC file ", name}));
   }
   TransientAirflow airflow(log, project, *network, *weather, layout, rc, wind ? &*wind : nullptr);
+  std::optional<RunContaminants> contaminants;
+  if (method == ContaminantMethod::Transient) {
+    contaminants = RunContaminants::of(log, reporter, project, *network, file, true);
+    if (!contaminants) return RunOutcome::Failed;
+    // Each contaminant step covers the airflow step that ends at its moment.
+    airflow.onStep([&](std::int64_t length, std::int64_t elapsed) {
+      return contaminants->step(log, *network, airflow.linkFlows(), airflow.moment(), airflow.day(),
+                                std::int32_t(airflow.moment().time), length, elapsed);
+    });
+  }
   RunOutcome ended = RunOutcome::Finished;
   SystemDisk disk;
   const auto recorder = startRecorder(log, reporter, disk, file, project, *network, layout);
@@ -183,6 +209,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                          break;
                      }
                      SimBlock b = blockOf(project, *network, airflow.moment(), airflow.solution());
+                     if (contaminants) contaminants->fill(b, *network);
                      b.day = std::int16_t(day);
                      b.time = time;
                      if (!recorder->record(b)) {
@@ -245,7 +272,9 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   std::filesystem::path target = file;
   target.replace_extension(".sim");
   SystemDisk disk;
-  if (rc.sim_af == 1) return runTransient(log, reporter, *project, file, *layout, target, hooks);
+  const ContaminantMethod method = contaminantMethodOf(log, *project);
+  if (rc.sim_af == 1)
+    return runTransient(log, reporter, *project, file, *layout, target, hooks, method);
 
   if (project->settings.wpc.wp != 0)
     log.note(
@@ -263,18 +292,67 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
                    " iterations, largest imbalance ", formatG(solution.maxResidual), " kg/s"}));
   if (stopped()) return RunOutcome::Stopped;
 
-  const SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
+  SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
+  std::optional<RunContaminants> contaminants;
+  if (method != ContaminantMethod::None) {
+    contaminants = RunContaminants::of(log, reporter, *project, *network, file,
+                                       method != ContaminantMethod::Steady);
+    if (!contaminants) return RunOutcome::Failed;
+  }
+  std::vector<PathFlow> links = solver.linkFlows();
+  if (method == ContaminantMethod::Steady) {
+    if (!contaminants->steady(log, *network, links, Moment::steadyOf(rc)))
+      return RunOutcome::Failed;
+    contaminants->fill(block, *network);
+  }
+  std::optional<CyclicDay> cyclic;
+  if (method == ContaminantMethod::Cyclic) {
+    bool halted = false;
+    cyclic = CyclicDay::run(log, *contaminants, *project, *network, links, hooks, halted);
+    if (halted) return RunOutcome::Stopped;
+    if (!cyclic) return RunOutcome::Failed;
+  }
+  std::optional<RunWeather> weather;
+  std::optional<ContaminantClock> clock;
+  if (method == ContaminantMethod::Transient) {
+    // The airflow holds; the schedules of the sources follow the day types and times.
+    weather = RunWeather::of(log, reporter, *project, file);
+    if (!weather) return RunOutcome::Failed;
+    clock.emplace(*contaminants, *project, *network, std::move(links), *weather, *layout);
+  }
   const auto recorder = startRecorder(log, reporter, disk, file, *project, *network, *layout);
   if (!recorder) return RunOutcome::Failed;
+  RunOutcome ended = RunOutcome::Finished;
+  const SimHeader& h = layout->header();
   const bool written =
       writeChecked(log, *network, reporter, disk, target, *layout, tablesOf(*network),
                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
                      SimBlock b = block;
+                     if (clock) {
+                       const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
+                       switch (clock->advanceTo(log, k, time, hooks)) {
+                         case ContaminantClock::Step::Stopped:
+                           ended = RunOutcome::Stopped;
+                           return std::nullopt;
+                         case ContaminantClock::Step::Failed:
+                           ended = RunOutcome::Failed;
+                           return std::nullopt;
+                         case ContaminantClock::Step::Solved:
+                           break;
+                       }
+                       b.dayType = std::int16_t(clock->moment().dayType);
+                       contaminants->fill(b, *network);
+                     }
+                     if (cyclic) cyclic->fill(b, time);
                      b.day = std::int16_t(day);
                      b.time = time;
-                     if (!recorder->record(b)) return std::nullopt;
+                     if (!recorder->record(b)) {
+                       ended = RunOutcome::Failed;
+                       return std::nullopt;
+                     }
                      return b;
                    });
+  if (ended != RunOutcome::Finished) return ended;
   if (!written) {
     log.error(concat({"the results file ", target.string(), " could not be written"}));
     return RunOutcome::Failed;

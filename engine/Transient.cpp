@@ -37,6 +37,11 @@ std::int64_t secondsBetween(int day0, std::int32_t time0, int day1, std::int32_t
 
 }  // namespace
 
+StepEnd nextStepEnd(int k, std::int32_t time, int toK, std::int32_t toTime, std::int32_t step) {
+  if (time >= kDay) return {k + 1, 0};
+  return {k, std::min(time + step, k == toK ? toTime : kDay)};
+}
+
 std::optional<RecordSpan> recordSpan(const TimeSeries& records, int day, std::int32_t time) {
   const std::optional<std::size_t> i = records.find(day, time);
   if (!i) return std::nullopt;
@@ -233,12 +238,13 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
     for (std::size_t i = 0; i < network_.nodes.size(); ++i)
       masses_[i] = network_.nodes[i].rho * network_.nodes[i].volume;
   }
+  const std::int64_t length = k_ < 0 ? 0 : elapsed(k, time) - elapsed(k_, time_);
   moment_ = *m;
   k_ = k;
   time_ = time;
   ++steps_;
   largestIterations_ = std::max(largestIterations_, solution_.iterations);
-  return true;
+  return !hook_ || hook_(length, elapsed(k, time));
 }
 
 void TransientAirflow::report(const RunHooks& hooks, bool force) {
@@ -262,16 +268,7 @@ TransientAirflow::Step TransientAirflow::advanceTo(int k, std::int32_t time,
   // and each is solved with its own day's type and schedules.
   while (k_ < k || (k_ == k && time_ < time)) {
     if (hooks.stopRequested && hooks.stopRequested()) return Step::Stopped;
-    int nk = k_;
-    std::int32_t nt = time_;
-    if (time_ >= kDay) {
-      ++nk;
-      nt = 0;
-    } else {
-      // An output time between two calculation steps (a step that does not divide the output
-      // step) is solved at its own moment.
-      nt = std::min(time_ + step_, nk == k ? time : kDay);
-    }
+    const auto [nk, nt] = nextStepEnd(k_, time_, k, time, step_);
     if (nk > lastDay) break;
     if (!solveAt(nk, nt)) return Step::Failed;
     const bool last = nk == lastDay && nt >= layout_.header().time1;

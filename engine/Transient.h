@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ struct RecordSpan {
   double u = 0.0;
 };
 std::optional<RecordSpan> recordSpan(const TimeSeries& records, int day, std::int32_t time);
+
+// The end of the calculation step after day k of the period (from 0) at `time`, on the way to
+// day `toK` at `toTime`. 24:00:00 of one day and 00:00:00 of the next are one instant, each day
+// holding both (the step between them has no length); an output time between two calculation
+// steps (a step that does not divide the output step) ends a step of its own.
+struct StepEnd {
+  int k = 0;
+  std::int32_t time = 0;
+};
+StepEnd nextStepEnd(int k, std::int32_t time, int toK, std::int32_t toTime, std::int32_t step);
 
 // The outdoor conditions and day types of a run: the weather file's records, changing linearly
 // in time between two records (the wind direction along the shorter arc), with each day's type
@@ -72,6 +83,14 @@ class TransientAirflow {
   // status step, at most ten times a second; a stop request ends the stepping.
   Step advanceTo(int k, std::int32_t time, const RunHooks& hooks);
 
+  // Called after every solved step with the step's length and the time since the period's
+  // start (s), the period's start itself with a length of 0; false fails the run (the hook has
+  // said why). The contaminants follow the airflow through it.
+  using StepHook = std::function<bool(std::int64_t length, std::int64_t elapsed)>;
+  void onStep(StepHook hook) { hook_ = std::move(hook); }
+  // Each link's flows at the last solved step.
+  std::vector<PathFlow> linkFlows() const { return solver_.linkFlows(); }
+
   const Moment& moment() const { return moment_; }
   int day() const { return layout_.dayOfYear(k_); }
   const AirflowSolution& solution() const { return solution_; }
@@ -90,6 +109,7 @@ class TransientAirflow {
   const RunWeather& weather_;
   const SimLayout& layout_;
   const WpcWind* wind_ = nullptr;
+  StepHook hook_;
   AirflowSolver solver_;
   AirflowSettings first_, warm_;
   std::int32_t step_ = 300, status_ = 3600;

@@ -1,0 +1,243 @@
+// Contaminants through the engine program: the small office with a tracer released in one room,
+// run by MULZONX3 steady, transient and cyclic, and read back with the results reader. The time
+// records carry the outdoor concentration, the first block the initial concentrations, and every
+// block the concentrations the balance computes at that moment in-process; the tracer held in
+// the building only falls.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/AirflowSolver.h"
+#include "engine/ContaminantRun.h"
+#include "engine/Contaminants.h"
+#include "engine/EngineLog.h"
+#include "engine/Network.h"
+#include "engine/Simulation.h"
+#include "prjfile/PrjFile.h"
+#include "results/Resultsw.h"
+#include "results/SimLayout.h"
+#include "support/TestSupport.h"
+
+namespace mz {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kOutdoor = 4e-6f;
+constexpr float kReleased = 1e-3f;
+
+// The office with one tracer species (outdoors at kOutdoor, kReleased in zone 1), every zone's
+// contaminants variable, and the contaminant method `simMf`, written into `dir`.
+fs::path officeWithTracer(const test::TempDir& dir, std::int16_t simMf, std::int16_t simAf = 0,
+                          const std::string& contaminantFile = kNoFile) {
+  test::Diagnostics d;
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  EXPECT_EQ(readProject(d.reporter, project, info,
+                        fs::path(MULZON_TEST_DATA_DIR) / "prj" / "engine-office.prj"),
+            0);
+  Species tracer;
+  tracer.name = "tracer";
+  tracer.s = 1;
+  tracer.molwt = 44.0f;
+  tracer.CCdef = kOutdoor;
+  project->species.addElement(tracer);
+  EXPECT_TRUE(project->setContaminants(d.reporter));
+  for (int n = 1; n <= project->zones.count(); ++n)
+    project->zones.at(n)->flags |= ZoneFlag::VariableContaminants;
+  project->zones.at(1)->CC0 = {kReleased};
+  RunControl& rc = project->settings.runControl;
+  rc.sim_mf = simMf;
+  rc.sim_af = simAf;
+  rc.zcsave = 1;
+  project->settings.files.contaminant = contaminantFile;
+  rc.afrcnvg = 1e-10f;
+  rc.afacnvg = 1e-12f;
+  const fs::path file = dir / "office.prj";
+  EXPECT_EQ(writeProject(d.reporter, *project, info, file), 0);
+  return file;
+}
+
+int runEngine(const fs::path& file) {
+  const std::string command =
+      concat({"'", MULZONX3_PROGRAM, "' '", file.string(), "' -w < /dev/null > /dev/null 2>&1"});
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The same project's balance in-process over its steady airflow.
+struct InProcess {
+  test::Diagnostics d;
+  EngineLog log;
+  std::unique_ptr<Project> project;
+  std::optional<Network> net;
+  std::vector<PathFlow> links;
+  std::optional<ContaminantBalance> balance;
+
+  explicit InProcess(const fs::path& file) {
+    ProjectFileInfo info;
+    if (readProject(d.reporter, project, info, file) != 0) return;
+    net = buildNetwork(log, d.reporter, *project);
+    if (!net) return;
+    AirflowSolver solver(*net);
+    AirflowSolution solution;
+    if (!solver.solve(log, AirflowSettings::of(project->settings.runControl), solution)) return;
+    links = solver.linkFlows();
+    balance = ContaminantBalance::prepare(
+        log, *project, *net, TransportNumerics::of(log, project->settings.runControl.trace));
+  }
+  double C(int zone) const { return balance->concentration(zone - 1, 0); }
+  double held() const {
+    double m = 0.0;
+    for (std::size_t i = 0; i < net->nodes.size(); ++i)
+      if (net->nodes[i].kind == NodeKind::Zone)
+        m += net->nodes[i].rho * net->nodes[i].volume * balance->concentration(int(i), 0);
+    return m;
+  }
+};
+
+TEST(ContaminantProgram, TransientTracerInTheResultsFile) {
+  test::TempDir dir;
+  const fs::path file = officeWithTracer(dir, 2);
+  ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
+  InProcess engine(file);
+  ASSERT_TRUE(engine.balance) << messageLine(engine.log.messages().front());
+  const int zones = engine.project->zones.count();
+  test::Diagnostics d;
+  Resultsw r(d.reporter);
+  ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*engine.project)), 0);
+  ASSERT_TRUE(r.hasConcentrations());
+  ASSERT_TRUE(r.setDay(1));
+  ASSERT_EQ(r.lastIndex(), 24);
+  const std::int32_t step = engine.project->settings.runControl.t_step;
+  std::int32_t at = 0;
+  double lastHeld = engine.held();
+  for (int i = 0; i <= r.lastIndex(); ++i) {
+    SimTimeRecord t;
+    ASSERT_TRUE(r.readTime(i, t));
+    ASSERT_EQ(t.ambientC.size(), 1u);
+    EXPECT_EQ(t.ambientC[0], kOutdoor);
+    for (; at < t.time; at += step) {
+      Moment m = Moment::steadyOf(engine.project->settings.runControl);
+      m.time = at + step;
+      ASSERT_TRUE(engine.balance->step(engine.log, *engine.net, engine.links, m, step, at + step));
+    }
+    for (int z = 1; z <= zones; ++z) {
+      SimConcRecord c;
+      ASSERT_TRUE(r.readConc(r.records().zoneNode[std::size_t(z)], i, c));
+      EXPECT_NEAR(c.c[0], engine.C(z), 1e-6 * kReleased) << "zone " << z << " at " << t.time;
+      if (i == 0) {
+        EXPECT_EQ(c.c[0], z == 1 ? kReleased : kOutdoor);
+      }
+    }
+    const double held = engine.held();
+    EXPECT_LE(held, lastHeld * (1.0 + 1e-12)) << t.time;
+    lastHeld = held;
+  }
+  // A day of air changes has taken most of the release away.
+  EXPECT_LT(engine.C(1), 0.5 * kReleased);
+}
+
+// The outdoor concentration of a contaminant file, linear between its records, in the time
+// records; the same contaminants whether the airflow is steady or transient (under the steady
+// weather, the transient airflow is the steady one at every step).
+TEST(ContaminantProgram, OutdoorFileAndTransientAirflow) {
+  std::vector<std::vector<float>> runs;
+  for (const std::int16_t af : {0, 1}) {
+    test::TempDir dir;
+    test::writeFile(dir / "outdoor.ctm",
+                    "SpeciesFile MulzonW 2.0\nA morning peak\n1/1 1/1\n2\nozone\ntracer\n"
+                    "1/1 00:00:00 1.0e-8 4.0e-6\n1/1 12:00:00 2.0e-8 1.6e-5\n"
+                    "1/1 24:00:00 1.0e-8 4.0e-6\n");
+    const fs::path file = officeWithTracer(dir, 2, af, "outdoor.ctm");
+    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
+    test::Diagnostics d;
+    std::unique_ptr<Project> project;
+    ProjectFileInfo info;
+    ASSERT_EQ(readProject(d.reporter, project, info, file), 0);
+    Resultsw r(d.reporter);
+    ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*project)), 0);
+    ASSERT_TRUE(r.setDay(1));
+    std::vector<float> values;
+    for (int i = 0; i <= r.lastIndex(); ++i) {
+      SimTimeRecord t;
+      ASSERT_TRUE(r.readTime(i, t));
+      const double hours = t.time / 3600.0;
+      const double outdoor = 4e-6 + 12e-6 * (hours <= 12.0 ? hours : 24.0 - hours) / 12.0;
+      EXPECT_NEAR(t.ambientC[0], outdoor, 1e-6 * outdoor) << t.time;
+      for (int z = 1; z <= project->zones.count(); ++z) {
+        SimConcRecord c;
+        ASSERT_TRUE(r.readConc(r.records().zoneNode[std::size_t(z)], i, c));
+        values.push_back(c.c[0]);
+      }
+    }
+    runs.push_back(std::move(values));
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (std::size_t i = 0; i < runs[0].size(); ++i)
+    EXPECT_NEAR(runs[1][i], runs[0][i], 1e-5 * runs[0][i]) << i;
+}
+
+TEST(ContaminantProgram, SteadyAndCyclicMethods) {
+  for (const std::int16_t method : {1, 3}) {
+    test::TempDir dir;
+    const fs::path file = officeWithTracer(dir, method);
+    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
+    const std::string log = test::readFile(dir / "office.xlog");
+    test::Diagnostics d;
+    std::unique_ptr<Project> project;
+    ProjectFileInfo info;
+    ASSERT_EQ(readProject(d.reporter, project, info, file), 0);
+    Resultsw r(d.reporter);
+    ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*project)), 0);
+    ASSERT_TRUE(r.setDay(1));
+    // Without sources indoors, every zone settles at the outdoor concentration.
+    for (int z = 1; z <= project->zones.count(); ++z) {
+      SimConcRecord c;
+      ASSERT_TRUE(r.readConc(r.records().zoneNode[std::size_t(z)], r.lastIndex(), c));
+      EXPECT_NEAR(c.c[0], kOutdoor, 1e-6 * kOutdoor) << method << " zone " << z;
+    }
+    if (method == 3) {
+      EXPECT_NE(log.find("cyclic contaminants: two days agreed"), std::string::npos);
+    }
+  }
+}
+
+// The airflow methods 2 to 4 run no contaminants: the method is noted and ignored, and the
+// pieces still missing are refused only where the contaminants run.
+TEST(ContaminantMethods, ApplyOnlyWithSteadyOrTransientAirflow) {
+  test::TempDir dir;
+  test::Diagnostics d;
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(d.reporter, project, info, officeWithTracer(dir, 2)), 0);
+  RunControl& rc = project->settings.runControl;
+  project->species.all().front().t = 1;  // non-trace
+  for (const std::int16_t af : {2, 3, 4}) {
+    rc.sim_af = af;
+    EngineLog log;
+    EXPECT_EQ(contaminantMethodOf(log, *project), ContaminantMethod::None);
+    EXPECT_TRUE(log.mentions("runs no contaminant simulation"));
+    for (const std::string& what : unsupportedFeatures(*project))
+      EXPECT_EQ(what.find("contaminant"), std::string::npos) << what;
+  }
+  rc.sim_af = 0;
+  const std::vector<std::string> missing = unsupportedFeatures(*project);
+  EXPECT_NE(std::find(missing.begin(), missing.end(),
+                      "non-trace contaminants (they change the air's density)"),
+            missing.end());
+  rc.sim_af = 1;
+  rc.sim_mf = 3;
+  const std::vector<std::string> cyclic = unsupportedFeatures(*project);
+  EXPECT_NE(std::find(cyclic.begin(), cyclic.end(),
+                      "cyclic contaminants with transient airflow (sim_af 1, sim_mf 3)"),
+            cyclic.end());
+}
+
+}  // namespace
+}  // namespace mz
