@@ -324,13 +324,20 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   if (!recorder) return RunOutcome::Failed;
   RunOutcome ended = RunOutcome::Finished;
   const SimHeader& h = layout->header();
+  // The airflow took the first tenth of the progress; the contaminant steps share the rest, so
+  // that the percentage never goes back.
+  RunHooks stepping = hooks;
+  if (hooks.progress)
+    stepping.progress = [&hooks](int percent, std::string_view text) {
+      hooks.progress(10 + percent * 90 / 100, text);
+    };
   const bool written =
       writeChecked(log, *network, reporter, disk, target, *layout, tablesOf(*network),
                    [&](int day, std::int32_t time) -> std::optional<SimBlock> {
                      SimBlock b = block;
                      if (clock) {
                        const int k = (day - h.day0 + kDaysPerYear) % kDaysPerYear;
-                       switch (clock->advanceTo(log, k, time, hooks)) {
+                       switch (clock->advanceTo(log, k, time, stepping)) {
                          case ContaminantClock::Step::Stopped:
                            ended = RunOutcome::Stopped;
                            return std::nullopt;
@@ -358,7 +365,8 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     return RunOutcome::Failed;
   }
   if (!recorder->finish()) return RunOutcome::Failed;
-  progress(100, steadyTime(rc));
+  // The contaminant steps ended on the period's last moment at 100 already.
+  if (!clock) progress(100, steadyTime(rc));
   return RunOutcome::Finished;
 }
 

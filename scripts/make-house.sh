@@ -7,7 +7,8 @@
 # drawn and defined through the program's own dialogs by playing examples/house.mzs with
 # `mulzon edit`, as a user would build it. Two things a script cannot choose in a dialog follow
 # as a user sets them: the project's description (File > Project Description...) and the
-# weather file ("Use WTH File..." on the Weather page of Simulation Parameters). A last
+# weather file ("Use WTH File..." on the Weather page of Simulation Parameters), and its
+# transient contaminant run (Contaminant Simulation "Transient" on the Run Control page). A last
 # `mulzon save` writes the project in the program's own form and `mulzon check` checks it.
 #
 # MULZON names the command-line tool (default build/bin/mulzon); the per-user folder is a
@@ -24,6 +25,7 @@ python3 scripts/make-house-weather.py examples/house.wth
 "$cli" edit --script examples/house.mzs -o "$scratch/house.prj" </dev/null
 sed -e '2s/.*/Two-storey house, 9 zones: cracks, vents, kitchen and bathroom fans/' \
     -e 's/^null ! no weather file$/house.wth ! weather file/' \
+    -e '/^!sim_mf/{n;s/^    0/    2/}' \
     "$scratch/house.prj" >examples/house.prj
 "$cli" save examples/house.prj
 "$cli" check examples/house.prj

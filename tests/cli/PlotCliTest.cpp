@@ -29,7 +29,7 @@ struct Office {
   test::TempDir dir;
   Office() {
     test::writeFile(dir / "office.prj",
-                    test::readFile(fs::path(MULZON_SOURCE_DIR) / "examples" / "office.prj"));
+                    test::readFile(fs::path(MULZON_SOURCE_DIR) / "tests" / "data" / "prj" / "office-airflow.prj"));
     SimHeader h;
     h.nzones = 3;
     h.npaths = 5;

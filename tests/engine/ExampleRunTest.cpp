@@ -1,8 +1,10 @@
-// The bundled example run by the engine program as a person runs it, steady as bundled and
-// transient over its three days of weather: the progress lines, the results file byte by byte
-// (header fields, node and path tables, every block's time record and record numbers, each day's
-// summary of the largest magnitudes), its size as estimated, and the reader stepping through it
-// with every zone balanced and the weather file's values in the time records.
+// The bundled example run by the engine program as a person runs it. Its airflow alone (the
+// example without its species, source and occupant), steady and transient over its three days of
+// weather: the progress lines, the results file byte by byte (header fields, node and path
+// tables, every block's time record and record numbers, each day's summary of the largest
+// magnitudes), its size as estimated, and the reader stepping through it with every zone balanced
+// and the weather file's values in the time records. Then the example as bundled, with the VOC
+// its carpet gives off and the occupant who breathes it.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(MULZON_SOURCE_DIR) / "examples";
+const fs::path kAirflowOffice =
+    fs::path(MULZON_SOURCE_DIR) / "tests" / "data" / "prj" / "office-airflow.prj";
 
 std::int32_t intAt(const std::string& bytes, std::int64_t at) {
   std::uint32_t v = 0;
@@ -66,9 +70,9 @@ ProgramRun runEngine(const fs::path& project) {
   return run;
 }
 
-// The example and its weather in a fresh folder, the airflow method as given.
+// The example's airflow and its weather in a fresh folder, the airflow method as given.
 fs::path exampleIn(const test::TempDir& dir, int simAf) {
-  std::string text = test::readFile(kExamples / "office.prj");
+  std::string text = test::readFile(kAirflowOffice);
   const std::string method = "afrelax uac Pbldg uPb\n     0";
   const std::size_t at = text.find(method);
   EXPECT_NE(at, std::string::npos);
@@ -206,6 +210,48 @@ INSTANTIATE_TEST_SUITE_P(SteadyAndTransient, OfficeExample, ::testing::Values(0,
                          [](const auto& param) {
                            return std::string(param.param == 1 ? "Transient" : "Steady");
                          });
+
+TEST(OfficeExampleAsBundled, TheCarpetsVocReachesEveryRoomFromTheOfficeAndTheWorkerBreathesIt) {
+  test::TempDir dir;
+  for (const char* name : {"office.prj", "office.wth"})
+    test::writeFile(dir / name, test::readFile(kExamples / name));
+  const ProgramRun run = runEngine(dir / "office.prj");
+  ASSERT_EQ(run.status, 0) << testing::PrintToString(run.messages);
+  for (std::size_t i = 1; i < run.progress.size(); ++i)
+    EXPECT_LE(run.progress[i - 1].percent, run.progress[i].percent);
+  EXPECT_EQ(run.progress.back().percent, 100);
+  EXPECT_EQ(run.progress.back().text, "Jan03 24:00:00");
+
+  test::Diagnostics d;
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(d.reporter, project, info, dir / "office.prj"), 0);
+  Resultsw r(d.reporter);
+  ASSERT_EQ(r.open(dir / "office.sim", dir / "office.prj", simHeaderOf(*project)), 0);
+  ASSERT_TRUE(r.hasConcentrations());
+  const auto voc = [&](int day, int i, std::string_view zone) {
+    int number = 0;
+    for (int z = 1; z <= project->zones.count(); ++z)
+      if (project->zones.at(z)->name == zone) number = z;
+    SimConcRecord rec;
+    const int n = SimRecordNumbers::at(r.records().zoneNode, number);
+    EXPECT_TRUE(r.setDay(day) && r.readConc(n, i, rec)) << zone;
+    return rec.c.empty() ? -1.0 : double(rec.c[0]);
+  };
+
+  // Clean air at the start; by noon the office, where the carpet lies, holds the most, and the
+  // lobby and the room above get theirs through the openings.
+  for (const char* zone : {"Office", "Lobby", "Upper"}) EXPECT_EQ(voc(1, 0, zone), 0.0) << zone;
+  const int noon = 12;
+  EXPECT_GT(voc(1, noon, "Office"), voc(1, noon, "Lobby"));
+  EXPECT_GT(voc(1, noon, "Lobby"), 0.0);
+  EXPECT_GT(voc(1, noon, "Upper"), 0.0);
+  // The exposure file holds the one occupant and the one contaminant.
+  const std::string ebw = test::readFile(dir / "office.ebw");
+  ASSERT_GE(ebw.size(), 8u);
+  EXPECT_EQ(intAt(ebw, 0), 1);
+  EXPECT_EQ(intAt(ebw, 4), 1);
+}
 
 }  // namespace
 }  // namespace mz

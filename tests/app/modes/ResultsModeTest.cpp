@@ -62,7 +62,7 @@ struct ResultsModeFixture : ::testing::Test {
     commands = std::make_unique<MainCommands>(session, life, window);
     commands->setViewport(66 * 8, 58 * 8);
     prj = dir / "office.prj";
-    test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "examples" / "office.prj"));
+    test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "tests" / "data" / "prj" / "office-airflow.prj"));
   }
   // Results for the office over days 1 and 2 at hourly output.
   void writeResults(int zones = 3, int paths = 5, int pathflag = 1) {

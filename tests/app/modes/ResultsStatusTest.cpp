@@ -35,7 +35,7 @@ struct ResultsStatusFixture : ::testing::Test {
     commands = std::make_unique<MainCommands>(session, life, window);
     commands->setViewport(66 * 8, 58 * 8);
     prj = dir / "office.prj";
-    test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "examples" / "office.prj"));
+    test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "tests" / "data" / "prj" / "office-airflow.prj"));
     ASSERT_TRUE(commands->openProjectFile(prj.string()));
     addDucts();
     ASSERT_TRUE(life.saveProject(false)) << [&] {
