@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shows the result plots of mulzonw on a virtual display and takes a screenshot of each step: the
-# office opened in results mode with a results file from the test writer, Simulation > Plot
+# office opened in results mode with the results of its run, Simulation > Plot
 # Airflow Results..., two paths added, the second day included, pressure differences too, and
 # the plot window that Plot Data opens; then the contaminant and exposure plots from the
 # right-click menu, and Print Graph copying the plot to the clipboard, read back by xclip into
@@ -8,22 +8,23 @@
 #
 #   scripts/plot-demo.sh [folder]    screenshots into folder (default /tmp/plot-demo)
 #
-# MULZONW names the program (default build/bin/mulzonw), SIM_FIXTURE the test writer's tool
-# (default build/bin/sim_fixture). Installs xvfb, xdotool, imagemagick, openbox and xclip when
+# MULZONW names the program (default build/bin/mulzonw), MULZONX3 the engine that runs the office
+# first (default build/bin/MULZONX3). Installs xvfb, xdotool, imagemagick, openbox and xclip when
 # they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=$(realpath -m "${1:-/tmp/plot-demo}")
 program=$(realpath -m "${MULZONW:-build/bin/mulzonw}")
-fixture=$(realpath -m "${SIM_FIXTURE:-build/bin/sim_fixture}")
+engine=$(realpath -m "${MULZONX3:-build/bin/MULZONX3}")
 extra_packages=(xclip)
 
 source scripts/demo-common.sh
 
 project="$work/office.prj"
-cp examples/office.prj "$project"
-"$fixture" "$project" --contaminants
+cp examples/office.prj examples/office.wth "$work/"
+# The engine's own results: the office's airflow, the carpet's VOC and the worker's exposure.
+"$engine" "$project" -w >/dev/null
 
 echo "Screenshots in $out"
 start
@@ -67,14 +68,14 @@ xdotool windowactivate "$plot"
 sleep 0.5
 shot done "Done: the control is gone, the plot window stays"
 
-# The contaminant plot from the results-mode right-click menu on the Office zone (column 5, row
+# The contaminant plot from the results-mode right-click menu on the Office zone (column 3, row
 # 4 of the ground floor), its control beside the plot.
 xdotool windowactivate "$main"
 sleep 0.3
-xdotool mousemove 44 86 click 3
+xdotool mousemove 28 86 click 3
 sleep 0.6
 shot rightclick "the results-mode right-click menu on the Office zone: Plot Contaminants"
-xdotool mousemove 80 98 click 1
+xdotool mousemove 64 98 click 1
 sleep 0.6
 control=$(window '^Chart Control:  Transient Contaminant Results$')
 xdotool windowmove "$control" 830 0
@@ -87,7 +88,7 @@ at 1056 584
 plot=$(window '^Transient Contaminant Results$')
 xdotool windowmove "$plot" 0 0 windowraise "$plot"
 sleep 0.8
-shot ctmplot "Plot Data: the CO2 concentration of the Office over two days"
+shot ctmplot "Plot Data: the VOC concentration of the Office over two days"
 xdotool windowactivate "$control"
 sleep 0.3
 at 1056 612
@@ -103,13 +104,13 @@ sleep 0.5
 xclip -selection clipboard -t image/png -o >"$out/plot-clipboard.png" 2>/dev/null || true
 echo "  plot-clipboard.png: the clipboard's image after OK ($(stat -c %s "$out/plot-clipboard.png") bytes)"
 
-# The exposure plot from the right-click menu on the occupant's icon (column 4, row 3).
+# The exposure plot from the right-click menu on the occupant's icon (column 5, row 4).
 xdotool windowactivate "$main"
 sleep 0.3
-xdotool mousemove 36 78 click 3
+xdotool mousemove 44 86 click 3
 sleep 0.6
 shot exprightclick "the right-click menu on the occupant: Plot Exposure Results"
-xdotool mousemove 72 90 click 1
+xdotool mousemove 80 98 click 1
 sleep 0.6
 control=$(window '^Chart Control:  Transient Exposure Results$')
 xdotool windowmove "$control" 830 0
@@ -122,4 +123,4 @@ at 1056 538
 plot=$(window '^Transient Exposure Results$')
 xdotool windowmove "$plot" 0 0 windowraise "$plot"
 sleep 0.8
-shot expplot "Plot Data: the CO2 the visitor breathes over two days, out of the building at night"
+shot expplot "Plot Data: the VOC the office worker breathes over two days, away at night"
