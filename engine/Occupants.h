@@ -10,35 +10,16 @@
 #include <span>
 #include <vector>
 
+#include "timeinputs/Occupancy.h"
+
 namespace mz {
 
 class Project;
 struct Exposure;
 struct OccupancySchedule;
 
-struct OccupantPlace {
-  enum class Kind : std::uint8_t { Outside, Ambient, Zone } kind = Kind::Outside;
-  int zone = 0;  // the zone's number
-  friend bool operator==(const OccupantPlace&, const OccupantPlace&) = default;
-  // The number the result files give a place: the zone's, 0 for ambient, -1 for outside.
-  int code() const { return kind == Kind::Zone ? zone : kind == Kind::Ambient ? 0 : -1; }
-};
-
 // The occupant's schedule of a day type (1 to 12); none when it names none.
 const OccupancySchedule* occupancyOf(const Project& project, const Exposure& occupant, int dayType);
-
-// Where the schedule puts the occupant at `t` seconds after midnight; outside without one.
-OccupantPlace placeAt(const Project& project, const OccupancySchedule* schedule, std::int32_t t);
-
-// A stretch [from, to) of a step, in seconds from the step's start, spent in one place.
-struct OccupantStay {
-  double from = 0, to = 0;
-  OccupantPlace place;
-};
-// The stretches of the step (t0, t1] of one day, cut at every point of the schedule inside it;
-// neighbouring stretches in one place are one.
-std::vector<OccupantStay> staysDuring(const Project& project, const OccupancySchedule* schedule,
-                                      std::int32_t t0, std::int32_t t1);
 
 // The air the occupant breathes (kg/s): the peak inhalation rate times its schedule's factor
 // at that moment (the peak itself without a schedule; 0 when the schedule has no value then).

@@ -18,54 +18,12 @@ std::optional<OccupantPlotItem> occupantPlotItem(const Project& project, int num
   return OccupantPlotItem{number, cformat("%4d", number)};
 }
 
-namespace {
-
-Whereabouts placeOf(const Project& project, Ref<Zone> zone) {
-  const std::int32_t n = project.zoneNumber(zone);
-  if (n == -1) return {Whereabouts::Kind::Ambient, 0};
-  if (n > 0) return {Whereabouts::Kind::Zone, n};
-  return {};
-}
-
-}  // namespace
-
-Whereabouts whereaboutsAt(const Project& project, const OccupancySchedule* schedule,
-                          std::int32_t t) {
-  if (!schedule || schedule->points.empty()) return {};
-  const OccupancyPoint* at = &schedule->points.front();
-  for (const OccupancyPoint& p : schedule->points)
-    if (p.time <= t) at = &p;
-  return placeOf(project, at->zone);
-}
-
-std::vector<Stay> staysDuring(const Project& project, const OccupancySchedule* schedule,
-                              std::int32_t t0, std::int32_t t1) {
-  std::vector<std::int32_t> cuts{t0};
-  if (schedule)
-    for (const OccupancyPoint& p : schedule->points)
-      if (p.time > t0 && p.time < t1) cuts.push_back(p.time);
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  cuts.push_back(t1);
-  std::vector<Stay> out;
-  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    const Whereabouts where = whereaboutsAt(project, schedule, cuts[i]);
-    const double from = cuts[i] - t0, to = cuts[i + 1] - t0;
-    // Neighbouring stretches in one place are one stretch.
-    if (!out.empty() && out.back().where == where)
-      out.back().to = to;
-    else
-      out.push_back({from, to, where});
-  }
-  return out;
-}
-
-std::optional<double> stepExposure(std::span<const Stay> stays, double dt,
+std::optional<double> stepExposure(std::span<const OccupantStay> stays, double dt,
                                    const StepConcentrations& at) {
   double sum = 0, inside = 0;
-  for (const Stay& s : stays) {
-    if (s.where.kind == Whereabouts::Kind::Outside || !(s.to > s.from)) continue;
-    const std::optional<std::pair<double, double>> c = at(s.where);
+  for (const OccupantStay& s : stays) {
+    if (s.place.kind == OccupantPlace::Kind::Outside || !(s.to > s.from)) continue;
+    const std::optional<std::pair<double, double>> c = at(s.place);
     if (!c) return std::nullopt;
     const auto [C0, C1] = *c;
     auto value = [&](double u) { return ((dt - u) * C0 + u * C1) / dt; };
@@ -111,8 +69,8 @@ std::optional<PlotData> gatherExposurePlot(ErrorReporter& reporter, const Projec
   SimTimeRecord time;
   SimConcRecord conc;
   // A place's concentration at index i of the current day.
-  auto concentration = [&](const Whereabouts& w, int i) -> std::optional<double> {
-    if (w.kind == Whereabouts::Kind::Ambient) {
+  auto concentration = [&](const OccupantPlace& w, int i) -> std::optional<double> {
+    if (w.kind == OccupantPlace::Kind::Ambient) {
       if (!reader.readTime(i, time) || time.ambientC.size() <= k) return std::nullopt;
       return time.ambientC[k];
     }
@@ -144,19 +102,19 @@ std::optional<PlotData> gatherExposurePlot(ErrorReporter& reporter, const Projec
       if (i == 0) {
         // Where the occupant is when the day's output begins (06:00 on a first day that starts
         // then, not the schedule's first point).
-        const Whereabouts w = whereaboutsAt(project, schedules[o], timeOf(0));
-        value = w.kind == Whereabouts::Kind::Outside ? 0.0 : concentration(w, 0);
+        const OccupantPlace w = placeAt(project, schedules[o], timeOf(0));
+        value = w.kind == OccupantPlace::Kind::Outside ? 0.0 : concentration(w, 0);
       } else {
         const std::int32_t t0 = timeOf(i - 1), t1 = timeOf(i);
-        const std::vector<Stay> stays = staysDuring(project, schedules[o], t0, t1);
-        value = stepExposure(stays, double(t1 - t0),
-                             [&](const Whereabouts& w) -> std::optional<std::pair<double, double>> {
-                               const std::optional<double> c0 = concentration(w, i - 1);
-                               const std::optional<double> c1 =
-                                   c0 ? concentration(w, i) : std::nullopt;
-                               if (!c1) return std::nullopt;
-                               return std::pair{*c0, *c1};
-                             });
+        const std::vector<OccupantStay> stays = staysDuring(project, schedules[o], t0, t1);
+        value =
+            stepExposure(stays, double(t1 - t0),
+                         [&](const OccupantPlace& w) -> std::optional<std::pair<double, double>> {
+                           const std::optional<double> c0 = concentration(w, i - 1);
+                           const std::optional<double> c1 = c0 ? concentration(w, i) : std::nullopt;
+                           if (!c1) return std::nullopt;
+                           return std::pair{*c0, *c1};
+                         });
       }
       if (!value) return false;
       row[o] = shownConcentration(*species, q.unit, *value);

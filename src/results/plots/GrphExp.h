@@ -14,6 +14,7 @@
 
 #include "model/Occupants.h"
 #include "results/plots/Grph.h"
+#include "timeinputs/Occupancy.h"
 
 namespace mz {
 
@@ -35,32 +36,14 @@ struct OccupantPlotItem {
 // The occupant with its label; nothing for a number without an occupant.
 std::optional<OccupantPlotItem> occupantPlotItem(const Project& project, int number);
 
-// Where an occupant is: a zone (its number), ambient, or not in the building.
-struct Whereabouts {
-  enum class Kind { Outside, Ambient, Zone } kind = Kind::Outside;
-  int zone = 0;
-  friend bool operator==(const Whereabouts&, const Whereabouts&) = default;
-};
-// A stretch [from, to) of a step, in seconds from the step's start, spent in one place.
-struct Stay {
-  double from = 0, to = 0;
-  Whereabouts where;
-};
-// Where the schedule puts the occupant at time t of the day: the place of the last point at or
-// before t (the first point's before any); outside without a schedule.
-Whereabouts whereaboutsAt(const Project& project, const OccupancySchedule* schedule,
-                          std::int32_t t);
-// The stretches of the step (t0, t1], cut at every point of the schedule inside it.
-std::vector<Stay> staysDuring(const Project& project, const OccupancySchedule* schedule,
-                              std::int32_t t0, std::int32_t t1);
 // The concentrations at the step's start and end in one place; nothing when they cannot be read.
 using StepConcentrations =
-    std::function<std::optional<std::pair<double, double>>(const Whereabouts&)>;
+    std::function<std::optional<std::pair<double, double>>(const OccupantPlace&)>;
 // The mean concentration breathed over a step of length dt spent in the stretches: each stretch
 // in a zone or ambient adds the mean of the linear change between the step's end values over
 // it; the sum is divided by the time spent there. 0 when the whole step is spent outside;
 // nothing when a concentration cannot be read.
-std::optional<double> stepExposure(std::span<const Stay> stays, double dt,
+std::optional<double> stepExposure(std::span<const OccupantStay> stays, double dt,
                                    const StepConcentrations& at);
 
 struct ExposurePlotRequest {

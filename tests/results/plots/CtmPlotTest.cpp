@@ -279,18 +279,18 @@ TEST(ExposurePlot, AnInvalidDayTypeEndsTheGatheringWithItsNotice) {
 TEST(ExposurePlot, StretchesOfAStepCutAtEverySchedulePoint) {
   test::ZoneBuilding b;
   const OccupancySchedule* office = b.project.occupancySchedules.find(b.office);
-  using K = Whereabouts::Kind;
-  const std::vector<Stay> stays = staysDuring(b.project, office, hm(12), hm(13));
-  const std::vector<Whereabouts> places = {{K::Zone, 2}, {K::Zone, 1},    {K::Ambient, 0},
-                                           {K::Zone, 2}, {K::Outside, 0}, {K::Zone, 1}};
+  using K = OccupantPlace::Kind;
+  const std::vector<OccupantStay> stays = staysDuring(b.project, office, hm(12), hm(13));
+  const std::vector<OccupantPlace> places = {{K::Zone, 2}, {K::Zone, 1},    {K::Ambient, 0},
+                                             {K::Zone, 2}, {K::Outside, 0}, {K::Zone, 1}};
   ASSERT_EQ(stays.size(), places.size());
   for (std::size_t i = 0; i < stays.size(); ++i) {
-    EXPECT_EQ(stays[i].where, places[i]);
+    EXPECT_EQ(stays[i].place, places[i]);
     EXPECT_EQ(stays[i].from, 600.0 * double(i));
     EXPECT_EQ(stays[i].to, 600.0 * double(i + 1));
   }
   // A step wholly outside, and no schedule at all, give 0 without reading anything.
-  auto never = [](const Whereabouts&) -> std::optional<std::pair<double, double>> {
+  auto never = [](const OccupantPlace&) -> std::optional<std::pair<double, double>> {
     ADD_FAILURE() << "read";
     return std::nullopt;
   };
