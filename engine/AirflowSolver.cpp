@@ -537,12 +537,17 @@ struct AirflowSolver::Impl {
         concat({"the airflow did not converge in ", std::to_string(out.iterations),
                 " iterations: largest imbalance ", formatG(current.max), " kg/s", where,
                 ", relative ", formatG(current.relative)});
-    // Far from the tolerances the answer is not one: a thousand times both.
+    // Far from the tolerances the answer is not one: a thousand times both. The message states
+    // the rule, so that whoever reads it knows why this run went on or stopped.
+    const std::string rule = concat(
+        {" (the run fails only when the largest imbalance exceeds 1000 x afacnvg = ",
+         formatG(1e3 * settings.afacnvg),
+         " kg/s and the relative one 1000 x afrcnvg = ", formatG(1e3 * settings.afrcnvg), ")"});
     if (current.max > 1e3 * settings.afacnvg && current.relative > 1e3 * settings.afrcnvg) {
-      log.error(state);
+      log.error(state + rule);
       return false;
     }
-    log.warning(state);
+    log.warning(state + rule);
     return true;
   }
 

@@ -196,6 +196,26 @@ TEST(NetworkFaults, IterationLimitWarnsNearAndFailsFar) {
   EXPECT_TRUE(far->log.mentions("the airflow did not converge in 1 iterations", Severity::Error))
       << far->said();
   EXPECT_TRUE(far->log.mentions("at zone", Severity::Error));
+  EXPECT_TRUE(far->log.mentions("fails only when the largest imbalance exceeds 1000 x afacnvg",
+                                Severity::Error));
+  // Within a thousand times either tolerance the run goes on, warned, with the same rule; both
+  // sides of each bound.
+  const double residual = far->solution.maxResidual, relative = far->solution.relativeResidual;
+  ASSERT_GT(residual, 0.0);
+  const struct {
+    double acnvg, rcnvg;
+    bool solved;
+  } sides[] = {{residual / 999, relative / 2000, true},
+               {residual / 1001, relative / 2000, false},
+               {residual / 2000, relative / 999, true},
+               {residual / 2000, relative / 1001, false}};
+  for (const auto& side : sides) {
+    const auto near = run(1, float(side.acnvg), float(side.rcnvg));
+    EXPECT_EQ(near->solved, side.solved) << side.acnvg << " " << side.rcnvg << near->said();
+    EXPECT_FALSE(near->solution.converged);
+    EXPECT_TRUE(near->log.mentions("the run fails only when",
+                                   side.solved ? Severity::Warning : Severity::Error));
+  }
   const auto enough = run(100, 1e-13f, 1e-12f);
   EXPECT_TRUE(enough->solved) << enough->said();
   EXPECT_TRUE(enough->solution.converged);

@@ -149,19 +149,29 @@ void ResultsExport::writeTable(ZoneFlowTable& table, std::string& out) {
                 .value;
   // Balance: what leaves each variable-pressure zone enters it, to the run's convergence.
   std::vector<double> rows(std::size_t(n), 0.0), columns(std::size_t(n), 0.0);
+  std::vector<double> magnitudes(std::size_t(n), 0.0);
   double sum = 0.0;
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b) {
-      rows[std::size_t(a)] += table.at(a, b);
-      columns[std::size_t(b)] += table.at(a, b);
-      sum += table.at(a, b);
+      const double f = table.at(a, b);
+      rows[std::size_t(a)] += f;
+      columns[std::size_t(b)] += f;
+      magnitudes[std::size_t(a)] += std::fabs(f);
+      magnitudes[std::size_t(b)] += std::fabs(f);
+      sum += f;
     }
   const double tolerance = double(project_.settings.runControl.afrcnvg) * sum;
+  // The results hold each flow as a 32-bit float, rounded by up to half its last place: below
+  // an afrcnvg of about 1e-7 that rounding alone would exceed the run's convergence, so a zone
+  // may differ by the rounding of the flows it sums, and by no more.
+  constexpr double kHalfFloatPlace = 0x1p-24;
   balanced_ = true;
   for (int z = 1; z <= project_.zones.count(); ++z) {
     const Zone* zone = project_.zones.at(z);
+    const std::size_t i = std::size_t(z - 1);
+    const double allowed = std::max(tolerance, 2 * kHalfFloatPlace * magnitudes[i]);
     if (zone && (zone->flags & ZoneFlag::VariablePressure) &&
-        std::fabs(rows[std::size_t(z - 1)] - columns[std::size_t(z - 1)]) > tolerance)
+        std::fabs(rows[i] - columns[i]) > allowed)
       balanced_ = false;
   }
   if (!balanced_) {

@@ -126,6 +126,29 @@ TEST(ResultsExport, AnUnbalancedZoneFailsTheCheckAndTheTableIsWrittenAnyway) {
   EXPECT_NE(log.find("zone 2  row 0.45  col 0.35 err 0.1\n"), std::string::npos) << log;
 }
 
+// The results hold flows as 32-bit floats, so a zone's in- and outflows agree only to their
+// rounding: a run converged far finer than that is balanced; a real leak is not, however coarse
+// or fine the convergence asked.
+TEST(ResultsExport, TheBalanceAllowsTheFloatRoundingOfTheStoredFlowsAndNoMore) {
+  const struct {
+    float afrcnvg;
+    float leak;
+    bool balanced;
+  } cases[] = {{1e-5f, 0.0f, true},   {1e-9f, 0.0f, true},    {1e-12f, 0.0f, true},
+               {1e-9f, 1e-4f, false}, {1e-12f, 1e-5f, false}, {1e-5f, 1e-3f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.afrcnvg << " " << c.leak);
+    Exporting e(3600, 1, c.leak);
+    e.rooms.project.settings.runControl.afrcnvg = c.afrcnvg;
+    ResultsExport x = e.exporter();
+    std::string out;
+    for (const std::int32_t t : {0, 3600, 7200, 36000}) {
+      ASSERT_TRUE(x.zoneFlows(1, t, out));
+      EXPECT_EQ(x.balanced(), c.balanced) << t;
+    }
+  }
+}
+
 // A duct from a terminal in room 1 to one in room 2. Room 1 blows 0.1 kg/s into its terminal,
 // of which 0.02 leaks back into room 1 at that junction: the segment carries the other 0.08 to
 // room 2. Every zone and the duct balance.
