@@ -82,17 +82,31 @@ std::vector<std::string> names(const ElementList<T>& list, bool withNone) {
   return out;
 }
 
+// Supply and return points by their icons; a point read without its icon by the side its
+// system's implicit zone is on.
+enum class PointKind : std::uint8_t { None, Supply, Return };
+PointKind pointKind(const Project& project, const AirflowPath& path) {
+  if (path.icn == icon::kSupply) return PointKind::Supply;
+  if (path.icn == icon::kReturn) return PointKind::Return;
+  if (!(path.flags & PathFlag::AhsPoint)) return PointKind::None;
+  const Zone* from = project.zone(path.from);
+  return from && (from->flags & ZoneFlag::AhsImplicit) ? PointKind::Supply : PointKind::Return;
+}
+
 const AirflowPath* pathOfKind(const Project& project, ReplaceKind kind, int number) {
   const AirflowPath* path = project.paths.at(number);
   if (!path) return nullptr;
+  const PointKind point = pointKind(project, *path);
   switch (kind) {
     case ReplaceKind::AhsReturn:
-      return path->icn == icon::kReturn ? path : nullptr;
+      return point == PointKind::Return ? path : nullptr;
     case ReplaceKind::AhsSupply:
-      return path->icn == icon::kSupply ? path : nullptr;
+      return point == PointKind::Supply ? path : nullptr;
     default:
-      return path->icn != 0 && path->icn != icon::kSupply && path->icn != icon::kReturn ? path
-                                                                                       : nullptr;
+      // The systems' own implicit paths have no icon and are no kind's.
+      return point == PointKind::None && path->icn != 0 && !(path->flags & PathFlag::AhsAny)
+                 ? path
+                 : nullptr;
   }
 }
 
