@@ -61,15 +61,15 @@ void BM_FindAllZoneTextAndNumber(benchmark::State& state) {
   sheet.choose("kind", static_cast<int>(mz::ReplaceKind::Zone));
   sheet.check("useText", true);
   const auto& properties = sheet.field("textProperty")->choices;
-  sheet.choose("textProperty", static_cast<int>(std::find(properties.begin(), properties.end(),
-                                                          "Name") -
-                                                properties.begin()));
+  sheet.choose("textProperty",
+               static_cast<int>(std::find(properties.begin(), properties.end(), "Name") -
+                                properties.begin()));
   sheet.edit("textValue", "z1");
   sheet.check("useNumber", true);
   const auto& numbers = sheet.field("numberProperty")->choices;
-  sheet.choose("numberProperty", static_cast<int>(std::find(numbers.begin(), numbers.end(),
-                                                            "Volume") -
-                                                  numbers.begin()));
+  sheet.choose(
+      "numberProperty",
+      static_cast<int>(std::find(numbers.begin(), numbers.end(), "Volume") - numbers.begin()));
   sheet.edit("lower", "20");
   for (auto _ : state) {
     sheet.press("findAll");

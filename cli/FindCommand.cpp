@@ -94,8 +94,7 @@ class FindCommand final : public Command {
   ExitStatus listRecords(ProjectLife& life) {
     std::optional<ReplaceKind> kind;
     for (int k = 0; k < kReplaceKinds; ++k)
-      if (replaceKindName(static_cast<ReplaceKind>(k)) == list_)
-        kind = static_cast<ReplaceKind>(k);
+      if (replaceKindName(static_cast<ReplaceKind>(k)) == list_) kind = static_cast<ReplaceKind>(k);
     if (!kind) {
       std::cerr << "mulzon: no kind \"" << list_ << "\" to list\n";
       return ExitStatus::BadUsage;

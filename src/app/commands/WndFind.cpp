@@ -55,9 +55,9 @@ void MainCommands::openFind() {
 
 void MainCommands::openReplace() {
   if (replace_) return;
-  replace_ = std::make_unique<ReplaceSheet>(session_.reporter, life_.project(), life_.pad(),
-                                            replaceState_,
-                                            [this](const FoundCell& cell) { goToFound(cell); });
+  replace_ =
+      std::make_unique<ReplaceSheet>(session_.reporter, life_.project(), life_.pad(), replaceState_,
+                                     [this](const FoundCell& cell) { goToFound(cell); });
   ReplaceSheet& sheet = *replace_;
   sheet.setHost(sheetHost_);
   sheet.setChanged([this] { window_.repaint(); });

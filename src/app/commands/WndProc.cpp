@@ -54,9 +54,9 @@ int MainCommands::cellSize() const {
 
 CommandState MainCommands::commandState(int id) const {
   id = commandOfAlias(id);
-  for (auto state : {findCommandState(id), editCommandState(id), fileCommandState(id), sketchCommandState(id),
-                     viewCommandState(id), levelCommandState(id), dataCommandState(id),
-                     resultsCommandState(id), simulationCommandState(id)})
+  for (auto state : {findCommandState(id), editCommandState(id), fileCommandState(id),
+                     sketchCommandState(id), viewCommandState(id), levelCommandState(id),
+                     dataCommandState(id), resultsCommandState(id), simulationCommandState(id)})
     if (state) return *state;
   return CommandState{};
 }
@@ -120,9 +120,9 @@ bool MainCommands::dispatchCommand(int id) {
     if (!recent) session_.ui.beep();
     return true;
   }
-  if (!runFindCommand(id) && !runEditCommand(id) && !runFileCommand(id) && !runSketchCommand(id) && !runViewCommand(id) &&
-      !runLevelCommand(id) && !runDataCommand(id) && !runResultsCommand(id) &&
-      !runSimulationCommand(id))
+  if (!runFindCommand(id) && !runEditCommand(id) && !runFileCommand(id) && !runSketchCommand(id) &&
+      !runViewCommand(id) && !runLevelCommand(id) && !runDataCommand(id) &&
+      !runResultsCommand(id) && !runSimulationCommand(id))
     window_.repaint();
   return true;
 }

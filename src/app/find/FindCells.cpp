@@ -11,8 +11,8 @@ namespace mz {
 namespace {
 
 constexpr std::string_view kKindNames[kFindKinds] = {
-    "AHS",         "Airflow Path", "Control Node", "Duct Junction", "Duct Segment",
-    "Occupant",    "Source/Sink",  "Undefined",    "Zone",          "Annotation"};
+    "AHS",      "Airflow Path", "Control Node", "Duct Junction", "Duct Segment",
+    "Occupant", "Source/Sink",  "Undefined",    "Zone",          "Annotation"};
 
 bool between(int code, int low, int high) {
   return code >= low && code <= high;
@@ -58,20 +58,18 @@ void recordsOfCell(const Project& project, FindKind kind, LocateAs as, int code,
       if (code == icon::kAhs) emit(number);
       break;
     case FindKind::Path:
-      if (as == LocateAs::Supply ? code == icon::kSupply
-          : as == LocateAs::Return
-              ? code == icon::kReturn
-              : between(code, 23, 41) || between(code, 43, 129))
+      if (as == LocateAs::Supply   ? code == icon::kSupply
+          : as == LocateAs::Return ? code == icon::kReturn
+                                   : between(code, 23, 41) || between(code, 43, 129))
         emit(number);
       break;
     case FindKind::ControlNode:
       if (between(code, 181, 189)) emit(number);
       break;
     case FindKind::Junction:
-      if (as == LocateAs::Terminal ? between(code, 162, 164)
-          : as == LocateAs::JunctionOnly
-              ? between(code, 158, 161)
-              : between(code, 158, 164))
+      if (as == LocateAs::Terminal       ? between(code, 162, 164)
+          : as == LocateAs::JunctionOnly ? between(code, 158, 161)
+                                         : between(code, 158, 164))
         emit(number);
       break;
     case FindKind::DuctSegment:
@@ -164,7 +162,8 @@ void eachName(const Project& project, FindKind kind, Visit&& visit) {
       break;
     case FindKind::ControlNode:
       for (int n = 1; n <= project.controls.count(); ++n)
-        if (const ControlNode* node = project.controls.at(n)) visit(n, std::string_view(node->name));
+        if (const ControlNode* node = project.controls.at(n))
+          visit(n, std::string_view(node->name));
       break;
     case FindKind::Zone:
       for (int n = 1; n <= project.zones.count(); ++n)
@@ -272,8 +271,8 @@ std::vector<FoundCell> findUndefined(const Project& project, const SketchPad& pa
           const bool iconCell = code != icon::kAmbient && symbolFlags(code) > 0x000F;
           const std::uint8_t duct = l.ducts.at(r, c);
           const bool ductCell = between(duct, icon::kSegmentUp, 164);
-          const bool undefinedCell = iconCell ? l.paths.at(r, c) <= 0
-                                              : ductCell && l.paths.at(r, c) <= 0;
+          const bool undefinedCell =
+              iconCell ? l.paths.at(r, c) <= 0 : ductCell && l.paths.at(r, c) <= 0;
           const bool undefinedNode = between(l.links.at(r, c), 181, 187) && l.ctrls.at(r, c) <= 0;
           if (undefinedCell || undefinedNode) cells.push_back({r, c, ref});
         }

@@ -10,7 +10,7 @@ namespace mz {
 
 FindSheet::FindSheet(ErrorReporter& reporter, const Project& project, const SketchPad& pad,
                      FindState& state, std::function<void(const FoundCell&)> goTo)
-    : Sheet(reporter, "Find", "find"),
+    : Sheet(reporter, "Find", "FindReplace"),
       project_(project),
       pad_(pad),
       state_(state),
@@ -31,7 +31,7 @@ FindSheet::FindSheet(ErrorReporter& reporter, const Project& project, const Sket
   search_->choices = {"By Number", "By Name"};
   search_->show = [this](Field& f) { f.selected = state_.byName ? 1 : 0; };
   search_->onChoose = [this](Field& f, int index) {
-    if (index < 0 || index > 1) return false;
+    if (index < 0 || index > 1 || (index == 1 && !findsByName(state_.kind))) return false;
     state_.byName = index == 1;
     changed_ = true;
     f.selected = index;

@@ -21,8 +21,8 @@ struct FindState {
 class FindSheet final : public Sheet {
  public:
   // `goTo` moves the drawing to a found cell (its level made current, the cell highlighted).
-  FindSheet(ErrorReporter& reporter, const Project& project, const SketchPad& pad,
-            FindState& state, std::function<void(const FoundCell&)> goTo);
+  FindSheet(ErrorReporter& reporter, const Project& project, const SketchPad& pad, FindState& state,
+            std::function<void(const FoundCell&)> goTo);
 
   bool hasOkAndCancel() const override { return false; }
 

@@ -46,7 +46,8 @@ std::optional<Resolved> resolve(Project& project, ErrorReporter& reporter, Repla
   } else if (p == "WP Profile") {
     r = resolveIn(project.windProfiles, a.value, true);
   }
-  if (!r) reporter.showMessage(1, {"There is no item named \"" + a.value + "\" for " + a.property + "."});
+  if (!r)
+    reporter.showMessage(1, {"There is no item named \"" + a.value + "\" for " + a.property + "."});
   return r;
 }
 
@@ -171,8 +172,7 @@ ReplaceOutcome stageAndStore(const Project& project, ErrorReporter& reporter, Re
   }
   std::size_t stored = 0;
   try {
-    for (; stored < staged.size(); ++stored)
-      table.put(staged[stored].second, staged[stored].first);
+    for (; stored < staged.size(); ++stored) table.put(staged[stored].second, staged[stored].first);
   } catch (const std::exception&) {
     for (std::size_t i = 0; i < stored; ++i) table.put(before[i].second, before[i].first);
     reporter.report(Severity::Error, {"Replace All failed: nothing was changed"});
@@ -247,8 +247,8 @@ ReplaceOutcome replaceAll(Project& project, ErrorReporter& reporter, ReplaceKind
       outcome = stageAndStore(
           project, reporter, ReplaceKind::Zone, project.zones, zones,
           [&](Zone& zone) {
-            const bool isReturn = std::find(returnZones.begin(), returnZones.end(),
-                                            zone.number) != returnZones.end();
+            const bool isReturn =
+                std::find(returnZones.begin(), returnZones.end(), zone.number) != returnZones.end();
             std::optional<TextAssignment> t = text;
             std::optional<NumericAssignment> v = number;
             if (t && (t->property == "Kin Rxn - Ret") != isReturn) t.reset();

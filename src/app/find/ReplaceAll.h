@@ -28,8 +28,8 @@ struct NumericAssignment {
 };
 
 struct ReplaceOutcome {
-  bool done = false;   // false: nothing was changed
-  int changed = 0;     // records stored with new values
+  bool done = false;         // false: nothing was changed
+  int changed = 0;           // records stored with new values
   std::vector<int> missing;  // listed records no longer in the project
 };
 

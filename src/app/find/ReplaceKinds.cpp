@@ -11,25 +11,65 @@ namespace mz {
 namespace {
 
 constexpr std::string_view kKindNames[kReplaceKinds] = {
-    "AHS",      "AHS Return",  "AHS Supply", "Airflow Path", "Control Node", "Duct Junction",
-    "Duct Segment", "Occupant", "Source/Sink", "Terminal",   "Zone",         "Annotation"};
+    "AHS",          "AHS Return", "AHS Supply",  "Airflow Path", "Control Node", "Duct Junction",
+    "Duct Segment", "Occupant",   "Source/Sink", "Terminal",     "Zone",         "Annotation"};
 constexpr std::string_view kKindNouns[kReplaceKinds] = {
-    "AHS",          "AHS return/supply", "AHS return/supply", "airflow path",
-    "control",      "junction",          "duct segment",      "occupant",
-    "source/sink",  "terminal",          "zone",              "annotation"};
+    "AHS",      "AHS return/supply", "AHS return/supply", "airflow path", "control",
+    "junction", "duct segment",      "occupant",          "source/sink",  "terminal",
+    "zone",     "annotation"};
 
 // The names of the control node types, in type-code order (a new sensor and a super node's
 // phantom read as what they are).
-constexpr std::array<std::string_view, kControlTypes> kControlTypeTitles{
-    "Sensor", "Value from Schedule", "Constant Value", "CVF", "DVF", "Report a Value",
-    "Signal Splitter", "Modifier", "Hysteresis", "Absolute Value", "Binary", "Scheduled Delay",
-    "Exponential Delay", "Integrate Over Time", "Running Average", "NOT", "AND", "OR", "XOR",
-    "Add", "Subtract", "Multiply", "Divide", "Sum", "Average", "Maximum", "Minimum",
-    "Lower Limit Switch", "Upper Limit Switch", "Lower Band Switch", "Upper Band Switch",
-    "Lower Limit Control", "Upper Limit Control", "Proportional Control", "P/I Controller",
-    "Super Node", "Sensor", "Exponent", "Natural Log", "Log Base 10", "Raise to a Power",
-    "Square Root", "Polynomial", "Sine", "Cosine", "Tangent", "modulo", "Ceiling", "Floor",
-    "Super Node"};
+constexpr std::array<std::string_view, kControlTypes> kControlTypeTitles{"Sensor",
+                                                                         "Value from Schedule",
+                                                                         "Constant Value",
+                                                                         "CVF",
+                                                                         "DVF",
+                                                                         "Report a Value",
+                                                                         "Signal Splitter",
+                                                                         "Modifier",
+                                                                         "Hysteresis",
+                                                                         "Absolute Value",
+                                                                         "Binary",
+                                                                         "Scheduled Delay",
+                                                                         "Exponential Delay",
+                                                                         "Integrate Over Time",
+                                                                         "Running Average",
+                                                                         "NOT",
+                                                                         "AND",
+                                                                         "OR",
+                                                                         "XOR",
+                                                                         "Add",
+                                                                         "Subtract",
+                                                                         "Multiply",
+                                                                         "Divide",
+                                                                         "Sum",
+                                                                         "Average",
+                                                                         "Maximum",
+                                                                         "Minimum",
+                                                                         "Lower Limit Switch",
+                                                                         "Upper Limit Switch",
+                                                                         "Lower Band Switch",
+                                                                         "Upper Band Switch",
+                                                                         "Lower Limit Control",
+                                                                         "Upper Limit Control",
+                                                                         "Proportional Control",
+                                                                         "P/I Controller",
+                                                                         "Super Node",
+                                                                         "Sensor",
+                                                                         "Exponent",
+                                                                         "Natural Log",
+                                                                         "Log Base 10",
+                                                                         "Raise to a Power",
+                                                                         "Square Root",
+                                                                         "Polynomial",
+                                                                         "Sine",
+                                                                         "Cosine",
+                                                                         "Tangent",
+                                                                         "modulo",
+                                                                         "Ceiling",
+                                                                         "Floor",
+                                                                         "Super Node"};
 
 constexpr std::uint16_t kWind = PathFlag::WindPressure;
 constexpr int kFractionSchedules = 1;
@@ -196,10 +236,8 @@ std::vector<NumericProperty> numericProperties(ReplaceKind kind, bool forReplace
       break;
     case ReplaceKind::Path:
       all = {num("Azimuth Angle", U::Dimensionless, 0.0, 360.0),
-             num("Multiplier", U::Dimensionless, 0.0),
-             num("Relative Elevation", U::Length),
-             num("WP Constant Value", U::Pressure),
-             num("WS Modifier", U::Dimensionless)};
+             num("Multiplier", U::Dimensionless, 0.0), num("Relative Elevation", U::Length),
+             num("WP Constant Value", U::Pressure), num("WS Modifier", U::Dimensionless)};
       break;
     case ReplaceKind::Junction:
       all = {num("Relative Elevation", U::Length), num("Temperature", U::Temperature)};
@@ -208,8 +246,7 @@ std::vector<NumericProperty> numericProperties(ReplaceKind kind, bool forReplace
       all = {num("Length", U::Length, 0.0), num("Loss Coefficient", U::Dimensionless, 0.0)};
       break;
     case ReplaceKind::Occupant:
-      all = {num("Body Weight", U::Mass, 1.0),
-             num("Multiplier", U::Dimensionless, 0.0),
+      all = {num("Body Weight", U::Mass, 1.0), num("Multiplier", U::Dimensionless, 0.0),
              num("Peak IR", U::MassFlowRate, 0.0)};
       break;
     case ReplaceKind::SourceSink:
@@ -225,8 +262,7 @@ std::vector<NumericProperty> numericProperties(ReplaceKind kind, bool forReplace
              num("Terminal Loss Coef", U::Dimensionless, 0.01)};
       break;
     case ReplaceKind::Zone:
-      all = {num("Floor Area", U::Area, 0.0),
-             num("Temperature", U::Temperature),
+      all = {num("Floor Area", U::Area, 0.0), num("Temperature", U::Temperature),
              num("Volume", U::Volume, 0.0)};
       break;
     case ReplaceKind::ControlNode:
@@ -425,7 +461,8 @@ bool meetsText(const Project& project, ReplaceKind kind, int number, const TextC
     }
     case ReplaceKind::ControlNode: {
       const ControlNode* node = project.controls.at(number);
-      if (!node || node->type < 0 || static_cast<std::size_t>(node->type) >= kControlTypeTitles.size())
+      if (!node || node->type < 0 ||
+          static_cast<std::size_t>(node->type) >= kControlTypeTitles.size())
         return false;
       return contains(kControlTypeTitles[static_cast<std::size_t>(node->type)], v);
     }

@@ -43,7 +43,7 @@ std::string displayed(double si, UnitType type, int unit) {
 
 ReplaceSheet::ReplaceSheet(ErrorReporter& reporter, Project& project, const SketchPad& pad,
                            ReplaceState& state, std::function<void(const FoundCell&)> goTo)
-    : Sheet(reporter, "Find & Replace", "find"),
+    : Sheet(reporter, "Find & Replace", "FindReplace"),
       project_(project),
       pad_(pad),
       state_(state),
@@ -92,11 +92,11 @@ void ReplaceSheet::build() {
                   state_.findColour, 0, "Color Picker");
 
   // The numeric criterion.
-  addField(page, "useNumber", "Numeric criterion", FieldKind::Check).onCheck =
-      [](Field& f, bool on) {
-        f.checked = on;
-        return true;
-      };
+  addField(page, "useNumber", "Numeric criterion", FieldKind::Check).onCheck = [](Field& f,
+                                                                                  bool on) {
+    f.checked = on;
+    return true;
+  };
   Field& numberProperty = addField(page, "numberProperty", "Numeric property:", FieldKind::Choice);
   numberProperty.onChoose = [this](Field& f, int index) {
     f.selected = index;
@@ -133,18 +133,18 @@ void ReplaceSheet::build() {
   bound(page, "lower", "At least:", state_.lower);
   bound(page, "upper", "At most:", state_.upper);
 
-  addField(page, "currentResults", "Current Results", FieldKind::Check).onCheck =
-      [this](Field& f, bool on) {
-        f.checked = on;
-        useResults_ = on;
-        return true;
-      };
-  addField(page, "currentLevel", "Current Level", FieldKind::Check).onCheck =
-      [this](Field& f, bool on) {
-        f.checked = on;
-        state_.currentLevel = on;
-        return true;
-      };
+  addField(page, "currentResults", "Current Results", FieldKind::Check).onCheck = [this](Field& f,
+                                                                                         bool on) {
+    f.checked = on;
+    useResults_ = on;
+    return true;
+  };
+  addField(page, "currentLevel", "Current Level", FieldKind::Check).onCheck = [this](Field& f,
+                                                                                     bool on) {
+    f.checked = on;
+    state_.currentLevel = on;
+    return true;
+  };
   addButton(page, "findAll", "Find All").onPress = [this](Field&) {
     findAll();
     return true;
@@ -179,17 +179,17 @@ void ReplaceSheet::build() {
     return true;
   };
   addField(page, "replaceValues", "New value:", FieldKind::Choice).onChoose = [](Field& f,
-                                                                                int index) {
+                                                                                 int index) {
     f.selected = index;
     return true;
   };
   bindColourField(*this, addField(page, "replaceColour", "Replace Color", FieldKind::ColourSwatch),
                   state_.replaceColour, 0, "Color Picker");
-  addField(page, "replaceNumber", "Replace number", FieldKind::Check).onCheck =
-      [](Field& f, bool on) {
-        f.checked = on;
-        return true;
-      };
+  addField(page, "replaceNumber", "Replace number", FieldKind::Check).onCheck = [](Field& f,
+                                                                                   bool on) {
+    f.checked = on;
+    return true;
+  };
   Field& replaceNumberProperty =
       addField(page, "replaceNumberProperty", "Numeric property:", FieldKind::Choice);
   replaceNumberProperty.onChoose = [this](Field& f, int index) {
@@ -211,7 +211,8 @@ void ReplaceSheet::build() {
     FieldBounds bounds;
     if (p->lower) bounds.lower = *p->lower;
     if (p->upper) bounds.upper = *p->upper;
-    const FieldCheck check = checkRealField(units_, text, replaceValue_, p->unit, replaceUnit_, bounds);
+    const FieldCheck check =
+        checkRealField(units_, text, replaceValue_, p->unit, replaceUnit_, bounds);
     f.text = displayed(replaceValue_, p->unit, replaceUnit_);
     if (check.refused()) return false;
     // Leaving the value chooses the numeric assignment.
@@ -372,8 +373,8 @@ bool ReplaceSheet::searchOnce(bool first, const std::function<bool(int)>& meets)
   std::vector<int> records;
   if (state_.currentLevel) {
     if (const Level* level = project_.levels.find(project_.currentLevel))
-      records = recordsOnLevel(project_, pad_, *level, locateKind(state_.kind),
-                               locateAs(state_.kind));
+      records =
+          recordsOnLevel(project_, pad_, *level, locateKind(state_.kind), locateAs(state_.kind));
     std::erase_if(records, [&](int n) { return !recordExists(project_, state_.kind, n); });
   } else {
     records = kindRecords(project_, state_.kind);
@@ -477,8 +478,8 @@ void ReplaceSheet::locate() {
   if (selected_ < 0 || static_cast<std::size_t>(selected_) >= list_.size()) return;
   if (recordGone(selected_)) return;
   const int number = list_[static_cast<std::size_t>(selected_)];
-  if (const auto cell = findByNumber(project_, pad_, locateKind(state_.kind), number,
-                                     locateAs(state_.kind));
+  if (const auto cell =
+          findByNumber(project_, pad_, locateKind(state_.kind), number, locateAs(state_.kind));
       cell && goTo_)
     goTo_(*cell);
 }

@@ -27,8 +27,8 @@ struct ReplaceState {
 
 class ReplaceSheet final : public Sheet {
  public:
-  ReplaceSheet(ErrorReporter& reporter, Project& project, const SketchPad& pad,
-               ReplaceState& state, std::function<void(const FoundCell&)> goTo);
+  ReplaceSheet(ErrorReporter& reporter, Project& project, const SketchPad& pad, ReplaceState& state,
+               std::function<void(const FoundCell&)> goTo);
 
   bool hasOkAndCancel() const override { return false; }
   // Called after Replace All changed records (the drawing shows their colours).

@@ -93,8 +93,7 @@ TEST_F(FindFixture, ByNameFindsEachRecordWhoseNameContainsTheText) {
   EXPECT_EQ(cells(FindKind::Zone, "ahs"), (std::vector<Cell>{{1, 4, 2}, {1, 4, 2}}));
   EXPECT_EQ(cells(FindKind::Ahs, "ahs1"), (std::vector<Cell>{{1, 4, 2}}));
   EXPECT_TRUE(cells(FindKind::Zone, "Office").empty());  // case sensitive
-  EXPECT_EQ(recordsByName(life.project(), FindKind::Zone, ""),
-            (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(recordsByName(life.project(), FindKind::Zone, ""), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(FindFixture, UndefinedItemsAreFoundOnEveryLevel) {
@@ -120,10 +119,9 @@ struct FindWindowFixture : FindFixture {
   std::vector<Cell> visited;
   std::unique_ptr<FindSheet> open(std::string_view project) {
     FindFixture::open(project);
-    auto sheet = std::make_unique<FindSheet>(session.reporter, life.project(), life.pad(), state,
-                                             [this](const FoundCell& f) {
-                                               visited.push_back(cell(f));
-                                             });
+    auto sheet =
+        std::make_unique<FindSheet>(session.reporter, life.project(), life.pad(), state,
+                                    [this](const FoundCell& f) { visited.push_back(cell(f)); });
     sheet->showAll();
     return sheet;
   }
@@ -188,8 +186,9 @@ TEST_F(FindFixture, FindCommandMovesTheCursorAndLevelAndIsEnabledWithResults) {
   EXPECT_TRUE(commands.commandState(cmd::kFind).enabled);
   EXPECT_TRUE(commands.commandState(cmd::kReplace).enabled);
   currentLevel(1);
-  ASSERT_TRUE(play("command 204\nchoose kind Zone\nset number 3\npress find\n"
-                   "press done\n"))
+  ASSERT_TRUE(
+      play("command 204\nchoose kind Zone\nset number 3\npress find\n"
+           "press done\n"))
       << failure;
   EXPECT_EQ(life.project().current()->number, 2);
   EXPECT_EQ(life.pad().cursor(), (CellPos{2, 2}));
