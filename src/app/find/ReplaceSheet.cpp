@@ -54,7 +54,7 @@ ReplaceSheet::ReplaceSheet(ErrorReporter& reporter, Project& project, const Sket
 }
 
 void ReplaceSheet::build() {
-  Page& page = addPage("Find & Replace");
+  Page& page = addPage("Find and Replace");
   Field& kind = addField(page, "kind", "Kind:", FieldKind::Choice);
   for (int k = 0; k < kReplaceKinds; ++k)
     kind.choices.emplace_back(replaceKindName(static_cast<ReplaceKind>(k)));
