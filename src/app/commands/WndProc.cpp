@@ -208,8 +208,8 @@ void MainCommands::projectReplaced() {
   view_.showLinks = life_.project().controls.count() > 0;
   problemsWindow_.refreshProblems(life_.problems());
   updateToolbar(1, 1, 1, 1, 1);
-  if (find_) find_->reset();
-  if (replace_) replace_->reset();
+  if (find_) find_->reset(life_.project());
+  if (replace_) replace_->reset(life_.project());
   showCursorCell();
   window_.projectReplaced();
   window_.repaint();

@@ -11,7 +11,7 @@ namespace mz {
 FindSheet::FindSheet(ErrorReporter& reporter, const Project& project, const SketchPad& pad,
                      FindState& state, std::function<void(const FoundCell&)> goTo)
     : Sheet(reporter, "Find", "FindReplace"),
-      project_(project),
+      project_(&project),
       pad_(pad),
       state_(state),
       goTo_(std::move(goTo)) {
@@ -90,14 +90,15 @@ FindSheet::FindSheet(ErrorReporter& reporter, const Project& project, const Sket
 
 void FindSheet::kindChanged() {
   changed_ = true;
-  count_ = recordCount(project_, state_.kind);
-  names_->choices = kindNames(project_, state_.kind);
+  count_ = recordCount(*project_, state_.kind);
+  names_->choices = kindNames(*project_, state_.kind);
   names_->selected = -1;
   if (!findsByName(state_.kind)) state_.byName = false;
   if (state_.number > count_ && count_ > 0) state_.number = count_;
 }
 
-void FindSheet::reset() {
+void FindSheet::reset(const Project& project) {
+  project_ = &project;
   found_.clear();
   shown_ = -1;
   name_.clear();
@@ -126,10 +127,10 @@ void FindSheet::update() {
 void FindSheet::search() {
   std::vector<FoundCell> cells;
   if (state_.kind == FindKind::Undefined) {
-    cells = findUndefined(project_, pad_);
+    cells = findUndefined(*project_, pad_);
   } else if (state_.byName) {
-    cells = findByName(project_, pad_, state_.kind, name_);
-  } else if (auto cell = findByNumber(project_, pad_, state_.kind, state_.number)) {
+    cells = findByName(*project_, pad_, state_.kind, name_);
+  } else if (auto cell = findByNumber(*project_, pad_, state_.kind, state_.number)) {
     cells.push_back(*cell);
   }
   // Each find is added at the front of the list, which Find then walks from its front.

@@ -29,7 +29,7 @@ class FindSheet final : public Sheet {
   // "Find": a new search when the criteria changed, then the next found cell.
   void find();
   // Sets the window up again for the project now open (a new project, another file).
-  void reset();
+  void reset(const Project& project);
   // The found cells in the order Find visits them.
   const std::vector<FoundCell>& found() const { return found_; }
 
@@ -42,7 +42,8 @@ class FindSheet final : public Sheet {
   void showNextFound();
   void kindChanged();
 
-  const Project& project_;
+  // The project open now: another file replaces the record, so the window follows it.
+  const Project* project_;
   const SketchPad& pad_;
   FindState& state_;
   std::function<void(const FoundCell&)> goTo_;

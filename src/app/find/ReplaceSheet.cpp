@@ -44,7 +44,7 @@ std::string displayed(double si, UnitType type, int unit) {
 ReplaceSheet::ReplaceSheet(ErrorReporter& reporter, Project& project, const SketchPad& pad,
                            ReplaceState& state, std::function<void(const FoundCell&)> goTo)
     : Sheet(reporter, "Find & Replace", "FindReplace"),
-      project_(project),
+      project_(&project),
       pad_(pad),
       state_(state),
       goTo_(std::move(goTo)),
@@ -239,7 +239,7 @@ void ReplaceSheet::build() {
 }
 
 void ReplaceSheet::fillTextValues(Field& values, std::string_view property, bool forReplace) {
-  values.choices = textValues(project_, state_.kind, property, forReplace);
+  values.choices = textValues(*project_, state_.kind, property, forReplace);
   values.selected = values.choices.empty() ? -1 : 0;
   if (!forReplace) findField("textValue")->text = chosen(values);
 }
@@ -317,7 +317,8 @@ void ReplaceSheet::clearList() {
   findField("currentResults")->checked = false;
 }
 
-void ReplaceSheet::reset() {
+void ReplaceSheet::reset(Project& project) {
+  project_ = &project;
   kindChanged(true);
   showAll();
   update();
@@ -325,7 +326,7 @@ void ReplaceSheet::reset() {
 
 void ReplaceSheet::update() {
   const ReplaceKind kind = state_.kind;
-  const bool records = !kindRecords(project_, kind).empty();
+  const bool records = !kindRecords(*project_, kind).empty();
   const bool noNumbers = kind == ReplaceKind::ControlNode || kind == ReplaceKind::Annotation;
   Field& textProperty = *findField("textProperty");
   const bool colour = chosen(textProperty) == "Color";
@@ -372,12 +373,12 @@ bool ReplaceSheet::searchOnce(bool first, const std::function<bool(int)>& meets)
   }
   std::vector<int> records;
   if (state_.currentLevel) {
-    if (const Level* level = project_.levels.find(project_.currentLevel))
+    if (const Level* level = project_->levels.find(project_->currentLevel))
       records =
-          recordsOnLevel(project_, pad_, *level, locateKind(state_.kind), locateAs(state_.kind));
-    std::erase_if(records, [&](int n) { return !recordExists(project_, state_.kind, n); });
+          recordsOnLevel(*project_, pad_, *level, locateKind(state_.kind), locateAs(state_.kind));
+    std::erase_if(records, [&](int n) { return !recordExists(*project_, state_.kind, n); });
   } else {
-    records = kindRecords(project_, state_.kind);
+    records = kindRecords(*project_, state_.kind);
   }
   for (int n : records)
     if (meets(n)) list_.push_back(n);
@@ -391,14 +392,14 @@ void ReplaceSheet::findAll() {
   if (findField("useText")->checked) {
     TextCriterion c{chosen(*findField("textProperty")), findField("textValue")->text,
                     state_.findColour};
-    searchOnce(first, [&](int n) { return meetsText(project_, kind, n, c); });
+    searchOnce(first, [&](int n) { return meetsText(*project_, kind, n, c); });
     first = false;
   }
   if (findField("useNumber")->checked && (!list_.empty() || first)) {
     NumericCriterion c{chosen(*findField("numberProperty")), state_.range, state_.lower,
                        state_.upper};
     if (first || !list_.empty())
-      searchOnce(first, [&](int n) { return meetsNumber(project_, kind, n, c); });
+      searchOnce(first, [&](int n) { return meetsNumber(*project_, kind, n, c); });
     first = false;
   }
   if (first) searchOnce(true, [](int) { return true; });
@@ -427,7 +428,7 @@ std::string ReplaceSheet::panelText(int number) const {
   const Field* numberProperty = field("numberProperty");
   const std::string shown = numberProperty ? chosen(*numberProperty) : std::string();
   const std::vector<PropertyLine> lines =
-      itemProperties(project_, state_.kind, number, shown, state_.unit);
+      itemProperties(*project_, state_.kind, number, shown, state_.unit);
   std::size_t labelWidth = 0, valueWidth = 0;
   for (const PropertyLine& line : lines) {
     labelWidth = std::max(labelWidth, line.label.size());
@@ -445,7 +446,7 @@ std::string ReplaceSheet::panelText(int number) const {
 
 bool ReplaceSheet::recordGone(int index) {
   const int number = list_[static_cast<std::size_t>(index)];
-  if (recordExists(project_, state_.kind, number)) return false;
+  if (recordExists(*project_, state_.kind, number)) return false;
   reporter().showMessage(
       1, {"This " + std::string(replaceKindNoun(state_.kind)) + " is no longer in the project."});
   selected_ = index;
@@ -479,7 +480,7 @@ void ReplaceSheet::locate() {
   if (recordGone(selected_)) return;
   const int number = list_[static_cast<std::size_t>(selected_)];
   if (const auto cell =
-          findByNumber(project_, pad_, locateKind(state_.kind), number, locateAs(state_.kind));
+          findByNumber(*project_, pad_, locateKind(state_.kind), number, locateAs(state_.kind));
       cell && goTo_)
     goTo_(*cell);
 }
@@ -494,7 +495,8 @@ void ReplaceSheet::replace() {
   if (findField("replaceNumber")->checked)
     number = NumericAssignment{chosen(*findField("replaceNumberProperty")), replaceValue_};
   if (!text && !number) return;
-  const ReplaceOutcome outcome = replaceAll(project_, reporter(), state_.kind, list_, text, number);
+  const ReplaceOutcome outcome =
+      replaceAll(*project_, reporter(), state_.kind, list_, text, number);
   // Records deleted since the search leave the list with their notice.
   for (int gone : outcome.missing) {
     const auto at = std::find(list_.begin(), list_.end(), gone);

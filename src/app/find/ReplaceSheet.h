@@ -42,8 +42,8 @@ class ReplaceSheet final : public Sheet {
   void addRecords(ReplaceKind kind, const std::vector<int>& numbers);
   // Empties the list (the project is closing).
   void clearList();
-  // Sets the window up again for the project now open.
-  void reset();
+  // Sets the window up again for the project now open (a new project, another file).
+  void reset(Project& project);
 
  protected:
   bool commit() override { return true; }
@@ -63,7 +63,8 @@ class ReplaceSheet final : public Sheet {
   std::string panelText(int number) const;
   bool searchOnce(bool first, const std::function<bool(int)>& meets);
 
-  Project& project_;
+  // The project open now: another file replaces the record, so the window follows it.
+  Project* project_;
   const SketchPad& pad_;
   ReplaceState& state_;
   std::function<void(const FoundCell&)> goTo_;

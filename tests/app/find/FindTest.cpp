@@ -7,6 +7,7 @@
 #include "ScriptedProject.h"
 #include "app/find/FindCells.h"
 #include "app/find/FindSheet.h"
+#include "app/find/ReplaceSheet.h"
 #include "model/Project.h"
 #include "sketchpad/SketchSymbols.h"
 
@@ -196,6 +197,46 @@ TEST_F(FindFixture, FindCommandMovesTheCursorAndLevelAndIsEnabledWithResults) {
   EXPECT_FALSE(commands.view().highlight);
   ASSERT_TRUE(play("command 204\ndump\npress done\n")) << failure;
   EXPECT_NE(out.str().find("number"), std::string::npos);
+}
+
+// A window port that keeps the windows open, as the desktop program does.
+struct KeptOpen final : WindowPort {
+  bool showModeless(Sheet&, std::function<void()>) override { return true; }
+};
+
+TEST(FindWindowLife, OpenWindowsFollowTheProjectOpenedNext) {
+  const char* data = std::getenv("MULZON_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  const std::filesystem::path prj = std::filesystem::path(data) / "prj";
+  std::ostringstream messages;
+  ConsoleUi ui{messages};
+  Session session{ui};
+  ProjectLife life{session};
+  KeptOpen window;
+  MainCommands commands{session, life, window};
+  ASSERT_TRUE(life.openProjectFile((prj / "every-section.prj").string()));
+  ASSERT_TRUE(commands.dispatchCommand(cmd::kFind));
+  ASSERT_TRUE(commands.dispatchCommand(cmd::kReplace));
+  FindSheet* find = commands.findWindow();
+  ReplaceSheet* replace = commands.replaceWindow();
+  ASSERT_NE(find, nullptr);
+  ASSERT_NE(replace, nullptr);
+  // A second command for an open window does nothing.
+  ASSERT_TRUE(commands.dispatchCommand(cmd::kFind));
+  EXPECT_EQ(commands.findWindow(), find);
+  ASSERT_TRUE(replace->press("findAll"));
+  EXPECT_EQ(replace->listed().size(), 5u);
+
+  ASSERT_TRUE(life.openProjectFile((prj / "office.prj").string()));
+  EXPECT_TRUE(replace->listed().empty());
+  ASSERT_TRUE(find->choose("kind", static_cast<int>(FindKind::Zone)));
+  EXPECT_EQ(find->field("range")->text, "from 1 to 3");
+  ASSERT_TRUE(find->edit("number", "1"));
+  ASSERT_TRUE(find->press("find"));
+  EXPECT_EQ(life.project().current()->name, "Upper");
+  EXPECT_EQ(life.pad().cursor(), (CellPos{3, 3}));
+  ASSERT_TRUE(replace->press("findAll"));
+  EXPECT_EQ(replace->listed(), (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace
