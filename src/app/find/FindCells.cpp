@@ -225,7 +225,7 @@ std::vector<FoundCell> findByName(const Project& project, const SketchPad& pad, 
   for (std::size_t i = 0; i < project.levels.size() && left > 0; ++i) {
     const Level& level = project.levels[i];
     walkLevel(project, pad, level, [&](int r, int c, int code, int n) {
-      recordsOfCell(project, kind, LocateAs::FindKind, code, n, [&](int record) {
+      recordsOfCell(project, kind, LocateAs::Any, code, n, [&](int record) {
         const auto at = static_cast<std::size_t>(record);
         if (record <= count && wanted[at] && !first[at]) {
           first[at] = FoundCell{r, c, Levels::ref(&level)};

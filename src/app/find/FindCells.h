@@ -49,11 +49,11 @@ struct FoundCell {
 
 // Which icon codes stand for a record when it is located from a list of records: AHS supply and
 // return points only by their own icons, terminals and junctions apart.
-enum class LocateAs : std::uint8_t { FindKind, Supply, Return, Terminal, JunctionOnly };
+enum class LocateAs : std::uint8_t { Any, Supply, Return, Terminal, JunctionOnly };
 
 // The first cell, level by level from the lowest and row by row, that stands for the record.
 std::optional<FoundCell> findByNumber(const Project& project, const SketchPad& pad, FindKind kind,
-                                      int number, LocateAs as = LocateAs::FindKind);
+                                      int number, LocateAs as = LocateAs::Any);
 // The records of a kind with names whose name contains `text`, in increasing record number.
 std::vector<int> recordsByName(const Project& project, FindKind kind, std::string_view text);
 // Their cells, in the same order (records without a cell are left out).
@@ -62,7 +62,7 @@ std::vector<FoundCell> findByName(const Project& project, const SketchPad& pad, 
 // The records of a kind that the cells of one level stand for, in the order of their first
 // cells, each once.
 std::vector<int> recordsOnLevel(const Project& project, const SketchPad& pad, const Level& level,
-                                FindKind kind, LocateAs as = LocateAs::FindKind);
+                                FindKind kind, LocateAs as = LocateAs::Any);
 // Every icon, duct cell or control node still without its number, level by level.
 std::vector<FoundCell> findUndefined(const Project& project, const SketchPad& pad);
 

@@ -431,7 +431,7 @@ LocateAs locateAs(ReplaceKind kind) {
     case ReplaceKind::Junction:
       return LocateAs::JunctionOnly;
     default:
-      return LocateAs::FindKind;
+      return LocateAs::Any;
   }
 }
 

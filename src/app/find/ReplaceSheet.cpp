@@ -366,10 +366,10 @@ void ReplaceSheet::update() {
   findField("replaceAll")->enabled = replacing;
 }
 
-bool ReplaceSheet::searchOnce(bool first, const std::function<bool(int)>& meets) {
+void ReplaceSheet::searchOnce(bool first, const std::function<bool(int)>& meets) {
   if (!first || useResults_) {
     std::erase_if(list_, [&](int n) { return !meets(n); });
-    return true;
+    return;
   }
   std::vector<int> records;
   if (state_.currentLevel) {
@@ -382,7 +382,6 @@ bool ReplaceSheet::searchOnce(bool first, const std::function<bool(int)>& meets)
   }
   for (int n : records)
     if (meets(n)) list_.push_back(n);
-  return true;
 }
 
 void ReplaceSheet::findAll() {
@@ -395,11 +394,11 @@ void ReplaceSheet::findAll() {
     searchOnce(first, [&](int n) { return meetsText(*project_, kind, n, c); });
     first = false;
   }
-  if (findField("useNumber")->checked && (!list_.empty() || first)) {
+  // Once a criterion left nothing, the list stays empty.
+  if (findField("useNumber")->checked && (first || !list_.empty())) {
     NumericCriterion c{chosen(*findField("numberProperty")), state_.range, state_.lower,
                        state_.upper};
-    if (first || !list_.empty())
-      searchOnce(first, [&](int n) { return meetsNumber(*project_, kind, n, c); });
+    searchOnce(first, [&](int n) { return meetsNumber(*project_, kind, n, c); });
     first = false;
   }
   if (first) searchOnce(true, [](int) { return true; });

@@ -61,7 +61,7 @@ class ReplaceSheet final : public Sheet {
   void replace();
   bool recordGone(int index);
   std::string panelText(int number) const;
-  bool searchOnce(bool first, const std::function<bool(int)>& meets);
+  void searchOnce(bool first, const std::function<bool(int)>& meets);
 
   // The project open now: another file replaces the record, so the window follows it.
   Project* project_;
