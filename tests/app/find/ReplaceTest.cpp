@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScriptedProject.h"
 #include "app/find/ReplaceAll.h"
 #include "app/find/ReplaceSheet.h"
@@ -248,6 +250,89 @@ TEST_F(ReplaceFixture, ABurstSourceWithoutScheduleKeepsItsElementWithAWarning) {
   EXPECT_NE(messages.str().find("Source/Sink (2)'s element could not be replaced because the "
                                 "replacing Source/Sink element requires a schedule."),
             std::string::npos);
+}
+
+TEST_F(ReplaceFixture, ReplaceAllOnEachKind) {
+  open("every-section.prj");
+  const Project& p = life.project();
+  struct Case {
+    const char* what;
+    ReplaceKind kind;
+    std::vector<int> numbers;
+    std::optional<TextAssignment> text;
+    std::optional<NumericAssignment> number;
+    std::function<bool()> changed;
+  };
+  const Case cases[] = {
+      {"occupant body weight",
+       ReplaceKind::Occupant,
+       {1},
+       std::nullopt,
+       NumericAssignment{"Body Weight", 70.0},
+       [&] { return p.exposures.at(1)->bodyWeight == 70.0f; }},
+      {"segment length",
+       ReplaceKind::DuctSegment,
+       {1},
+       std::nullopt,
+       NumericAssignment{"Length", 4.0},
+       [&] { return p.ducts.at(1)->len == 4.0f; }},
+      {"terminal design flow, the junction untouched",
+       ReplaceKind::Terminal,
+       {2},
+       std::nullopt,
+       NumericAssignment{"Design Flow Rate", 0.1},
+       [&] {
+         return p.junctions.at(2)->terminal.designFlow == 0.1f &&
+                p.junctions.at(1)->terminal.designFlow == 0.0f;
+       }},
+      {"terminal balanced",
+       ReplaceKind::Terminal,
+       {2},
+       TextAssignment{"Balanced", "True"},
+       std::nullopt,
+       [&] { return p.junctions.at(2)->terminal.balance == 1; }},
+      {"zone colour",
+       ReplaceKind::Zone,
+       {1, 2},
+       TextAssignment{"Color", "", 5},
+       std::nullopt,
+       [&] {
+         return p.zones.at(1)->colour == 5 && p.zones.at(2)->colour == 5 &&
+                p.zones.at(3)->colour == -1;
+       }},
+      {"supply zone volume of the AHS",
+       ReplaceKind::Ahs,
+       {1},
+       std::nullopt,
+       NumericAssignment{"System Vol - Sup", 9.0},
+       [&] { return p.zones.at(5)->Vol == 9.0f && p.zones.at(4)->Vol == 50.0f; }},
+      {"supply point flow",
+       ReplaceKind::AhsSupply,
+       {4},
+       std::nullopt,
+       NumericAssignment{"Flow Rate", 0.2},
+       [&] { return p.paths.at(4)->Fahs == 0.2f; }},
+      {"source/sink multiplier",
+       ReplaceKind::SourceSink,
+       {1},
+       std::nullopt,
+       NumericAssignment{"Multiplier", 3.0},
+       [&] { return p.sourceSinks.at(1)->mult == 3.0f; }},
+      {"zone schedule emptied",
+       ReplaceKind::Zone,
+       {2},
+       TextAssignment{"Schedule", "<none>"},
+       std::nullopt,
+       [&] { return !p.zones.at(2)->schedule; }},
+  };
+  for (const Case& c : cases) {
+    life.project().marks.modified = false;
+    const ReplaceOutcome outcome =
+        replaceAll(life.project(), session.reporter, c.kind, c.numbers, c.text, c.number);
+    EXPECT_TRUE(outcome.done) << c.what;
+    EXPECT_TRUE(c.changed()) << c.what;
+    EXPECT_TRUE(p.marks.modified) << c.what;
+  }
 }
 
 // ---- the window ----
