@@ -150,7 +150,17 @@ TEST_F(MainWindowTest, MenusAndToolbarComeFromTheCommandTableWithTheirState) {
   EXPECT_EQ(open->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(window.action(cmd::kSmallerIcons)->shortcut(), QKeySequence("Ctrl+PgDown"));
   EXPECT_FALSE(window.action(cmd::kLevelAbove)->isEnabled());
-  EXPECT_FALSE(window.action(cmd::kFind)->isEnabled());
+  EXPECT_TRUE(window.action(cmd::kFind)->isEnabled());
+  // Find opens beside the drawing without blocking it, once.
+  const auto findWindows = [] {
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "Find" && !w->isModal()) ++shown;
+    return shown;
+  };
+  window.action(cmd::kFind)->trigger();
+  window.action(cmd::kFind)->trigger();
+  EXPECT_EQ(findWindows(), 1);
   // A submenu is enabled when one of its entries is.
   window.refresh();
   std::map<QString, bool> levelSubmenus;

@@ -30,6 +30,9 @@
 //   press FIELD        press a button or swatch
 //   ok | cancel | help press the sheet's buttons ("help" is the third one, whatever its label)
 //   dump               print the sheet's fields
+// The windows that stay open beside the drawing (the Find windows, commands 204 and 205) take
+// the sheet lines the same way until their "done" button is pressed, for instance:
+//   command 204 / choose kind Zone / set name Kitchen / press find / press done
 // FIELD is a field's id or label. A line that cannot be done ends the run and names its
 // number; a refusal of the sheet's own rules is not such a line (its notice is shown).
 

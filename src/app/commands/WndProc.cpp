@@ -54,9 +54,9 @@ int MainCommands::cellSize() const {
 
 CommandState MainCommands::commandState(int id) const {
   id = commandOfAlias(id);
-  for (auto state : {editCommandState(id), fileCommandState(id), sketchCommandState(id),
-                     viewCommandState(id), levelCommandState(id), dataCommandState(id),
-                     resultsCommandState(id), simulationCommandState(id)})
+  for (auto state : {findCommandState(id), editCommandState(id), fileCommandState(id),
+                     sketchCommandState(id), viewCommandState(id), levelCommandState(id),
+                     dataCommandState(id), resultsCommandState(id), simulationCommandState(id)})
     if (state) return *state;
   return CommandState{};
 }
@@ -120,9 +120,9 @@ bool MainCommands::dispatchCommand(int id) {
     if (!recent) session_.ui.beep();
     return true;
   }
-  if (!runEditCommand(id) && !runFileCommand(id) && !runSketchCommand(id) && !runViewCommand(id) &&
-      !runLevelCommand(id) && !runDataCommand(id) && !runResultsCommand(id) &&
-      !runSimulationCommand(id))
+  if (!runFindCommand(id) && !runEditCommand(id) && !runFileCommand(id) && !runSketchCommand(id) &&
+      !runViewCommand(id) && !runLevelCommand(id) && !runDataCommand(id) &&
+      !runResultsCommand(id) && !runSimulationCommand(id))
     window_.repaint();
   return true;
 }
@@ -194,6 +194,8 @@ void MainCommands::leavingProject() {
   // The buffer's records and links belong to the project that closes.
   edit_.clear();
   closePlotControls();
+  // The found cells and listed records belong to the project that closes.
+  if (replace_) replace_->clearList();
   results_.leave();
 }
 
@@ -206,6 +208,8 @@ void MainCommands::projectReplaced() {
   view_.showLinks = life_.project().controls.count() > 0;
   problemsWindow_.refreshProblems(life_.problems());
   updateToolbar(1, 1, 1, 1, 1);
+  if (find_) find_->reset(life_.project());
+  if (replace_) replace_->reset(life_.project());
   showCursorCell();
   window_.projectReplaced();
   window_.repaint();

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/commands/Commands.h"
+#include "app/find/FindSheet.h"
+#include "app/find/ReplaceSheet.h"
 #include "app/modes/Bsketch.h"
 #include "app/modes/ResultsDisplay.h"
 #include "app/modes/ResultsMode.h"
@@ -134,6 +136,12 @@ class WindowPort {
   }
   // Closes an open control (results mode ends); its `closed` follows.
   virtual void closePlotControl(Sheet& sheet) { (void)sheet; }
+  // Any other sheet that stays open beside the SketchPad (the Find windows): shown as a chart
+  // control is, closed the same way.
+  virtual bool showModeless(Sheet& sheet, std::function<void()> closed) {
+    return showPlotControl(sheet, std::move(closed));
+  }
+  virtual void closeModeless(Sheet& sheet) { closePlotControl(sheet); }
   // "Print Graph" for the plot window of that title, when it is open.
   virtual void printPlot(const std::string& title) { (void)title; }
 };
@@ -239,6 +247,12 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   const EditBuffer& editBuffer() const { return edit_; }
   const Project& project() const { return life_.project(); }
 
+  // The Find and Find & Replace windows while they are open.
+  FindSheet* findWindow() { return find_.get(); }
+  ReplaceSheet* replaceWindow() { return replace_.get(); }
+  // Moves the cursor to a found cell on its level and highlights it.
+  void goToFound(const FoundCell& cell);
+
   const ViewState& view() const { return view_; }
   std::string title() const;
   // " Level %s: %d of %d".
@@ -291,6 +305,12 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void saveBitmap();
   void openProjectFileEntry(int command);
   void showHelpTopic(int topic);
+
+  // WndFind: Find and Replace, each window opened once and kept until it closes.
+  std::optional<CommandState> findCommandState(int id) const;
+  bool runFindCommand(int id);
+  void openFind();
+  void openReplace();
 
   // The command groups, each in a file of its own: the state of a command the group owns (or
   // nothing), and running an enabled one (false when the group does not own it).
@@ -372,6 +392,10 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   std::function<std::string(CellPos)> windPressureStatus_;
   bool running_ = false;
   RunResult lastRun_;
+  FindState findState_;
+  ReplaceState replaceState_;
+  std::unique_ptr<FindSheet> find_;
+  std::unique_ptr<ReplaceSheet> replace_;
 };
 
 }  // namespace mz

@@ -182,10 +182,11 @@ TEST_F(CommandsFixture, EnablingOfANewProject) {
       {cmd::kNewProject, true},  {cmd::kOpenProject, true},  {cmd::kSaveProject, true},
       {cmd::kLevelAbove, false}, {cmd::kLevelBelow, false},  {cmd::kDrawWalls, true},
       {cmd::kDrawBoxes, true},   {cmd::kIconZone, true},     {cmd::kIconFlowPath, true},
-      {cmd::kDelete, false},     {cmd::kResultsMode, false}, {cmd::kFind, false},
+      {cmd::kDelete, false},     {cmd::kResultsMode, false}, {cmd::kFind, true},
       {cmd::kDrawDucts, true},   {cmd::kCut, false},         {cmd::kIconAnnotation, false},
       {cmd::kLargerIcons, true}, {cmd::kSmallerIcons, true}, {cmd::kFirstRecent, false},
       {cmd::kNoRecent, false},   {cmd::kCheckLevel, true},   {4018, false},
+      {cmd::kReplace, true},
   };
   for (const auto& c : cases) EXPECT_EQ(enabled(c.id), c.enabled) << c.id;
   EXPECT_TRUE(checked(cmd::kNormalMode));

@@ -62,7 +62,7 @@ TEST(HelpManual, EveryDialogsContextLeadsToAPage) {
       // SketchPad icons and levels
       "zone_properties", "zone colour", "path_properties", "ahs_properties", "point_properties",
       "duct_segment", "junction_properties", "source_sink_properties", "occupant_properties",
-      "occupant_week", "LevelData", "MultipleDeletion", "DeleteByCoordinates",
+      "occupant_week", "LevelData", "MultipleDeletion", "DeleteByCoordinates", "FindReplace",
       // Data
       "data_airflow_elements", "afe_models", "afe_plr_orfc", "afe_dor_door", "afe_fan_fan",
       "afe_fan_data", "afe_csf", "afe_sup_afe", "data_duct_elements", "dfe_models",
