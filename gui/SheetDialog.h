@@ -82,6 +82,9 @@ class SheetDialog final : public QDialog {
   bool commitEdit(Bound& bound);
   // Passes the text still being typed (the focused field's) before a page change, OK or Save.
   bool commitPending();
+  // The focus went from one field to another: leaving a group (a time's parts) checks what was
+  // typed in it as a whole, once the focus has settled.
+  void focusMoved(QWidget* from, QWidget* to);
   bool moveToPage(int index);
   // Puts the focus on the page just shown, unless it is there already.
   void focusPage();
