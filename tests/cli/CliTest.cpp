@@ -57,7 +57,7 @@ TEST(Mulzon, BadConfigurationValueIsReportedOnStandardErrorAndInTheLog) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "MulzonW 3.0\n");
   EXPECT_THAT(run.err,
-              MatchesRegex("ERROR: 8x8 font required\n  \\(file CnfgDlg, line [0-9]+\\)\n"));
+              MatchesRegex("ERROR: 8x8 font required\n\n\\(file CnfgDlg, line [0-9]+\\)\n"));
   EXPECT_THAT(test::readFile(userFolder(appData) / "MULZONW3.log"),
               MatchesRegex("(.*\n)*ERROR  \\(file CnfgDlg, line [0-9]+\\)\n 8x8 font required\n"));
 }
