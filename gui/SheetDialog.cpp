@@ -132,8 +132,8 @@ SheetDialog::SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent)
   connect(next, &QShortcut::activated, this, [this] { stepPage(1); });
   connect(previous, &QShortcut::activated, this, [this] { stepPage(-1); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { tabChanged(i); });
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -144,6 +144,11 @@ SheetDialog::SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent)
   layout->addWidget(tabs_);
   layout->addLayout(buttons);
   refresh();
+}
+
+// The widgets going away move the focus, after the fields they showed are gone.
+SheetDialog::~SheetDialog() {
+  disconnect(focusWatch_);
 }
 
 // ---- building ----

@@ -28,6 +28,7 @@ class SheetDialog final : public QDialog {
   using HelpRoute = std::function<void(const std::string& context)>;
 
   SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent = nullptr);
+  ~SheetDialog() override;
 
   Sheet& sheet() { return sheet_; }
   QTabWidget* tabs() const { return tabs_; }
@@ -104,6 +105,8 @@ class SheetDialog final : public QDialog {
   QPushButton* help_ = nullptr;
   std::vector<std::unique_ptr<Bound>> bound_;
   bool busy_ = false;
+  // The program-wide focus changes, watched only while the fields exist.
+  QMetaObject::Connection focusWatch_;
   // A clicked tab whose page change was refused; the tab bar still changes to it afterwards.
   int refusedTab_ = -1;
 };

@@ -275,9 +275,10 @@ class TimeSheet final : public Sheet {
  public:
   explicit TimeSheet(ErrorReporter& reporter) : Sheet(reporter, "Time", "time") {
     Page& page = addPage("General");
-    bindClock(addField(page, "h", "Time:", FieldKind::ClockPart),
-              addField(page, "m", ":", FieldKind::ClockPart),
-              addField(page, "s", ":", FieldKind::ClockPart), reporter, time);
+    Field& h = addField(page, "h", "Time:", FieldKind::ClockPart);
+    Field& m = addField(page, "m", ":", FieldKind::ClockPart);
+    Field& s = addField(page, "s", ":", FieldKind::ClockPart);
+    bindClock(h, m, s, reporter, time);
     Field& note = addField(page, "note", "Note:", FieldKind::Text);
     note.onEdit = [](Field&, std::string_view) { return true; };
     showAll();
