@@ -527,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Value must not be less than 0.0328084 ft"},
         FieldRun{{"real", "--family", "2", "--unit", "1", "--stored", "1", "2"},
                  0,
-                 "text=     2 stored=0.6096\n",
+                 "text=2 stored=0.6096\n",
                  ""},
         FieldRun{{"clock", "--part", "1", "--stored", "8:30:00", "--latest", "12:00:00", "13"},
                  1,
