@@ -132,6 +132,8 @@ SheetDialog::SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent)
   connect(next, &QShortcut::activated, this, [this] { stepPage(1); });
   connect(previous, &QShortcut::activated, this, [this] { stepPage(-1); });
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { tabChanged(i); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -142,6 +144,11 @@ SheetDialog::SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent)
   layout->addWidget(tabs_);
   layout->addLayout(buttons);
   refresh();
+}
+
+// The widgets going away move the focus, after the fields they showed are gone.
+SheetDialog::~SheetDialog() {
+  disconnect(focusWatch_);
 }
 
 // ---- building ----
@@ -550,6 +557,36 @@ bool SheetDialog::commitPending() {
     if (b->edit && b->page == sheet_.currentPage() && b->edit->isModified() && !commitEdit(*b))
       return false;
   return true;
+}
+
+void SheetDialog::focusMoved(QWidget* from, QWidget* to) {
+  const auto groupOf = [this](const QWidget* w) -> const Bound* {
+    for (auto& b : bound_)
+      if (b->edit && b->edit == w && !b->field->group.empty()) return b.get();
+    return nullptr;
+  };
+  const Bound* left = groupOf(from);
+  if (!left) return;
+  const Bound* entered = groupOf(to);
+  if (entered && entered->field->group == left->field->group) return;
+  // Deferred: the part's own text is passed on first, and a refusal of it takes the focus back.
+  const std::string id = left->field->id;
+  const std::string group = left->field->group;
+  QTimer::singleShot(0, this, [this, id, group, groupOf] {
+    if (busy_ || sheet_.state() != SheetState::Open || !isVisible()) return;
+    QWidget* focus = QApplication::focusWidget();
+    // Another window (a notice, another program) is no leaving of the time.
+    if (!focus || !isAncestorOf(focus)) return;
+    const Bound* now = groupOf(focus);
+    if (now && now->field->group == group) return;
+    if (act([&] { return sheet_.leave(id); })) return;
+    for (auto& b : bound_)
+      if (b->edit && b->field->group == group) {
+        b->edit->setFocus(Qt::OtherFocusReason);
+        b->edit->selectAll();
+        return;
+      }
+  });
 }
 
 bool SheetDialog::moveToPage(int index) {

@@ -28,6 +28,7 @@ class SheetDialog final : public QDialog {
   using HelpRoute = std::function<void(const std::string& context)>;
 
   SheetDialog(Sheet& sheet, HelpRoute help, QWidget* parent = nullptr);
+  ~SheetDialog() override;
 
   Sheet& sheet() { return sheet_; }
   QTabWidget* tabs() const { return tabs_; }
@@ -82,6 +83,9 @@ class SheetDialog final : public QDialog {
   bool commitEdit(Bound& bound);
   // Passes the text still being typed (the focused field's) before a page change, OK or Save.
   bool commitPending();
+  // The focus went from one field to another: leaving a group (a time's parts) checks what was
+  // typed in it as a whole, once the focus has settled.
+  void focusMoved(QWidget* from, QWidget* to);
   bool moveToPage(int index);
   // Puts the focus on the page just shown, unless it is there already.
   void focusPage();
@@ -101,6 +105,8 @@ class SheetDialog final : public QDialog {
   QPushButton* help_ = nullptr;
   std::vector<std::unique_ptr<Bound>> bound_;
   bool busy_ = false;
+  // The program-wide focus changes, watched only while the fields exist.
+  QMetaObject::Connection focusWatch_;
   // A clicked tab whose page change was refused; the tab bar still changes to it afterwards.
   int refusedTab_ = -1;
 };

@@ -68,15 +68,17 @@ int ErrorReporter::report(int severity, Parts parts, std::source_location where)
   if (severity == 2) ++errorCount_;
 
   const std::string text = composeText(parts);
-  const std::string location = "  (file " + sourceBaseName(where.file_name()) + ", line " +
-                               std::to_string(where.line()) + ")\n";
+  const std::string reference =
+      "(file " + sourceBaseName(where.file_name()) + ", line " + std::to_string(where.line()) + ")";
   const std::string_view caption = severityCaption(severity);
   if (log_) {
     log_->write(caption);
-    log_->write(location);
+    log_->write("  " + reference + "\n");
     log_->write(text);
   }
-  ui_.showMessage(caption, captionIcon(caption), text + location);
+  // In the box the location stands apart on its last line, after a blank line, so that it reads
+  // as a reference to quote in a bug report rather than as part of the message.
+  ui_.showMessage(caption, captionIcon(caption), text + "\n" + reference + "\n");
   if (severity == 3) endProgram();
   return errorCount_;
 }

@@ -1,6 +1,7 @@
 #include "sheets/Sheet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/Heap.h"
 
@@ -50,16 +51,35 @@ const Field* Sheet::field(std::string_view idOrLabel) const {
 template <class Act>
 bool Sheet::act(std::string_view id, Act action) {
   Field* f = state_ == SheetState::Open ? findField(id) : nullptr;
-  const bool done = f && f->enabled && f->visible && action(*f);
+  const bool done =
+      f && f->enabled && f->visible && (f->group == typing_ || finishTyping()) && action(*f);
   update();
   return done;
+}
+
+bool Sheet::finishTyping() {
+  if (typing_.empty()) return true;
+  const std::string group = std::exchange(typing_, {});
+  for (auto& page : pages_)
+    for (auto& f : page->fields)
+      if (f->group == group && f->onLeave) return f->onLeave(*f);
+  return true;
 }
 
 bool Sheet::edit(std::string_view id, std::string_view text) {
   return act(id, [&](Field& f) {
     if (!f.onEdit) return false;
+    if (!f.group.empty()) typing_ = f.group;
     return f.onEdit(f, text);
   });
+}
+
+bool Sheet::leave(std::string_view id) {
+  const Field* f = state_ == SheetState::Open ? findField(id) : nullptr;
+  if (!f || f->group.empty() || f->group != typing_) return true;
+  const bool left = finishTyping();
+  update();
+  return left;
 }
 
 bool Sheet::choose(std::string_view id, int index) {
@@ -95,7 +115,7 @@ bool Sheet::press(std::string_view id) {
 
 bool Sheet::leavePage() {
   if (state_ != SheetState::Open) return false;
-  const bool left = checkPage(current_);
+  const bool left = finishTyping() && checkPage(current_);
   update();
   return left;
 }
@@ -121,6 +141,7 @@ bool Sheet::ok() {
 
 void Sheet::cancel() {
   if (state_ == SheetState::Open) state_ = SheetState::Cancelled;
+  typing_.clear();
 }
 
 void Sheet::showAll() {

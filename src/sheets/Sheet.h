@@ -77,8 +77,13 @@ struct Field {
   // The text lays out its columns with blanks, so it is shown in a fixed-pitch font.
   bool columns = false;
 
+  // Fields typed as one value (the three parts of a time) share a group name; empty for none.
+  std::string group;
+
   // The text left in the field when it lost the focus (text, numbers, clock parts, dates).
   std::function<bool(Field&, std::string_view)> onEdit;
+  // The focus left the field's group: the value typed across the group is checked as a whole.
+  std::function<bool(Field&)> onLeave;
   // A choice in the list (choice, radio, list, month and day pickers).
   std::function<bool(Field&, int)> onChoose;
   // A choice in the unit selector.
@@ -150,6 +155,10 @@ class Sheet {
   bool changeUnit(std::string_view id, int index);
   bool check(std::string_view id, bool on);
   bool press(std::string_view id);
+  // The focus left the group of fields that `id` belongs to (a time's parts): what was typed in
+  // them is checked as a whole. Any action outside the group, leaving the page and OK do the
+  // same first, and a refusal there stops them.
+  bool leave(std::string_view id);
 
   // Leaves the current page: its checks must pass, else the page stays (false).
   bool leavePage();
@@ -190,6 +199,8 @@ class Sheet {
  private:
   template <class Act>
   bool act(std::string_view id, Act action);
+  // Checks the group being typed in as a whole; false after a refusal.
+  bool finishTyping();
 
   ErrorReporter& reporter_;
   std::string caption_;
@@ -198,6 +209,8 @@ class Sheet {
   std::size_t current_ = 0;
   SheetState state_ = SheetState::Open;
   SheetHost* host_ = nullptr;
+  // The group of the last field edited until it is left; empty when none.
+  std::string typing_;
 };
 
 }  // namespace mz

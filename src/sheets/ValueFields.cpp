@@ -9,6 +9,7 @@
 
 #include "foundation/Heap.h"
 #include "foundation/Utils.h"
+#include "sheets/ClockEntry.h"
 #include "sheets/Sheet.h"
 #include "units/Units.h"
 
@@ -334,18 +335,27 @@ void bindPlainReal(Field& field, UnitConverter& units, float& stored, int& unitI
 
 void bindClock(Field& hours, Field& minutes, Field& seconds, ErrorReporter& reporter,
                std::int32_t& stored, long earliest, long latest) {
+  auto entry = std::make_shared<ClockEntry>(reporter, stored, earliest, latest);
   const std::pair<Field*, TimePart> parts[] = {
       {&hours, TimePart::Hours}, {&minutes, TimePart::Minutes}, {&seconds, TimePart::Seconds}};
   for (auto [field, part] : parts) {
     field->kind = FieldKind::ClockPart;
-    field->show = [&stored, part](Field& f) {
-      f.text = twoDigits(partOf(part, stored));
+    field->group = "time " + hours.id;
+    field->show = [entry, part](Field& f) {
+      f.text = entry->partText(part);
       f.enabled = true;
     };
-    field->onEdit = [&reporter, &stored, part, earliest, latest](Field& f, std::string_view text) {
-      FieldCheck check = checkClockField(reporter, part, text, stored, earliest, latest);
+    field->onEdit = [entry, part](Field& f, std::string_view text) {
+      FieldCheck check = entry->type(part, text);
       f.text = std::move(check.text);
       return !check.refused();
+    };
+    field->onLeave = [entry, &hours, &minutes, &seconds](Field&) {
+      const bool left = entry->leave() != FieldResult::Refused;
+      hours.text = entry->partText(TimePart::Hours);
+      minutes.text = entry->partText(TimePart::Minutes);
+      seconds.text = entry->partText(TimePart::Seconds);
+      return left;
     };
   }
 }

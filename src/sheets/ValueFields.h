@@ -67,10 +67,11 @@ FieldCheck checkRealField(UnitConverter& units, std::string_view text, float& st
 
 enum class TimePart { Hours = 1, Minutes = 2, Seconds = 3 };
 
-// One part of a time of day (seconds after midnight) shown in three fields. The part is checked
-// as a short field of 0 to 24 hours or 0 to 59 minutes or seconds; the new time must lie within
-// earliest and latest, and never beyond 24:00:00. The text afterwards is the part of the stored
-// time in two digits.
+// One part of a time of day (seconds after midnight) typed alone against the stored time (the
+// command line's field check; a dialog's three fields are typed as one, see bindClock). The part
+// is checked as a short field of 0 to 24 hours or 0 to 59 minutes or seconds; the new time must
+// lie within earliest and latest, and never beyond 24:00:00. The text afterwards is the part of
+// the stored time in two digits.
 FieldCheck checkClockField(ErrorReporter& reporter, TimePart part, std::string_view text,
                            std::int32_t& seconds, long earliest = 0, long latest = kSecondsPerDay);
 
@@ -138,7 +139,8 @@ void bindReal(Field& field, UnitConverter& units, float& stored, UnitType type, 
 void bindPlainReal(Field& field, UnitConverter& units, float& stored, int& unitIndex,
                    FieldBounds bounds = {}, std::string_view unitLabel = {});
 
-// Three ClockPart fields (hours, minutes, seconds) over one time of day in seconds.
+// Three ClockPart fields (hours, minutes, seconds) over one time of day in seconds, typed as one
+// group (ClockEntry): each part is checked as it is typed, the whole time when the group is left.
 void bindClock(Field& hours, Field& minutes, Field& seconds, ErrorReporter& reporter,
                std::int32_t& stored, long earliest = 0, long latest = kSecondsPerDay);
 

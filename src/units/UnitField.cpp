@@ -24,6 +24,12 @@ bool representable(double value) {
   return std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max();
 }
 
+// A number as the field shows it: "%6g" without the blanks that pad it to six places, so that
+// a field shows 0.3 as typed rather than "   0.3".
+std::string fieldNumber(float value) {
+  return std::string(trimmed(formatFloat(value, 6)));
+}
+
 }  // namespace
 
 UnitField::UnitField(UnitConverter& units, float& stored, UnitType type, int unitIndex)
@@ -57,7 +63,7 @@ void UnitField::show() {
 
 void UnitField::refuse(std::string_view message) {
   units_->reporter().showMessage(1, {message});
-  text_ = formatFloat(displayValue(), 6);
+  text_ = fieldNumber(displayValue());
 }
 
 bool UnitField::accept(std::string_view entered, FieldBounds bounds) {
@@ -75,7 +81,7 @@ bool UnitField::accept(std::string_view entered, FieldBounds bounds) {
   if (si.status != ConversionStatus::Done) {
     // Reported by the conversion; the unit cannot be used, so the field falls back to SI.
     index_ = 0;
-    text_ = formatFloat(*stored_, 6);
+    text_ = fieldNumber(*stored_);
     return false;
   }
   if (!std::isfinite(si.value)) {
@@ -99,7 +105,7 @@ bool UnitField::accept(std::string_view entered, FieldBounds bounds) {
     return false;
   }
   *stored_ = si.value;
-  text_ = formatFloat(static_cast<float>(*typed), 6);
+  text_ = fieldNumber(static_cast<float>(*typed));
   return true;
 }
 
@@ -108,7 +114,7 @@ bool UnitField::changeUnit(int newIndex) {
   const Conversion shown = units_->convert(*stored_, UnitDirection::ToDisplay, type_, newIndex);
   if (shown.status != ConversionStatus::Done) return false;
   index_ = newIndex;
-  text_ = formatFloat(shown.value, 6);
+  text_ = fieldNumber(shown.value);
   return true;
 }
 

@@ -59,7 +59,7 @@ TEST(Mulzon, BadConfigurationValueIsReportedOnStandardErrorAndInTheLog) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "MulzonW 3.0\n");
   EXPECT_THAT(run.err,
-              MatchesRegex("ERROR: 8x8 font required\n  \\(file CnfgDlg, line [0-9]+\\)\n"));
+              MatchesRegex("ERROR: 8x8 font required\n\n\\(file CnfgDlg, line [0-9]+\\)\n"));
   EXPECT_THAT(test::readFile(userFolder(appData) / "MULZONW3.log"),
               MatchesRegex("(.*\n)*ERROR  \\(file CnfgDlg, line [0-9]+\\)\n 8x8 font required\n"));
 }
@@ -529,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Value must not be less than 0.0328084 ft"},
         FieldRun{{"real", "--family", "2", "--unit", "1", "--stored", "1", "2"},
                  0,
-                 "text=     2 stored=0.6096\n",
+                 "text=2 stored=0.6096\n",
                  ""},
         FieldRun{{"clock", "--part", "1", "--stored", "8:30:00", "--latest", "12:00:00", "13"},
                  1,

@@ -37,13 +37,14 @@ TEST(ErrorReporter, ShowsCaptionIconAndLocatedText) {
                         {2, "ERROR", MessageIcon::Error}};
   for (const Case& c : cases) {
     Diagnostics d;
+    const int line = __LINE__ + 1;
     d.reporter.report(c.severity, {"Bad integer: ", "x1"});
     ASSERT_EQ(d.ui.events().size(), 1u);
     const UiEvent& e = d.ui.events()[0];
     EXPECT_EQ(e.caption, c.caption);
     EXPECT_EQ(e.icon, c.icon);
-    EXPECT_TRUE(e.text.starts_with(" Bad integer: x1\n  (file HeapTest, line "));
-    EXPECT_TRUE(e.text.ends_with(")\n"));
+    // The location is the box's last line, set apart from the message by a blank line.
+    EXPECT_EQ(e.text, " Bad integer: x1\n\n(file HeapTest, line " + std::to_string(line) + ")\n");
   }
 }
 

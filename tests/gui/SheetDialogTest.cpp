@@ -23,6 +23,7 @@
 #include "app/session/CnfgOptions.h"
 #include "app/session/Session.h"
 #include "foundation/Formats.h"
+#include "sheets/ValueFields.h"
 #include "support/TestSupport.h"
 
 namespace mz {
@@ -267,6 +268,62 @@ TEST_F(SheetDialogTest, ARefusedValueShowsTheStoredTextAgainAndKeepsTheFocus) {
     EXPECT_TRUE(edit(dialog, "count")->hasFocus());
     EXPECT_THAT(sheet.edits, ElementsAre(c.typed));
   }
+}
+
+// A time of day in its three parts between 0 and 24:00:00, and a note after it.
+class TimeSheet final : public Sheet {
+ public:
+  explicit TimeSheet(ErrorReporter& reporter) : Sheet(reporter, "Time", "time") {
+    Page& page = addPage("General");
+    Field& h = addField(page, "h", "Time:", FieldKind::ClockPart);
+    Field& m = addField(page, "m", ":", FieldKind::ClockPart);
+    Field& s = addField(page, "s", ":", FieldKind::ClockPart);
+    bindClock(h, m, s, reporter, time);
+    Field& note = addField(page, "note", "Note:", FieldKind::Text);
+    note.onEdit = [](Field&, std::string_view) { return true; };
+    showAll();
+  }
+  std::int32_t time = (22 * 60 + 30) * 60;
+
+ private:
+  bool commit() override { return true; }
+};
+
+TEST_F(SheetDialogTest, ATimeIsCheckedWholeWhenTheFocusLeavesItsParts) {
+  const auto shown = [this](SheetDialog& dialog) {
+    return edit(dialog, "h")->text() + ":" + edit(dialog, "m")->text() + ":" +
+           edit(dialog, "s")->text();
+  };
+  {
+    TimeSheet sheet(d.reporter);
+    SheetDialog dialog(sheet, help);
+    open(dialog);
+    type(dialog, "h", "24");
+    QTest::keyClick(edit(dialog, "h"), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(edit(dialog, "m")->hasFocus());
+    type(dialog, "m", "00");
+    QTest::keyClick(edit(dialog, "m"), Qt::Key_Tab);
+    QTest::keyClick(edit(dialog, "s"), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(edit(dialog, "note")->hasFocus());
+    EXPECT_EQ(sheet.time, kSecondsPerDay);
+    EXPECT_EQ(shown(dialog), "24:00:00");
+    EXPECT_TRUE(d.messages().empty());
+  }
+  // Left at 24:30 the time is refused, shown as it was, and the focus goes back to it.
+  TimeSheet sheet(d.reporter);
+  SheetDialog dialog(sheet, help);
+  open(dialog);
+  type(dialog, "h", "24");
+  QTest::keyClick(edit(dialog, "h"), Qt::Key_Tab);
+  QTest::keyClick(edit(dialog, "m"), Qt::Key_Tab);
+  QTest::keyClick(edit(dialog, "s"), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_THAT(d.messages(), ElementsAre("Time too late; > 24:00:00"));
+  EXPECT_EQ(sheet.time, (22 * 60 + 30) * 60);
+  EXPECT_EQ(shown(dialog), "22:30:00");
+  EXPECT_TRUE(edit(dialog, "h")->hasFocus());
 }
 
 TEST_F(SheetDialogTest, APageThatFailsItsCheckIsKeptWhicheverWayTheTabChanges) {

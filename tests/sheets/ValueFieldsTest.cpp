@@ -115,17 +115,17 @@ TEST(RealField, ChecksInTheDisplayUnitAndStoresSi) {
        1.0f,
        "3.28084",
        "Value must not be less than 0.0328084 ft"},
-      {1, {0.01, kNoBound}, "2", kStored, 0.6096f, "     2", ""},
-      {0, {kNoBound, 5}, "5", kStored, 5.0f, "     5", ""},
-      {0, {kNoBound, 5}, "5.5", kRefused, 1.0f, "     1", "Value must not be greater than 5 m"},
-      {0, {}, "12a", kRefused, 1.0f, "     1", "Not a valid number: \"12a\""},
+      {1, {0.01, kNoBound}, "2", kStored, 0.6096f, "2", ""},
+      {0, {kNoBound, 5}, "5", kStored, 5.0f, "5", ""},
+      {0, {kNoBound, 5}, "5.5", kRefused, 1.0f, "1", "Value must not be greater than 5 m"},
+      {0, {}, "12a", kRefused, 1.0f, "1", "Not a valid number: \"12a\""},
       {0, {}, "1234567890123456789", kStored, 1234567890123456789.0f, "1.23457e+18", ""},
       {0,
        {},
        "12345678901234567890",
        kRefused,
        1.0f,
-       "     1",
+       "1",
        "There are too many digits in this number."},
   };
   for (const Case& c : cases) {
@@ -522,7 +522,7 @@ TEST(ValueBinders, ARealFieldKeepsTheUnitItShows) {
   EXPECT_EQ(mass.text, "1");
   EXPECT_TRUE(mass.onUnit(mass, 2));
   EXPECT_EQ(massUnit, 2);
-  EXPECT_EQ(mass.text, "  1000");
+  EXPECT_EQ(mass.text, "1000");
 }
 
 }  // namespace

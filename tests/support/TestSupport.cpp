@@ -24,7 +24,7 @@ std::vector<std::string> Diagnostics::messages() const {
   std::vector<std::string> out;
   for (const UiEvent& e : ui.eventsOf(UiEvent::Kind::Message)) {
     std::string text = e.text;
-    const std::size_t loc = text.find("\n  (file ");
+    const std::size_t loc = text.find("\n\n(file ");
     if (loc != std::string::npos) text.resize(loc);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     if (text.starts_with(' ')) text.erase(0, 1);

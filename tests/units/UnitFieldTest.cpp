@@ -44,8 +44,8 @@ struct AcceptCase {
 
 TEST_F(UnitFieldTest, AcceptsOrRefusesTypedText) {
   const AcceptCase cases[] = {
-      {UnitType::Length, 1, {}, "2", true, static_cast<float>(2 * kFoot), "     2", ""},
-      {UnitType::Length, 1, {}, " 2.5 ", true, static_cast<float>(2.5 * kFoot), "   2.5", ""},
+      {UnitType::Length, 1, {}, "2", true, static_cast<float>(2 * kFoot), "2", ""},
+      {UnitType::Length, 1, {}, " 2.5 ", true, static_cast<float>(2.5 * kFoot), "2.5", ""},
       {UnitType::Length, 0, {}, "-3.4e38", true, -3.4e38f, "-3.4e+38", ""},
       {UnitType::Length,
        0,
@@ -61,13 +61,13 @@ TEST_F(UnitFieldTest, AcceptsOrRefusesTypedText) {
        "12345678901234567890",
        false,
        1.0f,
-       "     1",
+       "1",
        "There are too many digits in this number."},
-      {UnitType::Length, 0, {}, "12a", false, 1.0f, "     1", "Not a valid number: \"12a\""},
-      {UnitType::Length, 0, {}, "3.5e38", false, 1.0f, "     1", "Not a valid number: \"3.5e38\""},
-      {UnitType::Length, 0, {}, "nan", false, 1.0f, "     1", "Not a valid number: \"nan\""},
-      {UnitType::Length, 0, {}, "inf", false, 1.0f, "     1", "Not a valid number: \"inf\""},
-      {UnitType::Length, 0, {}, "", false, 1.0f, "     1", "Not a valid number: \"\""},
+      {UnitType::Length, 0, {}, "12a", false, 1.0f, "1", "Not a valid number: \"12a\""},
+      {UnitType::Length, 0, {}, "3.5e38", false, 1.0f, "1", "Not a valid number: \"3.5e38\""},
+      {UnitType::Length, 0, {}, "nan", false, 1.0f, "1", "Not a valid number: \"nan\""},
+      {UnitType::Length, 0, {}, "inf", false, 1.0f, "1", "Not a valid number: \"inf\""},
+      {UnitType::Length, 0, {}, "", false, 1.0f, "1", "Not a valid number: \"\""},
       {UnitType::Length,
        1,
        {0.01, kNoBound},
@@ -85,26 +85,12 @@ TEST_F(UnitFieldTest, AcceptsOrRefusesTypedText) {
        "0.00401865",
        "Value must not be greater than 0.401865 in.H2O"},
       // Both checks apply; the lower one is reported first.
-      {UnitType::Length,
-       0,
-       {2, 1},
-       "1.5",
-       false,
-       1.0f,
-       "     1",
-       "Value must not be less than 2 m"},
+      {UnitType::Length, 0, {2, 1}, "1.5", false, 1.0f, "1", "Value must not be less than 2 m"},
       // A value equal to a bound is accepted, even one not exact in single precision.
       {UnitType::Dimensionless, 0, {0.0001, kNoBound}, "0.0001", true, 0.0001f, "0.0001", ""},
-      {UnitType::Length, 0, {kNoBound, 5}, "5", true, 5.0f, "     5", ""},
+      {UnitType::Length, 0, {kNoBound, 5}, "5", true, 5.0f, "5", ""},
       // Conversions that overflow single precision are not numbers for the field.
-      {UnitType::SpecificHeat,
-       2,
-       {},
-       "1e38",
-       false,
-       1.0f,
-       " 0.001",
-       "Not a valid number: \"1e38\""},
+      {UnitType::SpecificHeat, 2, {}, "1e38", false, 1.0f, "0.001", "Not a valid number: \"1e38\""},
   };
   for (const AcceptCase& c : cases) {
     SCOPED_TRACE(c.entered);
@@ -143,7 +129,7 @@ TEST_F(UnitFieldTest, UnitChangeNeedsTheSpeciesProperty) {
   EXPECT_EQ(d.messages(), std::vector<std::string>{"Units [L/s] require a molecular weight"});
   EXPECT_TRUE(field.changeUnit(17));  // mg/min
   EXPECT_EQ(field.unitIndex(), 17);
-  EXPECT_EQ(field.text(), "   120");
+  EXPECT_EQ(field.text(), "120");
   EXPECT_FALSE(field.changeUnit(39));
   EXPECT_EQ(field.unitIndex(), 17);
   EXPECT_EQ(d.messages().back(), "Invalid units conversion: type 17 : 39");
@@ -167,7 +153,7 @@ TEST_F(UnitFieldTest, AUnitTheSpeciesNoLongerAllowsFallsBackToSi) {
   EXPECT_FALSE(typed.accept("5"));
   EXPECT_EQ(stored, 1e-6f);
   EXPECT_EQ(typed.unitIndex(), 0);
-  EXPECT_EQ(typed.text(), " 1e-06");
+  EXPECT_EQ(typed.text(), "1e-06");
   EXPECT_EQ(d.messages().size(), 2u);
 }
 

@@ -71,7 +71,8 @@ std::optional<CommandState> MainCommands::viewCommandState(int id) const {
                 session_.cellSize > *std::min_element(sizes.begin(), sizes.end()));
     }
     case cmd::kOptions:
-      return on(normal());
+      // In results mode too, where its results page matters; the drawing then stays as it is.
+      return on(normal() || view_.mode == ViewMode::Results);
     default:
       return std::nullopt;
   }
@@ -150,6 +151,10 @@ void MainCommands::openOptions() {
   if (!sheetHost_) return;
   switchToolOff();
   OptionsSheet sheet(session_, life_);
+  if (view_.mode == ViewMode::Results)
+    sheet.keepDrawing(
+        "The results shown belong to the drawing as it is: its size and shift change in normal "
+        "mode.");
   sheet.setHost(sheetHost_);
   sheetHost_->run(sheet);
   // "Save" closes the sheet as accepted too.

@@ -311,8 +311,20 @@ void OptionsSheet::buildResultsPage() {
   bindShort(jump, reporter(), work_.config.timeJump, kMinJump);
 }
 
+void OptionsSheet::keepDrawing(std::string reason) {
+  drawingKept_ = std::move(reason);
+  update();
+}
+
 void OptionsSheet::update() {
   if (work_.rows != boundRows_ || work_.columns != boundColumns_) bindGridFields();
+  if (!drawingKept_.empty())
+    for (std::string_view id :
+         {options::kColumns, options::kRows, options::kColumnShift, options::kRowShift}) {
+      Field& f = *findField(id);
+      f.enabled = false;
+      f.tooltip = drawingKept_;
+    }
   const GridMargins margins = gridMargins(extents_.levels, work_.rows, work_.columns);
   findField(options::kMarginTop)->text = std::to_string(margins.top);
   findField(options::kMarginBottom)->text = std::to_string(margins.bottom);

@@ -80,6 +80,10 @@ class OptionsSheet final : public Sheet {
   // stored first, so that the margins and limits see what the layers hold.
   OptionsSheet(Session& session, ProjectLife& life);
 
+  // While results are shown they belong to this drawing: the SketchPad's size and shift stay,
+  // their fields disabled with the reason as their note. Everything else may change.
+  void keepDrawing(std::string reason);
+
   std::string_view helpButtonLabel() const override { return "Save"; }
   // "Save": the page checks, the options applied, the configuration file written, the sheet
   // closed. False keeps it open.
@@ -118,6 +122,7 @@ class OptionsSheet final : public Sheet {
 
   Session& session_;
   ProjectLife& life_;
+  std::string drawingKept_;  // why the size and shift cannot change; empty when they can
   UnitConverter units_;
   DrawingExtents extents_;
   Work work_;

@@ -78,6 +78,11 @@ OccupancyScheduleSheet::OccupancyScheduleSheet(ErrorReporter& reporter, UnitConv
                   : index == 1 ? Ref<Zone>::ambient()
                                : zones[std::size_t(index - 2)];
     f.selected = index;
+    // The selected point takes the location at once; a point of another time waits for Insert.
+    if (OccupancyPoint* edited = editedPoint()) {
+      *edited = point_;
+      if (Field* list = findField(os::kPoints)) list->show(*list);
+    }
     return true;
   };
   for (auto [id, label, value] :
@@ -92,6 +97,13 @@ OccupancyScheduleSheet::OccupancyScheduleSheet(ErrorReporter& reporter, UnitConv
   addButton(page, std::string(os::kDelete), "Delete").onPress = [this](Field&) {
     return deletePoint();
   };
+  addField(page, std::string(os::kHint), "", FieldKind::ReadOnly);
+}
+
+OccupancyPoint* OccupancyScheduleSheet::editedPoint() {
+  if (selected_ < 0 || std::size_t(selected_) >= work_.points.size()) return nullptr;
+  OccupancyPoint& selected = work_.points[std::size_t(selected_)];
+  return selected.time == point_.time ? &selected : nullptr;
 }
 
 std::vector<Ref<Zone>> OccupancyScheduleSheet::levelZones() const {
@@ -147,6 +159,10 @@ void OccupancyScheduleSheet::update() {
   const Zone* z = project_.zones.find(point_.zone);
   const bool oneD = z && z->isOneDimensional();
   for (std::string_view id : {os::kX, os::kY, os::kRelHt}) findField(id)->enabled = oneD;
+  findField(os::kHint)->text = editedPoint()
+                                   ? std::string()
+                                   : "Press ^ Insert ^ to put this location into the list at " +
+                                         formatTime(point_.time) + ".";
 }
 
 bool OccupancyScheduleSheet::commit() {

@@ -16,6 +16,7 @@
 #include "foundation/Lists.h"
 #include "model/DataElements.h"
 #include "sheets/Sheet.h"
+#include "units/UnitTables.h"
 
 namespace mz {
 
@@ -149,6 +150,8 @@ inline constexpr std::string_view kY = "y";
 inline constexpr std::string_view kRelHt = "relHt";
 inline constexpr std::string_view kInsert = "insert";
 inline constexpr std::string_view kDelete = "delete";
+// Says what a chosen location does: nothing until Insert when no listed point has the time.
+inline constexpr std::string_view kHint = "hint";
 }  // namespace occupancy_sheet
 
 class OccupancyScheduleSheet final : public Sheet {
@@ -164,6 +167,8 @@ class OccupancyScheduleSheet final : public Sheet {
   bool select(int index);
   bool insertPoint();
   bool deletePoint();
+  // The selected point when it is the one being edited (the same time), else none.
+  OccupancyPoint* editedPoint();
   std::string locationName(Ref<Zone> zone) const;
   std::vector<Ref<Zone>> levelZones() const;
 

@@ -14,6 +14,7 @@
 #include "app/commands/WndProc.h"
 #include "app/modes/ExportSheet.h"
 #include "app/modes/GoToDateTime.h"
+#include "app/session/CnfgOptions.h"
 #include "app/session/Session.h"
 #include "chart/Chart.h"
 #include "foundation/Formats.h"
@@ -165,6 +166,36 @@ TEST_F(ResultsModeFixture, AProjectWithItsResultsOpensShowingThemAndSteps) {
   EXPECT_FALSE(enabled(cmd::kNextStep));
   EXPECT_TRUE(lastStatus().starts_with("Col ")) << lastStatus();
   EXPECT_TRUE(enabled(cmd::kResultsMode));
+}
+
+// Options is there in results mode for its results page; the drawing the results belong to
+// keeps its size and shift, and the sheet says why.
+TEST_F(ResultsModeFixture, OptionsOpensInResultsModeWithTheDrawingKept) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_TRUE(inResults());
+  EXPECT_TRUE(enabled(cmd::kOptions));
+  const int columns = life.pad().columns();
+  struct Host : SheetHost {
+    bool run(Sheet& sheet) override {
+      EXPECT_TRUE(sheet.goToPage(1));
+      for (std::string_view id :
+           {options::kColumns, options::kRows, options::kColumnShift, options::kRowShift}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(sheet.field(id)->enabled);
+        EXPECT_NE(sheet.field(id)->tooltip.find("results shown"), std::string::npos);
+      }
+      EXPECT_FALSE(sheet.edit(options::kColumns, "100"));
+      EXPECT_TRUE(sheet.goToPage(4));
+      EXPECT_TRUE(sheet.edit(options::kTimeJump, "5"));
+      return sheet.ok();
+    }
+  } host;
+  commands->setSheetHost(&host);
+  commands->dispatchCommand(cmd::kOptions);
+  EXPECT_EQ(session.config.timeJump, 5);
+  EXPECT_EQ(life.pad().columns(), columns);
+  EXPECT_TRUE(inResults());
 }
 
 TEST_F(ResultsModeFixture, OpeningAProjectChecksTheResultsBesideIt) {

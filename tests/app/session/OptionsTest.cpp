@@ -113,7 +113,7 @@ struct OptionsFixture : ::testing::Test {
   std::vector<std::string> notices() const {
     std::vector<std::string> out;
     for (const UiEvent& e : ui.eventsOf(UiEvent::Kind::Message)) {
-      std::string text = e.text.substr(0, e.text.find("\n  (file "));
+      std::string text = e.text.substr(0, e.text.find("\n\n(file "));
       while (!text.empty() && text.back() == '\n') text.pop_back();
       out.push_back(text.starts_with(' ') ? text.substr(1) : text);
     }

@@ -342,6 +342,42 @@ TEST(AfeSheets, ReadoutsAndCurveFollowTheTypedValues) {
   EXPECT_EQ(as<OrificeData>(element).Cd, 0.6f);
 }
 
+// After a refused entry and a valid one, the readouts are those of the valid value, as when it
+// had been typed alone.
+TEST(AfeSheets, ReadoutsFollowTheLastAcceptedValue) {
+  const struct {
+    std::int16_t type;
+    std::string id, refused, accepted;
+  } cases[] = {
+      {0, "Cd", "1.01", "0.3"}, {0, "A", "1e-7", "0.02"},   {0, "D", "0.000001", "0.3"},
+      {4, "Cf", "0.05", "0.5"}, {7, "dP", "0.00001", "10"}, {9, "W", "0.001", "5"},
+      {10, "H", "0.001", "6"},  {11, "A", "0.001", "4"},    {16, "d", "0.0001", "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.id);
+    const auto readouts = [](const Sheet& sheet) {
+      std::vector<std::string> shown;
+      for (const auto& f : sheet.page(0).fields)
+        if (f->kind == FieldKind::ReadOnly) shown.push_back(f->id + "=" + f->text);
+      return shown;
+    };
+    Harness alone;
+    AirflowElement first = newAirflowElement(c.type, siDefaults());
+    auto expected = makeOneWaySheet(alone.context, first);
+    ASSERT_TRUE(expected->edit(c.id, c.accepted));
+
+    Harness h;
+    AirflowElement element = newAirflowElement(c.type, siDefaults());
+    auto sheet = makeOneWaySheet(h.context, element);
+    const std::vector<std::string> before = readouts(*sheet);
+    EXPECT_FALSE(sheet->edit(c.id, c.refused));
+    EXPECT_EQ(readouts(*sheet), before);
+    ASSERT_TRUE(sheet->edit(c.id, c.accepted));
+    EXPECT_EQ(readouts(*sheet), readouts(*expected));
+    EXPECT_NE(readouts(*sheet), before);
+  }
+}
+
 TEST(AfeSheets, CurvesOfTheOtherModels) {
   struct Case {
     std::int16_t type;
