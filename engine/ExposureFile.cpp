@@ -11,24 +11,12 @@
 #include "engine/Occupants.h"
 #include "engine/ResultWriters.h"
 #include "model/Project.h"
+#include "results/SimBytes.h"
 #include "results/SimLayout.h"
 
 namespace mz {
 
 namespace {
-
-void putBytes(std::string& out, std::uint32_t v, int count) {
-  for (int i = 0; i < count; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
-}
-void putInt(std::string& out, std::int32_t v) {
-  putBytes(out, static_cast<std::uint32_t>(v), 4);
-}
-void putShort(std::string& out, std::int16_t v) {
-  putBytes(out, static_cast<std::uint16_t>(v), 2);
-}
-void putFloat(std::string& out, double v) {
-  putBytes(out, std::bit_cast<std::uint32_t>(float(v)), 4);
-}
 
 constexpr std::int32_t kFormat = 1;
 
@@ -69,9 +57,9 @@ class ExposureFile final : public ResultWriter {
       return {of(start), of(b)};
     };
     std::string record;
-    putShort(record, b.day);
-    putShort(record, b.dayType);
-    putInt(record, b.time);
+    simPutShort(record, b.day);
+    simPutShort(record, b.dayType);
+    simPutInt(record, b.time);
     std::string exposures, doses;
     for (std::size_t o = 0; o < occupants_; ++o) {
       const Exposure* occupant = c_.project.exposures.at(int(o) + 1);
@@ -82,7 +70,7 @@ class ExposureFile final : public ResultWriter {
       const OccupantPlace place =
           occupant ? placeAt(c_.project, occupancyOf(c_.project, *occupant, b.dayType), b.time)
                    : OccupantPlace{};
-      putInt(record, place.code());
+      simPutInt(record, place.code());
       inside_[o] += breathed.inside;
       for (std::size_t k = 0; k < species_; ++k) {
         const std::size_t at = o * species_ + k;
@@ -91,8 +79,8 @@ class ExposureFile final : public ResultWriter {
         dose_[at] += breathed.dose[k];
         largest_[at] = std::max(largest_[at], C);
         if (c_.plan.exposureBoxWhisker) values_[at].push_back(C);
-        putFloat(exposures, C);
-        putFloat(doses, dose_[at]);
+        simPutFloat(exposures, float(C));
+        simPutFloat(doses, float(dose_[at]));
       }
     }
     previous_ = b;
@@ -104,10 +92,10 @@ class ExposureFile final : public ResultWriter {
 
   void endDay() override {
     if (!c_.plan.exposureBoxWhisker || records_ == 0) return;
-    putInt(days_, day_);
+    simPutInt(days_, day_);
     for (std::vector<double>& values : values_) {
       const BoxWhisker s = boxWhiskerOf(values);
-      for (double v : {s.min, s.q1, s.median, s.q3, s.max, s.mean}) putFloat(days_, v);
+      for (double v : {s.min, s.q1, s.median, s.q3, s.max, s.mean}) simPutFloat(days_, float(v));
       values.clear();
     }
   }
@@ -117,23 +105,23 @@ class ExposureFile final : public ResultWriter {
     std::int32_t times = 0;
     for (int k = 0; k < c_.layout.dayCount(); ++k) times += c_.layout.outputTimes(k);
     std::string out;
-    putInt(out, std::int32_t(occupants_));
-    putInt(out, std::int32_t(species_));
-    putInt(out, kFormat);
-    putInt(out, c_.plan.exposureDetailed ? times : 0);
-    putInt(out, c_.plan.exposureBoxWhisker ? c_.layout.dayCount() : 0);
+    simPutInt(out, std::int32_t(occupants_));
+    simPutInt(out, std::int32_t(species_));
+    simPutInt(out, kFormat);
+    simPutInt(out, c_.plan.exposureDetailed ? times : 0);
+    simPutInt(out, c_.plan.exposureBoxWhisker ? c_.layout.dayCount() : 0);
     return file_.write(out);
   }
 
   bool tail() override {
     std::string out = days_;
     for (std::size_t o = 0; o < occupants_; ++o) {
-      putFloat(out, inside_[o]);
+      simPutFloat(out, float(inside_[o]));
       for (std::size_t k = 0; k < species_; ++k) {
         const std::size_t at = o * species_ + k;
-        putFloat(out, inside_[o] > 0 ? integral_[at] / inside_[o] : 0.0);
-        putFloat(out, largest_[at]);
-        putFloat(out, dose_[at]);
+        simPutFloat(out, float(inside_[o] > 0 ? integral_[at] / inside_[o] : 0.0));
+        simPutFloat(out, float(largest_[at]));
+        simPutFloat(out, float(dose_[at]));
       }
     }
     return file_.write(out);

@@ -1,4 +1,5 @@
 #include "engine/SimWriter.h"
+#include "results/SimBytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,26 +14,12 @@ namespace mz {
 
 namespace {
 
-// Little-endian whatever the machine.
-void putBytes(std::string& out, std::uint32_t v, int count) {
-  for (int i = 0; i < count; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
-}
-void putInt(std::string& out, std::int32_t v) {
-  putBytes(out, static_cast<std::uint32_t>(v), 4);
-}
-void putShort(std::string& out, std::int16_t v) {
-  putBytes(out, static_cast<std::uint16_t>(v), 2);
-}
-void putFloat(std::string& out, float v) {
-  putBytes(out, std::bit_cast<std::uint32_t>(v), 4);
-}
-
 void putTable(std::string& out, const std::vector<std::int32_t>& kinds,
               const std::vector<std::int32_t>& numbers, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i)
-    putInt(out, i < std::int32_t(kinds.size()) ? kinds[std::size_t(i)] : 0);
+    simPutInt(out, i < std::int32_t(kinds.size()) ? kinds[std::size_t(i)] : 0);
   for (std::int32_t i = 0; i < count; ++i)
-    putInt(out, i < std::int32_t(numbers.size()) ? numbers[std::size_t(i)] : 0);
+    simPutInt(out, i < std::int32_t(numbers.size()) ? numbers[std::size_t(i)] : 0);
 }
 
 // The day's largest magnitudes, record by record.
@@ -67,7 +54,7 @@ std::string simHeaderBytes(const SimLayout& layout, const SimTables& tables) {
   for (std::int32_t v :
        {h.version, h.nzones, h.npaths, h.nctm, h.njunctions, h.nducts, h.dt, h.day0, h.time0,
         h.day1, h.time1, h.pathflag, h.nodeflag, h.concflag, h.NZ, h.NC, h.NP})
-    putInt(out, v);
+    simPutInt(out, v);
   putTable(out, tables.nodeKinds, tables.nodeNumbers, h.NZ);
   putTable(out, tables.nodeKinds, tables.nodeNumbers, h.NC);  // the same nodes
   putTable(out, tables.pathKinds, tables.pathNumbers, h.NP);
@@ -78,33 +65,33 @@ std::string simBlockBytes(const SimLayout& layout, const SimBlock& b) {
   const SimHeader& h = layout.header();
   std::string out;
   out.reserve(std::size_t(layout.blockSize()));
-  putShort(out, b.day);
-  putShort(out, b.dayType);
-  putInt(out, b.time);
-  for (float v : {b.Ta, b.Pb, b.Ws, b.Wd}) putFloat(out, v);
+  simPutShort(out, b.day);
+  simPutShort(out, b.dayType);
+  simPutInt(out, b.time);
+  for (float v : {b.Ta, b.Pb, b.Ws, b.Wd}) simPutFloat(out, v);
   for (std::int32_t k = 0; k < h.nctm; ++k)
-    putFloat(out, std::size_t(k) < b.ambientC.size() ? b.ambientC[std::size_t(k)] : 0.0f);
+    simPutFloat(out, std::size_t(k) < b.ambientC.size() ? b.ambientC[std::size_t(k)] : 0.0f);
   if (h.pathflag)
     for (std::int32_t n = 1; n <= h.NP; ++n) {
       const SimBlock::PathRecord r =
           std::size_t(n) <= b.paths.size() ? b.paths[std::size_t(n - 1)] : SimBlock::PathRecord{};
-      putInt(out, n);
-      for (float v : {r.dP, r.flow0, r.flow1}) putFloat(out, v);
+      simPutInt(out, n);
+      for (float v : {r.dP, r.flow0, r.flow1}) simPutFloat(out, v);
     }
   if (h.nodeflag)
     for (std::int32_t n = 1; n < h.NZ; ++n) {
       const SimBlock::NodeRecord r =
           std::size_t(n) <= b.nodes.size() ? b.nodes[std::size_t(n - 1)] : SimBlock::NodeRecord{};
-      putInt(out, n);
-      for (float v : {r.T, r.P, r.rho}) putFloat(out, v);
+      simPutInt(out, n);
+      for (float v : {r.T, r.P, r.rho}) simPutFloat(out, v);
     }
   if (h.concflag)
     for (std::int32_t n = 1; n < h.NC; ++n) {
-      putInt(out, n);
+      simPutInt(out, n);
       const std::vector<float>* c =
           std::size_t(n) <= b.conc.size() ? &b.conc[std::size_t(n - 1)] : nullptr;
       for (std::int32_t k = 0; k < h.nctm; ++k)
-        putFloat(out, c && std::size_t(k) < c->size() ? (*c)[std::size_t(k)] : 0.0f);
+        simPutFloat(out, c && std::size_t(k) < c->size() ? (*c)[std::size_t(k)] : 0.0f);
     }
   return out;
 }

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 
 namespace mz {
 
@@ -19,6 +20,19 @@ inline std::int16_t simShort(const char* p) {
 }
 inline float simFloat(const char* p) {
   return std::bit_cast<float>(simBits(p, 4));
+}
+
+inline void simPutBits(std::string& out, std::uint32_t v, int count) {
+  for (int i = 0; i < count; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+inline void simPutInt(std::string& out, std::int32_t v) {
+  simPutBits(out, static_cast<std::uint32_t>(v), 4);
+}
+inline void simPutShort(std::string& out, std::int16_t v) {
+  simPutBits(out, static_cast<std::uint16_t>(v), 2);
+}
+inline void simPutFloat(std::string& out, float v) {
+  simPutBits(out, std::bit_cast<std::uint32_t>(v), 4);
 }
 
 }  // namespace mz
