@@ -22,7 +22,7 @@ namespace {
 
 std::string boxWhiskerText(const BoxWhisker& s) {
   std::string line;
-  for (double v : {s.min, s.q1, s.median, s.q3, s.max, s.mean}) line += " " + numberText(v);
+  for (double v : {s.min, s.q1, s.median, s.q3, s.max, s.mean}) line.append(" ").append(numberText(v));
   return line;
 }
 
@@ -87,7 +87,7 @@ class AgeFile final : public ResultWriter {
     for (std::size_t z = 0; z < zones_.size(); ++z) {
       const double hours = ages[zones_[z]] / 3600.0;
       if (c_.plan.ageBoxWhisker) values_[z].push_back(hours);
-      line += " " + numberText(hours);
+      line.append(" ").append(numberText(hours));
     }
     return !c_.plan.ageDetailed || file_.write(line + "\n");
   }

@@ -21,8 +21,8 @@ struct Places {
 
   explicit Places(const RecorderContext& c) : species(std::size_t(c.project.nctm())) {
     for (std::size_t i = 0; i < c.topology.nodes(); ++i)
-      labels.push_back((c.topology.isZone[i] ? "z" : "j") +
-                       std::to_string(c.topology.zoneNumbers[i]));
+      labels.push_back(std::string(c.topology.isZone[i] ? "z" : "j")
+                           .append(std::to_string(c.topology.zoneNumbers[i])));
     labels.push_back("ambient");
   }
   std::size_t count() const { return labels.size(); }
@@ -69,7 +69,8 @@ class ConcentrationBoxWhiskerFile final : public ResultWriter {
       for (std::size_t k = 0; k < places_.species; ++k) {
         const BoxWhisker s = boxWhiskerOf(values_[p * places_.species + k]);
         text += formatMonthDay(day_) + " " + places_.labels[p] + " " + std::to_string(k + 1);
-        for (double v : {s.min, s.q1, s.median, s.q3, s.max, s.mean}) text += " " + numberText(v);
+        for (double v : {s.min, s.q1, s.median, s.q3, s.max, s.mean})
+          text.append(" ").append(numberText(v));
         text += "\n";
         values_[p * places_.species + k].clear();
       }

@@ -54,7 +54,9 @@ std::string runTemporaryPrefix(const fs::path& target) {
 }
 
 bool isRunTemporaryOf(const fs::path& project, std::string_view name) {
-  const std::string lead = "." + project.stem().string() + ".";
+  std::string lead = ".";
+  lead += project.stem().string();
+  lead += '.';
   if (name.substr(0, lead.size()) != lead) return false;
   name.remove_prefix(lead.size());
   const std::size_t mark = name.find(kTemporaryMark);
@@ -69,7 +71,10 @@ bool isRunTemporaryOf(const fs::path& project, std::string_view name) {
 }
 
 fs::path ProjectRunLock::lockFileOf(const fs::path& project) {
-  return folderOf(project) / ("." + project.stem().string() + ".run-lock");
+  std::string name = ".";
+  name += project.stem().string();
+  name += ".run-lock";
+  return folderOf(project) / name;
 }
 
 ProjectRunLock::ProjectRunLock(const fs::path& project, EngineLog& log)

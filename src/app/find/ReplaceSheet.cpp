@@ -200,7 +200,8 @@ void ReplaceSheet::build() {
     replaceUnit_ = 0;
     amount.units = p ? unitChoices(p->unit) : std::vector<std::string>{};
     amount.unit = 0;
-    amount.text = "0";
+    // A string, not a literal: g++ 12 at -O3 takes the literal's copy here for an overlapping one.
+    amount.text = std::string("0");
     return true;
   };
   Field& amount = addField(page, "replaceAmount", "New amount:", FieldKind::Real);
@@ -253,7 +254,7 @@ void ReplaceSheet::numericPropertyChanged() {
     Field& f = *findField(id);
     f.units = p ? unitChoices(p->unit) : std::vector<std::string>{};
     f.unit = 0;
-    f.text = "0";
+    f.text = std::string("0");
   }
 }
 
@@ -293,7 +294,7 @@ void ReplaceSheet::kindChanged(bool keepRange) {
   Field& amount = *findField("replaceAmount");
   amount.units = r ? unitChoices(r->unit) : std::vector<std::string>{};
   amount.unit = 0;
-  amount.text = "0";
+  amount.text = std::string("0");
   replaceValue_ = 0.0f;
   replaceUnit_ = 0;
 
