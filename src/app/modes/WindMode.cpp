@@ -12,6 +12,7 @@
 #include "sketchpad/SketchSymbols.h"
 #include "timeinputs/WeatherFile.h"
 #include "timeinputs/WpcFile.h"
+#include "timeinputs/WpcMatch.h"
 #include "units/Units.h"
 
 namespace mz {
@@ -33,21 +34,6 @@ const OpeningLocation* locationOf(const std::vector<OpeningLocation>& all, Openi
   for (const OpeningLocation& o : all)
     if (o.kind == kind && o.number == number) return &o;
   return nullptr;
-}
-
-// What the WPC file holds for the openings: those it has no location for, and those at a
-// location the translator could not map.
-std::vector<OpeningLocation> unmappedOpenings(ErrorReporter& reporter, const Project& project,
-                                              const WpcFile& wpc) {
-  const std::vector<OpeningLocation> listed = openingLocations(project);
-  std::vector<OpeningLocation> unmapped = unmatchedOpenings(reporter, listed, wpc);
-  for (std::size_t i : wpc.mappingErrors) {
-    const WpcLocation& l = wpc.locations[i];
-    for (const OpeningLocation& o : listed)
-      if (sameLocation(o, l.X, l.Y, l.Z) && !locationOf(unmapped, o.kind, o.number))
-        unmapped.push_back(o);
-  }
-  return unmapped;
 }
 
 const OpeningPressure* pressureOf(const std::vector<OpeningPressure>& all, OpeningKind kind,
@@ -83,7 +69,7 @@ bool WindPressureMode::enter(ErrorReporter& reporter, const Project& project, Wi
                             WpcMapping::Highlight);
     if (!read || read->records.empty()) return false;
     wpc_ = std::make_shared<const WpcFile>(std::move(*read));
-    unmapped_ = unmappedOpenings(reporter, project, *wpc_);
+    unmapped_ = unmappedOpenings(reporter, openingLocations(project), *wpc_);
   }
   active_ = true;
   compute(reporter, project);
