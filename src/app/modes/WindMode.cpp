@@ -144,11 +144,35 @@ void WindPressureMode::compute(ErrorReporter& reporter, const Project& project) 
   reporter.logText(windPressureLines(weather_, pressures_));
 }
 
+const TimeSeries* WindPressureMode::records() const {
+  if (!active_) return nullptr;
+  return weatherFile_ ? &weatherFile_->records : wpc_ ? &wpc_->records : nullptr;
+}
+
+std::optional<SimHeader> WindPressureMode::recordPeriod() const {
+  const TimeSeries* series = records();
+  if (!series || series->empty()) return std::nullopt;
+  SimHeader period;
+  period.day0 = series->day(0);
+  period.time0 = series->time(0);
+  period.day1 = series->day(series->size() - 1);
+  period.time1 = series->time(series->size() - 1);
+  return period;
+}
+
+bool WindPressureMode::goTo(ErrorReporter& reporter, const Project& project, int day,
+                            std::int32_t time) {
+  const TimeSeries* series = records();
+  const std::optional<std::size_t> to = series ? series->find(day, time) : std::nullopt;
+  if (!to || *to == record_) return false;
+  record_ = *to;
+  compute(reporter, project);
+  return true;
+}
+
 std::string WindPressureMode::dateTimeText() const {
-  const TimeSeries* records = weatherFile_ ? &weatherFile_->records
-                              : wpc_       ? &wpc_->records
-                                           : nullptr;
-  if (!active_ || !records || record_ >= records->size()) return {};
+  const TimeSeries* records = this->records();
+  if (!records || record_ >= records->size()) return {};
   return cformat("%5s/%s ", formatMonthDay(records->day(record_)).c_str(),
                  formatTime(records->time(record_)).c_str());
 }
