@@ -102,8 +102,9 @@ bool OneDCheck::checkAxes() {
     Axis axis{project_.zones.ref(n), n, {o.x1, o.y1, h + o.h1}, {o.x2, o.y2, h + o.h2}};
     axis.length = std::hypot(axis.b.x - axis.a.x, axis.b.y - axis.a.y, axis.b.z - axis.a.z);
     const std::string head = cformat("Zone %d 1D axis length (%g m) ", n, axis.length);
-    if (axis.length < kShortestAxis) return refuse(head + "must be greater than 0.01 m.");
-    if (axis.length < kShortAxis) notice(head + "is less than 1.0 m.");
+    if (axis.length < kShortestAxis)
+      return refuse(std::string(head).append("must be greater than 0.01 m."));
+    if (axis.length < kShortAxis) notice(std::string(head).append("is less than 1.0 m."));
     if (o.cellSize < kShortestCell)
       notice(cformat("Zone %d 1D cell length (%g m) is less than 0.01 m.", n, double(o.cellSize)));
     if (o.dispersion < 0.0f)

@@ -37,7 +37,7 @@ TEST_P(CfdRunCheck, TheMethodAndSpeciesMustSuitTheCoupling) {
   addLevel(kOpenZone);
   for (int i = 0; i < c.trace + c.nonTrace; ++i) {
     Species species;
-    species.name = "s" + std::to_string(i);
+    species.name = std::string("s").append(std::to_string(i));
     species.s = 1;
     species.t = i < c.nonTrace ? 1 : 0;
     project.contaminants.push_back(ElementList<Species>::ref(&project.species.addElement(species)));

@@ -86,7 +86,9 @@ void sensorAt(Project& p, std::uint16_t flags, float X) {
   p.controls.put(node, 1);
 }
 
-const std::string kOff = " location not within extent of 1D zone axis.";
+std::string offAxis(const char* item) {
+  return std::string(item).append(" location not within extent of 1D zone axis.");
+}
 
 TEST_P(OneDZoneCheck, EachFindingIsANoticeAndTheFirstFailingOneEndsTheStep) {
   const OneDCase& c = GetParam();
@@ -115,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                    p.paths.at(1)->X = 4.1f;
                  },
                  CheckResult::Failed,
-                 {"Zone 1 1D cell length (0.005 m) is less than 0.01 m.", "Path 1" + kOff}},
+                 {"Zone 1 1D cell length (0.005 m) is less than 0.01 m.", offAxis("Path 1")}},
         OneDCase{"a negative diffusion coefficient, before any item",
                  [](Project& p) {
                    p.zones.at(1)->oneD.dispersion = -0.1f;
@@ -134,15 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         OneDCase{"a path 10 mm beyond the end",
                  [](Project& p) { p.paths.at(1)->X = 4.01f; },
                  CheckResult::Failed,
-                 {"Path 1" + kOff}},
+                 {offAxis("Path 1")}},
         OneDCase{"a path before the start",
                  [](Project& p) { p.paths.at(1)->X = -0.01f; },
                  CheckResult::Failed,
-                 {"Path 1" + kOff}},
+                 {offAxis("Path 1")}},
         OneDCase{"a point source",
                  [](Project& p) { p.sourceSinks.at(1)->Xmin = p.sourceSinks.at(1)->Xmax = 5; },
                  CheckResult::Failed,
-                 {"Source 1" + kOff}},
+                 {offAxis("Source 1")}},
         OneDCase{"a source whose box ends beyond the axis",
                  [](Project& p) { p.sourceSinks.at(1)->Xmax = 4.5f; },
                  CheckResult::Failed,
@@ -154,14 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
         OneDCase{"a terminal",
                  [](Project& p) { p.junctions.at(2)->X = 6.0f; },
                  CheckResult::Failed,
-                 {"Terminal 2" + kOff}},
+                 {offAxis("Terminal 2")}},
         OneDCase{"the first failing item ends the step",
                  [](Project& p) {
                    p.sourceSinks.at(1)->Xmin = p.sourceSinks.at(1)->Xmax = 5;
                    p.paths.at(1)->X = 5.0f;
                  },
                  CheckResult::Failed,
-                 {"Source 1" + kOff}},
+                 {offAxis("Source 1")}},
         OneDCase{"an axis along the height",
                  [](Project& p) {
                    ZoneAxis& a = p.zones.at(1)->oneD;
@@ -174,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                    p.junctions.at(2)->relHt = 2.5f;
                  },
                  CheckResult::Failed,
-                 {"Terminal 2" + kOff}},
+                 {offAxis("Terminal 2")}},
         OneDCase{"a sensor of a 1D cell",
                  [](Project& p) { sensorAt(p, 0x04, 5.0f); },
                  CheckResult::Failed,
-                 {"Sensor 1" + kOff}},
+                 {offAxis("Sensor 1")}},
         OneDCase{"a sensor of the zone's average has no location",
                  [](Project& p) { sensorAt(p, 0, 5.0f); },
                  CheckResult::Passed,

@@ -129,7 +129,7 @@ TEST_P(WpcCheck, OpeningsAreMatchedAgainstTheFile) {
   if (c.logged.empty())
     EXPECT_THAT(logged, Not(HasSubstr(kNotFoundHead)));
   else
-    EXPECT_THAT(logged, HasSubstr(kNotFoundHead + c.logged));
+    EXPECT_THAT(logged, HasSubstr(std::string(kNotFoundHead).append(c.logged)));
   // Marked problems are shown in the problems window, notices are not.
   EXPECT_EQ(view.shown, c.marks.empty() ? 0 : 1);
 }
