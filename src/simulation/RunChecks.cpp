@@ -159,6 +159,10 @@ RunControlField checkRunControlPage(ErrorReporter& reporter, const RunControl& r
   return RunControlField::None;
 }
 
+bool changesInTime(const RunControl& rc) {
+  return rc.sim_af != 0 || rc.sim_mf > 1;
+}
+
 bool fileChosen(const std::string& path) {
   return !path.empty() && path != kNoFile;
 }

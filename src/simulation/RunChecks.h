@@ -109,6 +109,11 @@ enum class RunControlField { None, CalculationStep, AirflowMethod, Dates };
 RunControlField checkRunControlPage(ErrorReporter& reporter, const RunControl& rc,
                                     const RunFileDays& files, bool* modified = nullptr);
 
+// Whether a run's results change from one output time to the next: any airflow method but the
+// steady one, or transient or cyclic contaminants. A steady run writes one moment at every
+// output time.
+bool changesInTime(const RunControl& rc);
+
 // Whether a data file path names a file; "null" and the empty path name none.
 bool fileChosen(const std::string& path);
 // A data file path of the project resolved against the project's folder (or `fallback` for an

@@ -98,7 +98,7 @@ bool RunSequence::preChecks(const RunOptions& options) {
 
 bool RunSequence::valueFilesCover() {
   const RunControl& rc = project_.settings.runControl;
-  if (rc.sim_af == 0 && rc.sim_mf <= 1) return true;
+  if (!changesInTime(rc)) return true;
   const ProjectSettings& settings = project_.settings;
   struct ValueFile {
     const std::string& chosen;

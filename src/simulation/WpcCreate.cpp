@@ -57,26 +57,6 @@ bool runTranslator(ErrorReporter& reporter, EnginePort& port, const std::filesys
   return false;
 }
 
-std::vector<OpeningLocation> unmatchedOpenings(ErrorReporter& reporter,
-                                               const std::vector<OpeningLocation>& listed,
-                                               const WpcFile& file) {
-  std::vector<OpeningLocation> missing;
-  for (const OpeningLocation& o : listed) {
-    bool found = false;
-    for (const WpcLocation& l : file.locations) found = found || sameLocation(o, l.X, l.Y, l.Z);
-    if (!found) missing.push_back(o);
-  }
-  if (!missing.empty()) {
-    reporter.logText("Paths/Terminals/Junctions not found in WPC file.\n");
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-      const OpeningLocation& o = missing[i];
-      reporter.logText(cformat("%3d : %s %d at (%f %f %f) not in WPC file.\n", int(i + 1),
-                               std::string(openingWord(o.kind)).c_str(), o.number, o.X, o.Y, o.Z));
-    }
-  }
-  return missing;
-}
-
 bool createWpcFile(ErrorReporter& reporter, Project& project, EnginePort& port,
                    const CreateWpcRequest& request, std::vector<OpeningLocation>* unmatched,
                    bool echo) {

@@ -11,6 +11,7 @@
 
 #include "timeinputs/WindPressures.h"
 #include "timeinputs/WpcFile.h"
+#include "timeinputs/WpcMatch.h"
 
 namespace mz {
 
@@ -46,12 +47,6 @@ std::optional<std::filesystem::path> generatePldFile(ErrorReporter& reporter, Pr
 // translator that could not be started "Could not begin to make WPC file".
 bool runTranslator(ErrorReporter& reporter, EnginePort& port, const std::filesystem::path& program,
                    const std::filesystem::path& pld);
-
-// The openings whose location the WPC file does not hold, logged after "Paths/Terminals/Junctions
-// not found in WPC file.".
-std::vector<OpeningLocation> unmatchedOpenings(ErrorReporter& reporter,
-                                               const std::vector<OpeningLocation>& listed,
-                                               const WpcFile& file);
 
 struct CreateWpcRequest {
   std::string wpc, ewc, translator;

@@ -27,4 +27,19 @@ void orientTerminals(CheckContext& context);
 // which becomes current.
 CheckResult checkConnectivity(CheckContext& context);
 
+// With the short time step method and its one-dimensional zones: every 1D zone's axis and cells
+// must be long enough, and every source, junction, terminal, 1D-cell sensor, path, supply and
+// return point and occupant position in such a zone must lie on its axis. Each finding is a
+// notice; the first that fails ends the step.
+CheckResult checkOneDimensionalZones(CheckContext& context);
+
+// With CFD coupling on: the contaminant method and species the coupling can exchange (no cyclic
+// method; with contaminants, trace species only and at most five). Each breach is a notice.
+CheckResult checkCfdContaminants(CheckContext& context);
+
+// With a WPC file in use: every opening to the outdoors needs X, Y other than 0, 0 and a location
+// the file maps; those that fail are listed at their icons, and those the file lacks are logged.
+// A file that cannot be read, or that maps none of the openings, is a notice.
+CheckResult checkWpcOpenings(CheckContext& context);
+
 }  // namespace mz

@@ -288,12 +288,18 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
 
   if (full) {
     if (!failed && checkConnectivity(context) == CheckResult::Failed) failed = true;
-    // The control network (when nothing failed yet) and the one-dimensional zones follow here.
+    // The control network follows here, when nothing failed yet.
+    const RunControl& rc = project.settings.runControl;
+    if (rc.sim_sts != 0 && rc.sim_1dz != 0 &&
+        checkOneDimensionalZones(context) == CheckResult::Failed)
+      failed = true;
     orientTerminals(context);
     if (checkDeposition(context) == CheckResult::Failed) failed = true;
-    // The CFD coupling follows here.
+    // The rules of the CFD zones themselves and their coupling files follow these.
+    if (checkCfdContaminants(context) == CheckResult::Failed) failed = true;
+    // The WPC file matters only to a run; a save's renumbering leaves it alone.
+    if (checkWpcOpenings(context) == CheckResult::Failed) failed = true;
   }
-  // With a WPC file in use, the paths are matched against the file here.
 
   if (context.view) {
     if (!context.problems.empty())

@@ -64,6 +64,19 @@ void CheckFixture::show(Level& level) {
   showLevel(pad, project.levels, level);
 }
 
+std::vector<std::string> CheckFixture::warnings() const {
+  std::vector<std::string> out;
+  for (const UiEvent& e : diag.ui.eventsOf(UiEvent::Kind::Message)) {
+    if (e.caption != "WARNING") continue;
+    // The box shows the text with a margin: a blank before, a line end after.
+    std::string text = e.text;
+    if (text.starts_with(' ')) text.erase(0, 1);
+    if (text.ends_with('\n')) text.pop_back();
+    out.push_back(text);
+  }
+  return out;
+}
+
 std::vector<std::string> CheckFixture::texts() const {
   std::vector<std::string> out;
   for (const Problem& p : problems.displayed()) out.push_back(p.text);

@@ -48,6 +48,8 @@ class CheckFixture : public ::testing::Test {
   // Makes the level current.
   void show(Level& level);
 
+  // The texts of the notices shown (message boxes of caption "WARNING"), in order.
+  std::vector<std::string> warnings() const;
   // The problem texts in display order (newest first).
   std::vector<std::string> texts() const;
   // The items of a level with one code, in stored order.

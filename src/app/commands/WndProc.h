@@ -262,6 +262,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   int cellSize() const;
   const SketchPad& pad() const { return life_.pad(); }
   const ResultsMode& results() const { return results_; }
+  const WindPressureMode& windMode() const { return wind_; }
   // The Results Display Window's sheet, shown by the window while view().resultsDisplay.
   ResultsDisplaySheet& resultsDisplay() { return resultsDisplay_; }
 

@@ -32,11 +32,13 @@ std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
     case cmd::kJumpAhead:
     case cmd::kJumpBack:
     case cmd::kGoToDateTime:
-      // Only in results mode with results open, or in wind-pressure mode through the records
-      // of a file.
-      if (view_.mode == ViewMode::WindPressure && id != cmd::kGoToDateTime)
+      // Only in results mode with the results of a run that changes in time open, or in
+      // wind-pressure mode through the records of a file.
+      if (view_.mode == ViewMode::WindPressure)
         return CommandState{wind_.active() && wind_.source() != WindSource::Steady, false};
-      return CommandState{view_.mode == ViewMode::Results && results_.active(), false};
+      return CommandState{view_.mode == ViewMode::Results && results_.active() &&
+                              changesInTime(life_.project().settings.runControl),
+                          false};
     case kExportResults:
       return CommandState{results_.available() && view_.mode != ViewMode::WindPressure, false};
     case kPlotAirflow:
@@ -170,6 +172,18 @@ void MainCommands::showWindRecord() {
 }
 
 void MainCommands::goToDateTime() {
+  if (view_.mode == ViewMode::WindPressure) {
+    const std::optional<SimHeader> period = wind_.recordPeriod();
+    if (sheetHost_ && period) {
+      GoToDateTimeSheet sheet(session_.reporter, *period);
+      sheet.setHost(sheetHost_);
+      sheetHost_->run(sheet);
+      if (sheet.state() == SheetState::Accepted)
+        wind_.goTo(session_.reporter, life_.project(), sheet.day(), sheet.time());
+    }
+    showWindRecord();
+    return;
+  }
   if (sheetHost_) {
     GoToDateTimeSheet sheet(session_.reporter, results_.reader().header());
     sheet.setHost(sheetHost_);

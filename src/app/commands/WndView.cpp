@@ -24,6 +24,13 @@ int scrolledOrigin(int origin, int cursor, int visible, int extent) {
   return origin;
 }
 
+// Whether the project names a data file that is there.
+bool existingFile(const Project& project, const std::string& name) {
+  const std::optional<std::filesystem::path> path = dataFilePath(project.settings, name);
+  std::error_code ec;
+  return path && std::filesystem::is_regular_file(*path, ec);
+}
+
 }  // namespace
 
 int scrollStep(int visible, int extent) {
@@ -45,9 +52,14 @@ std::optional<CommandState> MainCommands::viewCommandState(int id) const {
     case cmd::kWindUserSet:
       return on(true, windSource_ == WindSource::Steady);
     case cmd::kWindWeatherFile:
-      return on(true, windSource_ == WindSource::WeatherFile);
+      return on(existingFile(life_.project(), life_.project().settings.files.weather),
+                windSource_ == WindSource::WeatherFile);
     case cmd::kWindWpc:
-      return on(true, windSource_ == WindSource::Wpc);
+      // The project's pressures flag follows the file's header when the file is chosen or made:
+      // a file of outdoor concentrations alone has no wind to show.
+      return on(existingFile(life_.project(), life_.project().settings.files.wpc) &&
+                    life_.project().settings.wpc.wp != 0,
+                windSource_ == WindSource::Wpc);
     case cmd::kControlLinks:
       return on(true, view_.showLinks);
     case cmd::kSketchNavigator:

@@ -12,6 +12,7 @@
 #include "sketchpad/SketchSymbols.h"
 #include "timeinputs/WeatherFile.h"
 #include "timeinputs/WpcFile.h"
+#include "timeinputs/WpcMatch.h"
 #include "units/Units.h"
 
 namespace mz {
@@ -33,21 +34,6 @@ const OpeningLocation* locationOf(const std::vector<OpeningLocation>& all, Openi
   for (const OpeningLocation& o : all)
     if (o.kind == kind && o.number == number) return &o;
   return nullptr;
-}
-
-// What the WPC file holds for the openings: those it has no location for, and those at a
-// location the translator could not map.
-std::vector<OpeningLocation> unmappedOpenings(ErrorReporter& reporter, const Project& project,
-                                              const WpcFile& wpc) {
-  const std::vector<OpeningLocation> listed = openingLocations(project);
-  std::vector<OpeningLocation> unmapped = unmatchedOpenings(reporter, listed, wpc);
-  for (std::size_t i : wpc.mappingErrors) {
-    const WpcLocation& l = wpc.locations[i];
-    for (const OpeningLocation& o : listed)
-      if (sameLocation(o, l.X, l.Y, l.Z) && !locationOf(unmapped, o.kind, o.number))
-        unmapped.push_back(o);
-  }
-  return unmapped;
 }
 
 const OpeningPressure* pressureOf(const std::vector<OpeningPressure>& all, OpeningKind kind,
@@ -83,7 +69,7 @@ bool WindPressureMode::enter(ErrorReporter& reporter, const Project& project, Wi
                             WpcMapping::Highlight);
     if (!read || read->records.empty()) return false;
     wpc_ = std::make_shared<const WpcFile>(std::move(*read));
-    unmapped_ = unmappedOpenings(reporter, project, *wpc_);
+    unmapped_ = unmappedOpenings(reporter, openingLocations(project), *wpc_);
   }
   active_ = true;
   compute(reporter, project);
@@ -158,11 +144,35 @@ void WindPressureMode::compute(ErrorReporter& reporter, const Project& project) 
   reporter.logText(windPressureLines(weather_, pressures_));
 }
 
+const TimeSeries* WindPressureMode::records() const {
+  if (!active_) return nullptr;
+  return weatherFile_ ? &weatherFile_->records : wpc_ ? &wpc_->records : nullptr;
+}
+
+std::optional<SimHeader> WindPressureMode::recordPeriod() const {
+  const TimeSeries* series = records();
+  if (!series || series->empty()) return std::nullopt;
+  SimHeader period;
+  period.day0 = series->day(0);
+  period.time0 = series->time(0);
+  period.day1 = series->day(series->size() - 1);
+  period.time1 = series->time(series->size() - 1);
+  return period;
+}
+
+bool WindPressureMode::goTo(ErrorReporter& reporter, const Project& project, int day,
+                            std::int32_t time) {
+  const TimeSeries* series = records();
+  const std::optional<std::size_t> to = series ? series->find(day, time) : std::nullopt;
+  if (!to || *to == record_) return false;
+  record_ = *to;
+  compute(reporter, project);
+  return true;
+}
+
 std::string WindPressureMode::dateTimeText() const {
-  const TimeSeries* records = weatherFile_ ? &weatherFile_->records
-                              : wpc_       ? &wpc_->records
-                                           : nullptr;
-  if (!active_ || !records || record_ >= records->size()) return {};
+  const TimeSeries* records = this->records();
+  if (!records || record_ >= records->size()) return {};
   return cformat("%5s/%s ", formatMonthDay(records->day(record_)).c_str(),
                  formatTime(records->time(record_)).c_str());
 }

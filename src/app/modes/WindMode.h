@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "results/SimLayout.h"
 #include "sketchpad/ResultBars.h"
 #include "sketchpad/SketchLayers.h"
 #include "timeinputs/WindPressures.h"
@@ -20,6 +21,7 @@ class ErrorReporter;
 class Project;
 struct AirflowPath;
 struct WeatherFile;
+class TimeSeries;
 struct WpcFile;
 struct Level;
 struct LevelItem;
@@ -47,6 +49,12 @@ class WindPressureMode {
   // they go); false when no record can be passed. The pressures are computed again.
   bool move(ErrorReporter& reporter, const Project& project, int command, int jump);
   std::size_t record() const { return record_; }
+  // The first and last records' days and times as a period for the Go To Date/Time sheet;
+  // nothing for the steady wind.
+  std::optional<SimHeader> recordPeriod() const;
+  // Moves to the last record at or before the day and time; false when that is the record shown
+  // or there is none. The pressures are computed again.
+  bool goTo(ErrorReporter& reporter, const Project& project, int day, std::int32_t time);
   // "Jan01/hh:mm:ss " of the current record; empty for the steady wind.
   std::string dateTimeText() const;
 
@@ -74,6 +82,7 @@ class WindPressureMode {
   void compute(ErrorReporter& reporter, const Project& project);
   std::vector<const LevelItem*> unmappedItems(const Level& level) const;
   std::size_t recordCount() const;
+  const TimeSeries* records() const;
 
   bool active_ = false;
   WindSource source_ = WindSource::Steady;

@@ -63,7 +63,15 @@ struct ResultsModeFixture : ::testing::Test {
     commands = std::make_unique<MainCommands>(session, life, window);
     commands->setViewport(66 * 8, 58 * 8);
     prj = dir / "office.prj";
-    test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "tests" / "data" / "prj" / "office-airflow.prj"));
+    // The results written below change in time, as those of a transient run do.
+    std::string text = test::readFile(fs::path(MULZON_SOURCE_DIR) / "tests" / "data" / "prj" /
+                                      "office-airflow.prj");
+    const std::string steady =
+        "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     0";
+    const std::size_t at = text.find(steady);
+    ASSERT_NE(at, std::string::npos);
+    text[at + steady.size() - 1] = '1';
+    test::writeFile(prj, text);
   }
   // Results for the office over days 1 and 2 at hourly output.
   void writeResults(int zones = 3, int paths = 5, int pathflag = 1) {
@@ -259,6 +267,36 @@ TEST_F(ResultsModeFixture, GoToDateTimeShowsTheOutputTimeAtOrBefore) {
   host.play = nullptr;
   ASSERT_TRUE(commands->dispatchCommand(cmd::kGoToDateTime));
   EXPECT_TRUE(lastStatus().starts_with("Jan02/12:00:00 ")) << lastStatus();
+}
+
+// A steady run writes one moment at every output time: there is nothing to step through.
+TEST_F(ResultsModeFixture, OnlyResultsThatChangeInTimeAreSteppedThrough) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_TRUE(inResults());
+  RunControl& rc = life.project().settings.runControl;
+  const struct {
+    std::int16_t sim_af, sim_mf;
+    bool stepped;
+  } methods[] = {{0, 0, false}, {0, 1, false}, {1, 0, true},
+                 {1, 2, true},  {0, 2, true},  {0, 3, true}};
+  const int stepping[] = {cmd::kNextStep,  cmd::kPreviousStep, cmd::kFirstStep,   cmd::kLastStep,
+                          cmd::kJumpAhead, cmd::kJumpBack,     cmd::kGoToDateTime};
+  for (const auto& m : methods) {
+    rc.sim_af = m.sim_af;
+    rc.sim_mf = m.sim_mf;
+    const auto menus = commands->updateMenus();
+    for (int id : stepping)
+      EXPECT_EQ(menus.at(id).enabled, m.stepped)
+          << id << " sim_af " << m.sim_af << " sim_mf " << m.sim_mf;
+  }
+  // The key of a disabled step only beeps; the first output time stays shown.
+  rc.sim_af = 0;
+  rc.sim_mf = 0;
+  const std::size_t beeps = ui.eventsOf(UiEvent::Kind::Beep).size();
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kLastStep));
+  EXPECT_EQ(ui.eventsOf(UiEvent::Kind::Beep).size(), beeps + 1);
+  EXPECT_TRUE(lastStatus().starts_with("Jan01/00:00:00 ")) << lastStatus();
 }
 
 TEST_F(ResultsModeFixture, ADateChangeHoldsTheTimeToThatDatesPartOfThePeriod) {

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ScriptedProject.h"
 #include "app/commands/Commands.h"
 #include "foundation/Formats.h"
@@ -93,6 +95,36 @@ TEST_F(WindModeCase, WeatherRecordsAreSteppedAndEachMoveComputesAgain) {
       cformat("; wP: v %g Pa; Azimuth: 300; Profile: wall; Modifier: 0.36; Absolute: (1, 2, 1) m",
               mode.pressures()[0].wP));
   EXPECT_EQ(mode.statusText(*project, ground, {5, 12}, false), "");
+}
+
+TEST_F(WindModeCase, GoToTakesTheRecordAtOrBeforeTheMomentWithinTheFilesPeriod) {
+  project->settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
+  project->settings.files.weather = "wrapped.wth";
+  ASSERT_TRUE(mode.enter(d.reporter, *project, WindSource::WeatherFile));
+  const std::optional<SimHeader> period = mode.recordPeriod();
+  ASSERT_TRUE(period);
+  EXPECT_EQ(std::tuple(period->day0, period->time0, period->day1, period->time1),
+            std::tuple(365, 0, 1, 86400));
+  const struct {
+    int day;
+    std::int32_t time;
+    bool moves;
+    const char* shown;
+  } moves[] = {
+      {365, 13 * 3600, true, "Dec31/12:00:00 "},   // between two records: the earlier
+      {365, 12 * 3600, false, "Dec31/12:00:00 "},  // the record shown
+      {1, 3 * 3600, true, "Dec31/24:00:00 "},      // across the year end
+      {1, 6 * 3600, true, "Jan01/06:00:00 "},     {1, 86400, true, "Jan01/24:00:00 "},
+      {200, 0, false, "Jan01/24:00:00 "},  // a day the file does not hold
+  };
+  for (const auto& m : moves) {
+    EXPECT_EQ(mode.goTo(d.reporter, *project, m.day, m.time), m.moves) << m.shown;
+    EXPECT_EQ(mode.dateTimeText(), m.shown);
+  }
+  // The steady wind has no records to go to.
+  ASSERT_TRUE(mode.enter(d.reporter, *project, WindSource::Steady));
+  EXPECT_FALSE(mode.recordPeriod());
+  EXPECT_FALSE(mode.goTo(d.reporter, *project, 365, 0));
 }
 
 // A path's wind pressure shows in its own pressure unit with the arrow of its bar, its position
@@ -206,12 +238,12 @@ TEST_F(WindCommands, TheModeCommandEntersAndLeavesAndTheSourceDecidesTheStepping
   EXPECT_FALSE(state(cmd::kNextStep).enabled);
   EXPECT_FALSE(state(cmd::kNormalMode).checked);
   // A weather file that cannot be read leaves the mode.
-  life.project().settings.files.weather = "missing.wth";
+  life.project().settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
+  life.project().settings.files.weather = "outdoor.ctm";
   commands.dispatchCommand(cmd::kWindWeatherFile);
   EXPECT_TRUE(state(cmd::kWindWeatherFile).checked);
   EXPECT_FALSE(state(cmd::kWindPressureMode).checked);
   // The records of a readable one are stepped through.
-  life.project().settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
   life.project().settings.files.weather = "wrapped.wth";
   commands.dispatchCommand(cmd::kWindPressureMode);
   EXPECT_TRUE(state(cmd::kWindPressureMode).checked);
@@ -219,6 +251,68 @@ TEST_F(WindCommands, TheModeCommandEntersAndLeavesAndTheSourceDecidesTheStepping
   commands.dispatchCommand(cmd::kWindPressureMode);
   EXPECT_FALSE(state(cmd::kWindPressureMode).checked);
   EXPECT_TRUE(state(cmd::kNormalMode).checked);
+}
+
+// Weather File needs a weather file that is there; WPC a file that is there and holds wind
+// pressures (the project's pressures flag follows the file's header).
+TEST_F(WindCommands, EachWindSourceIsOfferedOnlyWithItsFile) {
+  open("every-section.prj");
+  Project& project = life.project();
+  project.settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
+  const struct {
+    const char *weather, *wpc;
+    std::int16_t wp;
+    bool weatherOffered, wpcOffered;
+  } cases[] = {
+      {"null", "null", 1, false, false},
+      {"wrapped.wth", "site.wpc", 1, true, true},
+      {"missing.wth", "missing.wpc", 1, false, false},
+      {"wrapped.wth", "site.wpc", 0, true, false},
+  };
+  for (const auto& c : cases) {
+    project.settings.files.weather = c.weather;
+    project.settings.files.wpc = c.wpc;
+    project.settings.wpc.wp = c.wp;
+    const auto menus = commands.updateMenus();
+    EXPECT_EQ(menus.at(cmd::kWindWeatherFile).enabled, c.weatherOffered) << c.weather;
+    EXPECT_EQ(menus.at(cmd::kWindWpc).enabled, c.wpcOffered) << c.wpc << " wp " << c.wp;
+    EXPECT_TRUE(menus.at(cmd::kWindUserSet).enabled);
+  }
+  // A source not offered cannot be chosen: the key only beeps.
+  project.settings.files.wpc = "missing.wpc";
+  commands.dispatchCommand(cmd::kWindWpc);
+  EXPECT_TRUE(commands.commandState(cmd::kWindUserSet).checked);
+  EXPECT_FALSE(commands.commandState(cmd::kWindWpc).checked);
+}
+
+// A sheet host that sets the Go To Date/Time sheet's time and accepts it.
+struct ClockHost : SheetHost {
+  const char* hour = "00";
+  bool run(Sheet& sheet) override {
+    sheet.showAll();
+    EXPECT_TRUE(sheet.edit("hour", hour));
+    return sheet.ok();
+  }
+};
+
+TEST_F(WindCommands, GoToDateTimeMovesThroughTheWindRecordsOfAFile) {
+  open("every-section.prj");
+  ClockHost host;
+  commands.setSheetHost(&host);
+  Project& project = life.project();
+  project.settings.path = std::string(std::getenv("MULZON_TEST_DATA")) + "/timeinputs";
+  project.settings.files.weather = "wrapped.wth";
+  auto enabled = [&] { return commands.commandState(cmd::kGoToDateTime).enabled; };
+  commands.dispatchCommand(cmd::kWindPressureMode);
+  EXPECT_FALSE(enabled()) << "the steady wind has no records";
+  commands.dispatchCommand(cmd::kWindWeatherFile);
+  ASSERT_TRUE(commands.commandState(cmd::kWindPressureMode).checked);
+  EXPECT_TRUE(enabled());
+  host.hour = "13";
+  commands.dispatchCommand(cmd::kGoToDateTime);
+  EXPECT_EQ(commands.windMode().dateTimeText(), "Dec31/12:00:00 ");
+  commands.dispatchCommand(cmd::kNormalMode);
+  EXPECT_FALSE(enabled());
 }
 
 }  // namespace
