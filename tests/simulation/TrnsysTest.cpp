@@ -172,6 +172,35 @@ TEST(TrnsysFile, EachElementKindGivesItsPathLinesInputsAndOutputs) {
   }
 }
 
+// A super element's parent carries no flow of its own: its implicit paths are written instead,
+// and the parent is no error.
+TEST(TrnsysFile, ASuperElementsImplicitPathsStandForItsParent) {
+  Diagnostics d;
+  auto project = office();
+  AirflowElement super;
+  super.name = "zz";
+  super.type = kSuperAirflowType;
+  SuperAirflowData parts;
+  parts.subElements.push_back(
+      {ElementList<AirflowElement>::ref(project->airflowElements.findElement("orifice")), 0.5f});
+  super.typeData = parts;
+  AirflowPath& parent = *project->paths.at(4);
+  parent.element = ElementList<AirflowElement>::ref(&project->airflowElements.addElement(super));
+  project->setImplicitPaths(parent);
+  ASSERT_EQ(project->paths.count(), 6);
+  const std::string text = trnsysText(d.reporter, *project, "/x.air");
+  EXPECT_THAT(d.messages(), IsEmpty());
+  const std::vector<std::string> paths = section(text, "-999 paths:");
+  ASSERT_EQ(paths.size(), 6u);
+  EXPECT_EQ(paths[4], "5 4 2 1.000 2 1 2 0 0 0 180 1.0");
+  EXPECT_EQ(paths[5], "6 4 3 2.000 1 4 1 0 0 0 -1 1.0");
+  // Without its implicit paths the parent's flow would be lost: that is reported.
+  project->deleteImplicitPaths(parent);
+  Diagnostics alone;
+  trnsysText(alone.reporter, *project, "/x.air");
+  EXPECT_THAT(alone.messages(), ElementsAre("Invalid flow element in path 4"));
+}
+
 TEST(TrnsysFile, SimpleAhsPointsAreSystemFlowInputsAndTheSystemsOwnPathsAreLeftOut) {
   Diagnostics d;
   auto project = office();
