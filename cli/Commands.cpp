@@ -199,6 +199,7 @@ CommandList allCommands() {
   commands.push_back(makeValuesCommand());
   commands.push_back(makeHumidityCommand());
   commands.push_back(makeRunCommand());
+  commands.push_back(makeTrnsysCommand());
   return commands;
 }
 

@@ -3,8 +3,8 @@
 #
 # Installs what is missing, builds the libFuzzer programs with clang in build-fuzz/ and runs each
 # TARGET (default: all) for SECONDS (default 60). Targets: project, configuration, recent-projects,
-# results, time-inputs. Each grows its corpus in build-fuzz/corpus/TARGET, starting from the
-# seed files in tests/data, and writes any crashing, leaking, hanging or memory-hungry input to
+# results, time-inputs, coupling. Each grows its corpus in build-fuzz/corpus/TARGET, starting from
+# the seed files in tests/data, and writes any crashing, leaking, hanging or memory-hungry input to
 # build-fuzz/crashes/TARGET/; its output goes to build-fuzz/logs/TARGET.log. The exit status is 1
 # when a target found something.
 #
@@ -17,7 +17,7 @@ if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-all=(project configuration recent-projects results time-inputs)
+all=(project configuration recent-projects results time-inputs coupling)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
@@ -30,6 +30,7 @@ seeds_of() {
     recent-projects) echo recent ;;
     results) echo sim ;;
     time-inputs) echo timeinputs ;;
+    coupling) echo cpl0 ;;
     *) return 1 ;;
   esac
 }

@@ -335,6 +335,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void openRunControl();
   // "Create WPC File"; a translator path it used goes to the configuration.
   void createWpcFile();
+  // "Create TRNSYS Input File": the full building check, then the save chooser, then the file.
+  void createTrnsysFile();
   // The Results Mode command: enters results mode when results are available, else (or when
   // already in it) returns to normal mode.
   void toggleResultsMode();

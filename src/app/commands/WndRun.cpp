@@ -1,5 +1,6 @@
 // The simulation group of the dispatcher: "Set Simulation Parameters...", "Run Simulation" and
-// "Create MulzonX Input File", which run the run sequence over the window's engine port.
+// "Create MulzonX Input File", which run the run sequence over the window's engine port, "Create
+// WPC File ..." and "Create TRNSYS Input File".
 
 #include "app/commands/WndProc.h"
 #include "app/data/WpcCreateSheet.h"
@@ -8,6 +9,7 @@
 #include "app/session/Session.h"
 #include "model/Project.h"
 #include "simulation/RnCtlDlg.h"
+#include "simulation/Trnsys.h"
 
 namespace mz {
 
@@ -16,6 +18,7 @@ namespace {
 constexpr int kCreateInputFile = 4024;
 constexpr int kSetSimulationParameters = 4022;
 constexpr int kCreateWpcFile = 4075;
+constexpr int kCreateTrnsysFile = 4062;
 
 // Stands in when the window has no engine: the input file can still be written.
 class NoEngine final : public EnginePort {
@@ -37,6 +40,8 @@ std::optional<CommandState> MainCommands::simulationCommandState(int id) const {
       return CommandState{sheetHost_ != nullptr && !running_, false};
     case kCreateWpcFile:
       return CommandState{sheetHost_ != nullptr && !running_ && normal(), false};
+    case kCreateTrnsysFile:
+      return CommandState{!running_ && normal(), false};
     default:
       return std::nullopt;
   }
@@ -55,6 +60,9 @@ bool MainCommands::runSimulationCommand(int id) {
       return true;
     case kCreateWpcFile:
       createWpcFile();
+      return true;
+    case kCreateTrnsysFile:
+      createTrnsysFile();
       return true;
     default:
       return false;
@@ -111,6 +119,26 @@ void MainCommands::createWpcFile() {
   }
   window_.titleChanged();
   window_.repaint();
+}
+
+void MainCommands::createTrnsysFile() {
+  if (running_ || !normal()) return;
+  switchToolOff();
+  // The problems, if any, are shown by the check itself.
+  const bool passed =
+      life_.checkBuilding(CheckMode::Full) == CheckResult::Passed && life_.problems().empty();
+  window_.repaint();
+  const Project& project = life_.project();
+  if (!passed || !trnsysReady(session_.reporter, project)) return;
+  const std::optional<std::string> chosen = session_.ui.chooseSaveFile(
+      {"Create TRNSYS Input File",
+       {{"TRNSYS Air Files (*.air)", {"*.air"}}, {"All Files (*.*)", {"*"}}},
+       trnsysFilePath(project).string(),
+       "air"});
+  if (!chosen) return;
+  window_.waitCursor(true);
+  writeTrnsysFile(session_.reporter, project, *chosen, life_.disk());
+  window_.waitCursor(false);
 }
 
 void MainCommands::openRunControl() {

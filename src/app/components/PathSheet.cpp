@@ -10,6 +10,7 @@
 #include "model/Project.h"
 #include "sheets/PickLists.h"
 #include "sheets/ValueFields.h"
+#include "simulation/CFD.h"
 #include "units/Units.h"
 
 namespace mz {
@@ -312,16 +313,26 @@ void PathSheet::buildCfdPage() {
     f.text = work_.cfdId;
     return true;
   };
-  Field& boundary = addField(page, "cfdBoundary", "Boundary Condition", FieldKind::Radio);
+  Field& boundary =
+      addField(page, std::string(kCfdBoundary), "Boundary Condition", FieldKind::Radio);
   boundary.choices = {"Mass Flow Rate", "Pressure"};
-  boundary.show = [this](Field& f) { f.selected = work_.cfdValues[0] == 0 ? 0 : 1; };
+  boundary.show = [this](Field& f) {
+    // When the CFD side answers back, the element decides the condition (as the building check
+    // will); the page shows it as it comes into view.
+    const AirflowElement* e = element();
+    if (e && context_.project.settings.runControl.ctype > kCouplingOneWay)
+      if (const auto rule = cfdInterfaceRule(e->type); rule.boundary)
+        work_.cfdValues[0] = static_cast<std::int16_t>(*rule.boundary);
+    f.selected = work_.cfdValues[0] == 0 ? 0 : 1;
+  };
   boundary.onChoose = [this](Field& f, int index) {
     if (index < 0 || index > 1) return false;
     work_.cfdValues[0] = static_cast<std::int16_t>(index);
     f.selected = index;
     return true;
   };
-  Field& pressure = addField(page, "cfdPressure", "Pressure Condition", FieldKind::Radio);
+  Field& pressure =
+      addField(page, std::string(kCfdPressure), "Pressure Condition", FieldKind::Radio);
   pressure.choices = {"Linear", "Stagnation and Static Pressure"};
   pressure.show = [this](Field& f) { f.selected = work_.cfdValues[1] == 2 ? 1 : 0; };
   pressure.onChoose = [this](Field& f, int index) {
@@ -348,7 +359,7 @@ bool PathSheet::checkPage(std::size_t page) {
     case 4: {
       if (work_.cfdId.empty()) return true;
       return checkCfdId(r, context_.project.paths, context_.number, work_.cfdId,
-                        "The CFD Path ID given is already used by another path.");
+                        cfdmsg::kPathIdUsed);
     }
     default:
       return true;
@@ -391,6 +402,13 @@ void PathSheet::update() {
   }
 
   updateWind();
+
+  // The condition is the user's choice only while the CFD side does not answer back, and a
+  // constant-flow fan always imposes its flow.
+  const std::int16_t ctype = context_.project.settings.runControl.ctype;
+  const bool constantFlow = e && (e->type == kFanCmfType || e->type == kFanCvfType);
+  findField(kCfdBoundary)->enabled = ctype == kCouplingOneWay && !constantFlow;
+  findField(kCfdPressure)->enabled = work_.cfdValues[0] == static_cast<int>(CfdBoundary::Pressure);
 }
 
 }  // namespace mz

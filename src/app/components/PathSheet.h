@@ -55,6 +55,8 @@ inline constexpr std::string_view kProfile = wind_page::kProfile;
 inline constexpr std::string_view kModifier = wind_page::kModifier;
 inline constexpr std::string_view kAzimuth = wind_page::kAzimuth;
 inline constexpr std::string_view kCfdId = "cfdId";
+inline constexpr std::string_view kCfdBoundary = "cfdBoundary";
+inline constexpr std::string_view kCfdPressure = "cfdPressure";
 }  // namespace path_sheet
 
 // The summary of an element's model on the "Flow Element" page: its type keyword and its main

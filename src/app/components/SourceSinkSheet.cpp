@@ -8,6 +8,7 @@
 #include "elements/sheets/SourceSheet.h"
 #include "model/Project.h"
 #include "sheets/ValueFields.h"
+#include "simulation/CFD.h"
 #include "units/Units.h"
 
 namespace mz {
@@ -125,9 +126,8 @@ bool SourceSinkSheet::checkPage(std::size_t page) {
       r.showMessage(1, {kNameMustBeSelected});
       return false;
     case 2:
-      return work_.cfdId.empty() ||
-             checkCfdId(r, context_.project.sourceSinks, context_.number, work_.cfdId,
-                        "The CFD Source ID given is already used by another source/sink.");
+      return work_.cfdId.empty() || checkCfdId(r, context_.project.sourceSinks, context_.number,
+                                               work_.cfdId, cfdmsg::kSourceIdUsed);
     default:
       return true;
   }

@@ -10,6 +10,7 @@
 #include "model/Project.h"
 #include "sheets/PickLists.h"
 #include "sheets/ValueFields.h"
+#include "simulation/CFD.h"
 #include "units/Units.h"
 
 namespace mz {
@@ -352,11 +353,10 @@ bool ZoneSheet::checkPage(std::size_t page) {
         r.showMessage(1, {"The axis should be horizontal or vertical."});
       if (!(work_.flags & ZoneFlag::Cfd)) return true;
       if (work_.cfdId.empty()) {
-        r.showMessage(1, {"The CFD Zone ID cannot be blank for a CFD zone."});
+        r.showMessage(1, {cfdmsg::kZoneIdBlank});
         return false;
       }
-      return checkCfdId(r, zones, context_.number, work_.cfdId,
-                        "The CFD Zone ID given is already used by another zone.");
+      return checkCfdId(r, zones, context_.number, work_.cfdId, cfdmsg::kZoneIdUsed);
     }
     default:
       return true;

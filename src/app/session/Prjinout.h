@@ -81,6 +81,8 @@ class ProjectLife {
   // Bound to the project in memory: valid until the project is replaced.
   CheckContext& checkContext() { return *context_; }
   const ProjectFileInfo& fileInfo() const { return info_; }
+  // The file operations of saves, for the other files written beside the project too.
+  DiskWriter& disk() { return disk_; }
 
   void setWindow(ProjectWindow* window) { window_ = window; }
   void setProblemsView(ProblemsView* view);

@@ -735,6 +735,36 @@ TEST_F(CommandsFixture, CheckCurrentLevelShowsTheNoteOrTheProblemsAndRerunChecks
   EXPECT_EQ(session.reporter.errorCount(), 0);
 }
 
+// "Create TRNSYS Input File": the full check first (its problems in their window, no chooser),
+// then the chooser on PROJECT.air, then the file; a cancelled chooser writes nothing.
+TEST_F(CommandsFixture, TrnsysFileAfterTheBuildingCheckOntoTheFileChosen) {
+  constexpr int kCreateTrnsysFile = 4062;
+  drawBox();  // a closed box without a zone
+  EXPECT_TRUE(enabled(kCreateTrnsysFile));
+  run({kCreateTrnsysFile});
+  EXPECT_EQ(window.problemsShown, 1);
+  EXPECT_TRUE(ui.eventsOf(UiEvent::Kind::SaveFile).empty());
+
+  const std::string data = std::getenv("MULZON_TEST_DATA");
+  test::writeFile(dir / "office.prj", test::readFile(data + "/prj/trnsys-office.prj"));
+  ASSERT_TRUE(commands->openProjectFile(file("office.prj")));
+  ui.answerFile(std::nullopt);
+  run({kCreateTrnsysFile});
+  ui.answerFile(file("coupled.air"));
+  run({kCreateTrnsysFile});
+  const auto choosers = ui.eventsOf(UiEvent::Kind::SaveFile);
+  ASSERT_EQ(choosers.size(), 2u);
+  EXPECT_EQ(choosers[1].caption, "Create TRNSYS Input File");
+  EXPECT_EQ(choosers[1].text, file("office.air"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "office.air"));
+  const std::string text = test::readFile(dir / "coupled.air");
+  EXPECT_EQ(text.rfind("1\n2 4 4 6\n", 0), 0u);
+  EXPECT_NE(text.find(std::string("\nend of: ").append(file("coupled.air")).append("\n")),
+            std::string::npos);
+  EXPECT_EQ(lastStatus(), "office.AIR file created");
+  EXPECT_EQ(session.reporter.errorCount(), 0);
+}
+
 // In wind-pressure mode over a file's records the status bar keeps the record's date and time
 // while the cursor moves, as results mode keeps its time step; over the steady wind it shows the
 // cursor's cell.

@@ -263,6 +263,42 @@ TEST_F(PathFixture, ACfdIdOfAnotherPathIsRefused) {
   EXPECT_EQ(project().paths.at(2)->cfdId, "outlet");
 }
 
+// Entering the CFD page: while the CFD side answers back (ctype 2 and 3) the element imposes the
+// boundary condition; under "MULZON -> CFD" it is the user's, except for a constant-flow fan.
+TEST_F(PathFixture, TheCfdPagesBoundaryConditionFollowsTheCouplingMethodAndTheElement) {
+  const struct {
+    std::int16_t ctype;
+    const char* element;
+    std::int16_t stored;  // 0 mass flow, 1 pressure
+    int shown;
+    bool choice;
+  } cases[] = {
+      {0, "orf", 0, 0, false},    {1, "orf", 0, 0, true},  {1, "fan", 1, 1, false},
+      {2, "orf", 0, 1, false},    {3, "fan", 1, 0, false}, {2, "door", 0, 0, false},
+      {3, "crack2", 0, 1, false},
+  };
+  UnitConverter units(session.reporter);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ctype) + " " + c.element);
+    project().settings.runControl.ctype = c.ctype;
+    AirflowPath path = project().newPath({kDirUp, -1, 1});
+    path.element = ElementList<AirflowElement>::ref(&element(c.element));
+    path.cfdValues[0] = c.stored;
+    PathSheet sheet({project(), units}, path);
+    ASSERT_TRUE(sheet.goToPage(4));
+    EXPECT_EQ(sheet.field(ps::kCfdBoundary)->selected, c.shown);
+    EXPECT_EQ(sheet.field(ps::kCfdBoundary)->enabled, c.choice);
+    // The pressure condition only applies to a pressure boundary.
+    EXPECT_EQ(sheet.field(ps::kCfdPressure)->enabled, c.shown == 1);
+    if (c.choice) {
+      EXPECT_TRUE(sheet.choose(ps::kCfdBoundary, 1));
+      EXPECT_TRUE(sheet.field(ps::kCfdPressure)->enabled);
+    }
+    ASSERT_TRUE(sheet.ok());
+    EXPECT_EQ(path.cfdValues[0], c.choice ? 1 : c.shown);
+  }
+}
+
 TEST_F(PathFixture, AnIconWhoseRecordIsMissingIsReportedAndOpensNothing) {
   placePathIcon();
   pad().current().paths.at(3, 5) = 7;

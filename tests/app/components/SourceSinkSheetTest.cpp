@@ -91,6 +91,24 @@ TEST_F(SourceSinkFixture, OkRefusesInItsOrderAndStoresTheSourceInItsZone) {
 
 // "bls" shows Cs in the species' own unit (ppm), "dvr" a surface loading from kg/m², any other
 // model nothing.
+TEST_F(SourceSinkFixture, ACfdIdOfAnotherSourceIsRefusedAndTheCfdPageKept) {
+  SourceSink other = project().newSourceSink();
+  other.cfdId = "plume";
+  project().addCss(other);
+  open({7, 7}, [](Sheet& s) {
+    EXPECT_TRUE(chooseText(s, sss::kElement, "steady"));
+    EXPECT_TRUE(s.goToPage(2));
+    EXPECT_TRUE(s.edit(sss::kCfdId, "plume"));
+    EXPECT_FALSE(s.goToPage(0));
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(s.edit(sss::kCfdId, "desk"));
+    return s.ok();
+  });
+  EXPECT_THAT(messages(), ElementsAre("The CFD ID given is already used by another Source/sink.",
+                                      "The CFD ID given is already used by another Source/sink."));
+  EXPECT_EQ(placed()->cfdId, "desk");
+}
+
 TEST_F(SourceSinkFixture, TheInitialValueFollowsTheElementsModel) {
   open({7, 7}, [](Sheet& s) {
     EXPECT_TRUE(chooseText(s, sss::kElement, "layer"));
