@@ -317,6 +317,10 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
     }
   }
   if (!b.holder) b.holder = b.widget;
+  // Typing stops at the field's limit; the sheet still cuts a text whose characters take more
+  // than one byte each.
+  if (b.edit && field.maxLength > 0)
+    b.edit->setMaxLength(static_cast<int>(std::min<std::size_t>(field.maxLength, 32767)));
   b.widget->setObjectName(qtText(field.id));
   if (withLabel && !field.label.empty()) {
     b.label = new QLabel(qtText(field.label));
