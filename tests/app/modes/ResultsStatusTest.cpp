@@ -351,6 +351,24 @@ TEST_F(ResultsStatusFixture, DuctColoringPaintsEachSegmentByItsResultWithALegend
   EXPECT_FALSE(commands->ductLegend());
 }
 
+// A note may be placed and edited over the results: it changes nothing they show.
+TEST_F(ResultsStatusFixture, NotesArePlacedAndEditedInResultsMode) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_EQ(commands->view().mode, ViewMode::Results);
+  std::ostringstream out;
+  ScriptRunner place(*commands, nullptr,
+                     "cursor 10 20\ncommand 4049\nset text \"Peak at noon\"\nok\n"
+                     "key Enter\nset text \"Peak at one\"\nok",
+                     out);
+  ASSERT_TRUE(place.run()) << place.failure();
+  EXPECT_EQ(commands->view().mode, ViewMode::Results);
+  EXPECT_EQ(life.pad().current().sketch.at(10, 20), icon::kAnnotation);
+  const Annotation* note = life.project().annotations.at(life.pad().current().paths.at(10, 20));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text, "Peak at one");
+}
+
 // The bands split the range evenly, each holding its lower end; values outside take the end
 // bands, and a range of no width (a run without flow) keeps everything in the first.
 TEST(DuctBands, ValuesFallInEvenBandsAndNeighboursDiffer) {
