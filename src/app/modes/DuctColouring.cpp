@@ -93,18 +93,15 @@ DuctLegend ductLegend(const DuctColouring& c, DuctRange range) {
         shown(range.low + (range.high - range.low) * float(i) / float(bands), type, unit));
   };
   for (int i = 0; i < bands; ++i) {
+    // Built by appending: g++ 12 at -O3 takes an assignment of a literal for a read of
+    // uninitialised bytes.
     std::string text;
-    if (i == 0) {
-      text = "< ";
-      text += edge(1);
-    } else if (i == bands - 1) {
-      text = ">= ";
-      text += edge(i);
-    } else {
-      text = edge(i);
-      text += " to ";
-      text += edge(i + 1);
-    }
+    if (i == 0)
+      text.append("< ").append(edge(1));
+    else if (i == bands - 1)
+      text.append(">= ").append(edge(i));
+    else
+      text.append(edge(i)).append(" to ").append(edge(i + 1));
     legend.entries.push_back({bandColour(i, bands), std::move(text)});
   }
   return legend;
