@@ -317,6 +317,15 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
     }
   }
   if (!b.holder) b.holder = b.widget;
+  // Typing stops at the field's limit; the sheet still cuts a text whose characters take more
+  // than one byte each.
+  if (b.edit && field.maxLength > 0) {
+    b.edit->setMaxLength(static_cast<int>(std::min<std::size_t>(field.maxLength, 32767)));
+    // Wide enough to read most of a full line (a description) without scrolling.
+    constexpr std::size_t kShownCharacters = 50;
+    const int shown = static_cast<int>(std::min(field.maxLength, kShownCharacters));
+    b.edit->setMinimumWidth(b.edit->fontMetrics().averageCharWidth() * shown);
+  }
   b.widget->setObjectName(qtText(field.id));
   if (withLabel && !field.label.empty()) {
     b.label = new QLabel(qtText(field.label));

@@ -61,6 +61,40 @@ void SketchPadWidget::paintEvent(QPaintEvent*) {
   const QColor background = qtColourTable()[scene.palette.background];
   painter.fillRect(rect(), background);
   painter.drawImage(0, 0, indexedImage(buffer));
+  if (const std::optional<DuctLegend> legend = commands_.ductLegend())
+    paintLegend(painter, *legend);
+}
+
+// The legend of the duct colouring in the top right corner, over the drawing: a title, then a
+// swatch and a range per band.
+void SketchPadWidget::paintLegend(QPainter& painter, const DuctLegend& legend) {
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int line = metrics.height() + 2;
+  const int swatch = metrics.height();
+  constexpr int kMargin = 6;
+  int width = metrics.horizontalAdvance(QString::fromStdString(legend.title));
+  for (const LegendEntry& e : legend.entries)
+    width = std::max(width,
+                     swatch + kMargin + metrics.horizontalAdvance(QString::fromStdString(e.text)));
+  const int height = line * (static_cast<int>(legend.entries.size()) + 1);
+  const QRect box(this->width() - width - 3 * kMargin, kMargin, width + 2 * kMargin,
+                  height + 2 * kMargin);
+  painter.fillRect(box, QColor(255, 255, 255, 230));
+  painter.setPen(Qt::black);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  const QList<QRgb> colours = qtColourTable();
+  int y = box.top() + kMargin;
+  const int x = box.left() + kMargin;
+  painter.drawText(QRect(x, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(legend.title));
+  for (const LegendEntry& e : legend.entries) {
+    y += line;
+    const QRect patch(x, y + 1, swatch, swatch - 2);
+    painter.fillRect(patch, QColor(colours[e.colour]));
+    painter.drawRect(patch);
+    painter.drawText(QRect(x + swatch + kMargin, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(e.text));
+  }
 }
 
 void SketchPadWidget::resizeEvent(QResizeEvent*) {

@@ -3,9 +3,11 @@
 // clicks, mouse moves and the wheel to the main window's logic.
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <functional>
 
+#include "app/modes/DuctColouring.h"
 #include "sketchpad/Output.h"
 
 namespace mz {
@@ -38,6 +40,8 @@ class SketchPadWidget final : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void paintLegend(QPainter& painter, const DuctLegend& legend);
+
   MainCommands& commands_;
   // Wheel turns not yet worth a whole cell (fine-grained wheels send small steps).
   QPoint wheelRest_;

@@ -94,6 +94,23 @@ std::string readPath(PrjInput& in, std::size_t size) {
   return stripComment(line);
 }
 
+// The project's description: a line of at most 70 bytes, which is all that the description
+// dialog and the writer ever give it. A longer line (a file edited elsewhere) is no reason to
+// refuse the whole project: it is cut at a whole character, with a warning that shows it all.
+std::string readDescription(PrjInput& in) {
+  std::string line;
+  if (!in.in.readToken(line, ReadMode::NextLine, TokenReader::kDirectBufferSize))
+    in.reporter.report(Severity::Error, {"PRJ read error; see LOG file"});
+  if (line.size() <= kDescriptionLength) return line;
+  in.reporter.report(
+      Severity::Warning,
+      {cformat("Project description cut to %zu characters: ", kDescriptionLength), line});
+  std::size_t cut = kDescriptionLength;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0U) == 0x80U) --cut;
+  line.resize(cut);
+  return line;
+}
+
 void readSolver(PrjInput& in, SolverSet& set) {
   set.slae = in.s(ReadMode::FirstOfNextLine);
   set.rs = in.s();
@@ -155,7 +172,7 @@ bool readBody(ErrorReporter& r, Project& project, ProjectFileInfo& info, PrjInpu
   r.resetCount();
   info.echoInput = in.s() != 0;
   in.in.setEcho(info.echoInput);
-  project.settings.description = in.line(kDescriptionLength);
+  project.settings.description = readDescription(in);
 
   ReadState st{in, project};
   if (!readRunControl(st) || in.failed()) return false;

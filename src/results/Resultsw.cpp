@@ -277,6 +277,8 @@ void Resultsw::close() {
   times_.clear();
   dPScale_ = 1.0f;
   flowScale_ = 0.001f;
+  largestDP_.clear();
+  largestFlow_.clear();
   time_ = SimTimeRecord{};
   paths_.clear();
   nodes_.clear();
@@ -339,9 +341,13 @@ bool Resultsw::setDay(int d) {
 bool Resultsw::computeScales() {
   dPScale_ = 1.0f;
   flowScale_ = 0.001f;
+  largestDP_.clear();
+  largestFlow_.clear();
   if (!hasPaths()) return true;
   const SimLayout& L = *layout_;
   std::string bytes(std::size_t(header_.NP) * 16, '\0');
+  largestDP_.assign(std::size_t(header_.NP), 0.0f);
+  largestFlow_.assign(std::size_t(header_.NP), 0.0f);
   for (int k = 0; k < L.dayCount(); ++k) {
     const std::int64_t summary = L.base() + L.dayOffset(k) +
                                  std::int64_t(L.outputTimes(k)) * L.blockSize() +
@@ -360,6 +366,10 @@ bool Resultsw::computeScales() {
       const float dP = std::fabs(simFloat(p + 4)), flow = std::fabs(simFloat(p + 8));
       if (std::isfinite(dP) && dP > dPScale_) dPScale_ = dP;
       if (std::isfinite(flow) && flow > flowScale_) flowScale_ = flow;
+      float& pathDP = largestDP_[std::size_t(n - 1)];
+      float& pathFlow = largestFlow_[std::size_t(n - 1)];
+      if (std::isfinite(dP) && dP > pathDP) pathDP = dP;
+      if (std::isfinite(flow) && flow > pathFlow) pathFlow = flow;
     }
   }
   return true;

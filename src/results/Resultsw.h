@@ -123,6 +123,9 @@ class Resultsw {
   // The largest |dP| (at least 1 Pa) and |Flow0| (at least 0.001 kg/s) over the run.
   float dPScale() const { return dPScale_; }
   float flowScale() const { return flowScale_; }
+  // The same of each path record over the run, by record number - 1 (no floor).
+  std::span<const float> largestDP() const { return largestDP_; }
+  std::span<const float> largestFlow() const { return largestFlow_; }
 
   // Moves of the shown step. Each keeps to the period: a move past either end stops at the
   // first or last output time. Next, Previous and the jumps return whether the step changed;
@@ -171,6 +174,7 @@ class Resultsw {
   std::int64_t dayBase_ = 0;  // the current day's first block
   std::vector<std::int32_t> times_;
   float dPScale_ = 1.0f, flowScale_ = 0.001f;
+  std::vector<float> largestDP_, largestFlow_;
   SimTimeRecord time_;
   std::vector<SimPathRecord> paths_;
   std::vector<SimNodeRecord> nodes_;

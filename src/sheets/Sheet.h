@@ -76,6 +76,9 @@ struct Field {
   std::string tooltip;
   // The text lays out its columns with blanks, so it is shown in a fixed-pitch font.
   bool columns = false;
+  // The most bytes a text field stores (a fixed field of the project file); 0 for no limit.
+  // The view stops typing there, and the sheet cuts a longer text at a whole character.
+  std::size_t maxLength = 0;
 
   // Fields typed as one value (the three parts of a time) share a group name; empty for none.
   std::string group;

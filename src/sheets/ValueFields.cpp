@@ -408,11 +408,23 @@ void bindName(Field& field, std::string& stored) {
   bindLine(field, stored, std::string::npos);
 }
 
+std::string fitLine(std::string_view text, std::size_t limit) {
+  std::string line;
+  for (char c : text) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+  if (line.size() <= limit) return line;
+  // A cut inside a character would leave bytes that are no text.
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0U) == 0x80U) --cut;
+  line.resize(cut);
+  return line;
+}
+
 void bindLine(Field& field, std::string& stored, std::size_t limit) {
   field.kind = FieldKind::Text;
+  field.maxLength = limit == std::string::npos ? 0 : limit;
   field.show = [&stored](Field& f) { f.text = stored; };
   field.onEdit = [&stored, limit](Field& f, std::string_view text) {
-    stored = std::string(text.substr(0, limit));
+    stored = limit == std::string::npos ? std::string(text) : fitLine(text, limit);
     f.text = stored;
     return true;
   };

@@ -146,8 +146,11 @@ void bindClock(Field& hours, Field& minutes, Field& seconds, ErrorReporter& repo
 
 // A Text field over an element's name, taken as typed (the name rules are checked on OK).
 void bindName(Field& field, std::string& stored);
-// A Text field over a one-line text, cut to `limit` characters (a description).
+// A Text field over a one-line text of at most `limit` bytes (a description): line ends become
+// blanks and a longer text is cut at the last whole UTF-8 character that fits.
 void bindLine(Field& field, std::string& stored, std::size_t limit);
+// That text as the field stores it.
+std::string fitLine(std::string_view text, std::size_t limit);
 
 // A Date field over a day of the year (0: no day yet).
 void bindDate(Field& field, ErrorReporter& reporter, std::int16_t& day, int first = 1,

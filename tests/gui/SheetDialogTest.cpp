@@ -581,5 +581,45 @@ TEST_F(SheetDialogTest, ToolsOptionsOpensTheOptionsSheetThroughTheWindowsHost) {
   EXPECT_EQ(window.sheetHost().topDialog(), nullptr);
 }
 
+// The menus open the description and annotation dialogs through the window's host: a text
+// field stops typing at the file's limit, and OK stores what was typed.
+TEST_F(SheetDialogTest, TheMenusOpenTheDescriptionAndTheAnnotationDialogs) {
+  QtUi ui;
+  Session session{ui};
+  ProjectLife life{session};
+  MainWindow window(session, ui, life);
+  window.show();
+  struct Case {
+    int command;
+    const char* title;
+    const char* field;
+  };
+  for (const Case c : {Case{cmd::kProjectDescription, "Project Description", "description"},
+                       Case{cmd::kIconAnnotation, "Annotation", "text"}}) {
+    SCOPED_TRACE(c.title);
+    QString title;
+    int limit = 0;
+    QTimer::singleShot(0, &window, [&] {
+      SheetDialog* dialog = window.sheetHost().topDialog();
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      QLineEdit* line = edit(*dialog, c.field);
+      if (!line) return;
+      limit = line->maxLength();
+      line->setFocus();
+      QTest::keyClicks(line, QString(75, 'x'));
+      QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(window.action(c.command)->isEnabled());
+    window.action(c.command)->trigger();
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(limit, 70);
+    EXPECT_EQ(window.sheetHost().topDialog(), nullptr);
+  }
+  EXPECT_EQ(life.project().settings.description, std::string(70, 'x'));
+  ASSERT_EQ(life.project().annotations.count(), 1);
+  EXPECT_EQ(life.project().annotations.at(1)->text, std::string(70, 'x'));
+}
+
 }  // namespace
 }  // namespace mz

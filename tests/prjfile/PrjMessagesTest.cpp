@@ -222,6 +222,46 @@ TEST(PrjMessages, ReadsThatGoOnWithANotice) {
     EXPECT_TRUE(shows(readMessages(edited(canonical, e), 0), e.message)) << e.message;
 }
 
+// The description line holds 70 bytes: what the description dialog stores (at most that, cut at
+// a whole character) reads back as it was; a longer line, written by another program, no longer
+// refuses the project but is cut at a whole character with a warning.
+TEST(PrjMessages, TheDescriptionReadsBackWhateverFitsAndALongerOneIsCut) {
+  const std::string e = "\xc3\xa9";  // a letter of two bytes
+  std::string twoByteLetters;
+  for (int i = 0; i < 35; ++i) twoByteLetters += e;
+  const struct {
+    const char* name;
+    std::string line;  // on the file's second line
+    std::string read;
+    bool cut;
+  } cases[] = {
+      {"seventy", std::string(70, 'x'), std::string(70, 'x'), false},
+      {"seventy bytes of two-byte letters", twoByteLetters, twoByteLetters, false},
+      {"empty", "", "", false},
+      {"seventy-five", std::string(75, 'y'), std::string(70, 'y'), true},
+      {"a letter across the limit", "a" + twoByteLetters, "a" + twoByteLetters.substr(0, 68), true},
+  };
+  auto project = smallProject();
+  project->settings.description = "PLACEHOLDER";
+  const std::string canonical = projectText(*project);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = canonical;
+    text.replace(text.find("PLACEHOLDER"), 11, c.line);
+    Diagnostics d;
+    auto read = std::make_unique<Project>();
+    ProjectFileInfo info;
+    ASSERT_EQ(readProjectText(d.reporter, read, info, text), 0)
+        << testing::PrintToString(d.messages());
+    EXPECT_EQ(read->settings.description, c.read);
+    EXPECT_EQ(shows(d.messages(), "Project description cut to 70 characters: " + c.line), c.cut)
+        << testing::PrintToString(d.messages());
+    // What was read is written and read again unchanged.
+    const std::string again = projectText(*read);
+    EXPECT_NE(again.find("\n" + c.read + "\n"), std::string::npos);
+  }
+}
+
 TEST(PrjMessages, TsmaxiBelowTwoReadsAsTwoAndIconRepairsAreReported) {
   auto project = smallProject();
   project->settings.runControl.tsmaxi = 1;

@@ -499,6 +499,43 @@ TEST(ValueBinders, FieldsShowEditAndRefuseTheWorkCopysValues) {
   EXPECT_EQ(values.lastDay, 31);
 }
 
+// A description field holds what the file's field holds: one line, cut at a whole UTF-8
+// character within the limit, so that no letter is split into bytes that are no text.
+TEST(ValueBinders, ALineFieldStoresOneLineOfWholeCharactersWithinItsLimit) {
+  const std::string e = "\xc3\xa9";         // two bytes
+  const std::string euro = "\xe2\x82\xac";  // three bytes
+  const struct {
+    std::string typed;
+    std::size_t limit;
+    std::string stored;
+  } cases[] = {
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc"},
+      {"one\ntwo\r\nthree", 20, "one two  three"},
+      {"a" + e, 3, "a" + e},
+      {"ab" + e, 3, "ab"},
+      {euro + euro, 5, euro},
+      {euro + euro, 6, euro + euro},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string stored = "old";
+    Field field;
+    bindLine(field, stored, c.limit);
+    EXPECT_EQ(field.maxLength, c.limit);
+    ASSERT_TRUE(field.onEdit(field, c.typed));
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(field.text, c.stored);
+  }
+  // A name is taken as typed, its rules checked on OK.
+  std::string name;
+  Field nameField;
+  bindName(nameField, name);
+  EXPECT_EQ(nameField.maxLength, 0u);
+  ASSERT_TRUE(nameField.onEdit(nameField, "a\nb"));
+  EXPECT_EQ(name, "a\nb");
+}
+
 TEST(ValueBinders, ARealFieldKeepsTheUnitItShows) {
   Diagnostics d;
   UnitConverter units(d.reporter);

@@ -32,6 +32,10 @@ MainCommands::MainCommands(Session& session, ProjectLife& life, WindowPort& wind
     if (!sheetHost_) return std::nullopt;
     return ItemSheets(session_, life_, *sheetHost_).newZone();
   };
+  life_.host().annotationDialogFn = [this] { return annotationDialog(); };
+  // Duct results are shown in the units the status bar uses.
+  ductColouring_.flowUnit = session_.config.defaultFlowUnit;
+  ductColouring_.pressureUnit = session_.config.defaultUnitSystem;
 }
 
 void MainCommands::setSheetHost(SheetHost* host) {
@@ -45,6 +49,7 @@ MainCommands::~MainCommands() {
   life_.setProblemsView(nullptr);
   life_.host().zoneDialogFn = nullptr;
   life_.host().newZoneDialogFn = nullptr;
+  life_.host().annotationDialogFn = nullptr;
 }
 
 int MainCommands::cellSize() const {
@@ -55,9 +60,10 @@ int MainCommands::cellSize() const {
 
 CommandState MainCommands::commandState(int id) const {
   id = commandOfAlias(id);
-  for (auto state : {findCommandState(id), editCommandState(id), fileCommandState(id),
-                     sketchCommandState(id), viewCommandState(id), levelCommandState(id),
-                     dataCommandState(id), resultsCommandState(id), simulationCommandState(id)})
+  for (auto state :
+       {dialogCommandState(id), findCommandState(id), editCommandState(id), fileCommandState(id),
+        sketchCommandState(id), viewCommandState(id), levelCommandState(id), dataCommandState(id),
+        resultsCommandState(id), simulationCommandState(id)})
     if (state) return *state;
   return CommandState{};
 }
@@ -121,8 +127,8 @@ bool MainCommands::dispatchCommand(int id) {
     if (!recent) session_.ui.beep();
     return true;
   }
-  if (!runFindCommand(id) && !runEditCommand(id) && !runFileCommand(id) && !runSketchCommand(id) &&
-      !runViewCommand(id) && !runLevelCommand(id) && !runDataCommand(id) &&
+  if (!runDialogCommand(id) && !runFindCommand(id) && !runEditCommand(id) && !runFileCommand(id) &&
+      !runSketchCommand(id) && !runViewCommand(id) && !runLevelCommand(id) && !runDataCommand(id) &&
       !runResultsCommand(id) && !runSimulationCommand(id))
     window_.repaint();
   return true;
@@ -178,8 +184,16 @@ RenderScene MainCommands::scene() const {
   if (view_.highlight && level && Levels::ref(level) == view_.highlightLevel)
     scene.highlight = view_.highlight;
   scene.cursor = life_.pad().cursor();
-  if (view_.mode == ViewMode::Results && results_.active() && level)
+  if (view_.mode == ViewMode::Results && results_.active() && level) {
     scene.results = results_.bars(*level);
+    // Coloured by a result, each segment takes its band's colour; junctions and terminals, and
+    // segments without a record, keep the duct colour.
+    if (ductColouring_.quantity != DuctQuantity::None) {
+      scene.colourDucts = true;
+      scene.ductColours = ductBandColours(ductColouring_, ductRange(), project, results_.reader());
+      scene.junctionColours.clear();
+    }
+  }
   if (view_.mode == ViewMode::WindPressure && wind_.active() && level) {
     scene.results =
         wind_.bars(project, *level, session_.config.drawingColours[PaletteRole::PressureResults]);

@@ -18,6 +18,7 @@
 #include "app/find/FindSheet.h"
 #include "app/find/ReplaceSheet.h"
 #include "app/modes/Bsketch.h"
+#include "app/modes/DuctColouring.h"
 #include "app/modes/ResultsDisplay.h"
 #include "app/modes/ResultsMode.h"
 #include "app/modes/WindMode.h"
@@ -263,6 +264,10 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   const SketchPad& pad() const { return life_.pad(); }
   const ResultsMode& results() const { return results_; }
   const WindPressureMode& windMode() const { return wind_; }
+  // Duct colouring in results mode: the choice of its dialog, and the legend the window draws
+  // over the SketchPad while ducts are coloured by a result (nothing otherwise).
+  const DuctColouring& ductColouring() const { return ductColouring_; }
+  std::optional<DuctLegend> ductLegend() const;
   // The Results Display Window's sheet, shown by the window while view().resultsDisplay.
   ResultsDisplaySheet& resultsDisplay() { return resultsDisplay_; }
 
@@ -306,6 +311,18 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   void saveBitmap();
   void openProjectFileEntry(int command);
   void showHelpTopic(int topic);
+
+  // WndDialogs: Project Description, Duct Coloring and the annotation text.
+  std::optional<CommandState> dialogCommandState(int id) const;
+  bool runDialogCommand(int id);
+  void editDescription();
+  void openDuctColouring();
+  DuctRange ductRange() const;
+  // The sheet of a note being placed: its number after OK.
+  std::optional<int> annotationDialog();
+  // A double click on an annotation icon (normal or results mode, no tool): its text edited.
+  // False when the cell holds none.
+  bool openAnnotation(CellPos cell);
 
   // WndFind: Find and Replace, each window opened once and kept until it closes.
   std::optional<CommandState> findCommandState(int id) const;
@@ -397,6 +414,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   RunResult lastRun_;
   FindState findState_;
   ReplaceState replaceState_;
+  DuctColouring ductColouring_;
   std::unique_ptr<FindSheet> find_;
   std::unique_ptr<ReplaceSheet> replace_;
 };

@@ -95,8 +95,9 @@ std::optional<CommandState> MainCommands::sketchCommandState(int id) const {
     return CommandState{built && normalMode, view_.tool == *tool};
   }
   if (iconOf(id)) {
+    // A note may be placed over the results too: it changes nothing they show.
     if (id == cmd::kIconAnnotation)
-      return CommandState{normalMode && static_cast<bool>(life_.host().annotationDialogFn)};
+      return CommandState{(normalMode || view_.mode == ViewMode::Results) && sheetHost_ != nullptr};
     return CommandState{normalMode};
   }
   return std::nullopt;
@@ -294,6 +295,10 @@ void MainCommands::doubleClick(CellPos cell) {
   if (!pad.editable(cell.row, cell.column)) return;
   pad.setCursor(cell.row, cell.column);
   showCursorCell();
+  if (openAnnotation(cell)) {
+    window_.repaint();
+    return;
+  }
   // Icons open the sheet of their record, a duct its segment's; zones open (or, on an area
   // without one, get) their zone.
   if (normal() && view_.tool == DrawTool::None) {

@@ -19,6 +19,7 @@ constexpr std::array kTopics = {
     HelpTopic{1106, "occupant-properties.md", "Occupant Properties"},
     HelpTopic{1107, "level-data.md", "Level Data"},
     HelpTopic{1108, "deletion.md", "Deleting many icons"},
+    HelpTopic{1109, "annotation.md", "Annotations"},
     HelpTopic{1011, "find-and-replace.md", "Find and Find & Replace"},
     HelpTopic{1201, "airflow-elements.md", "Airflow Elements"},
     HelpTopic{1202, "duct-elements.md", "Duct Elements"},
@@ -36,7 +37,9 @@ constexpr std::array kTopics = {
     HelpTopic{1402, "results-display.md", "Results mode and the Results Display"},
     HelpTopic{1403, "export-data.md", "Export Data"},
     HelpTopic{1404, "plots.md", "Plotting results"},
+    HelpTopic{1405, "duct-coloring.md", "Duct Coloring"},
     HelpTopic{1501, "options.md", "Project Configuration Properties (Options)"},
+    HelpTopic{1502, "project-description.md", "Project Description"},
 };
 
 struct ContextTopic {
@@ -59,6 +62,7 @@ constexpr std::array kContexts = {
     ContextTopic{"LevelData", 1107},
     ContextTopic{"MultipleDeletion", 1108},
     ContextTopic{"DeleteByCoordinates", 1108},
+    ContextTopic{"annotation", 1109},
     ContextTopic{"FindReplace", 1011},
     ContextTopic{"data_airflow_elements", 1201},
     ContextTopic{"data_duct_elements", 1202},
@@ -92,8 +96,10 @@ constexpr std::array kContexts = {
     ContextTopic{"ContaminantPlot", 1404},
     ContextTopic{"ExposurePlot", 1404},
     ContextTopic{"PrintGraph", 1404},
+    ContextTopic{"duct_coloring", 1405},
     ContextTopic{"options", 1501},
     ContextTopic{"options colour", 1501},
+    ContextTopic{"project_description", 1502},
 };
 
 // Families whose sheets add their model to the context: the airflow element models and their

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/commands/Commands.h"
+#include "app/commands/ScriptRun.h"
 #include "app/commands/WndProc.h"
+#include "app/modes/DuctColouringSheet.h"
 #include "app/session/Session.h"
 #include "sketchpad/SketchSymbols.h"
 #include "support/FaultyDisk.h"
@@ -35,7 +39,8 @@ struct ResultsStatusFixture : ::testing::Test {
     commands = std::make_unique<MainCommands>(session, life, window);
     commands->setViewport(66 * 8, 58 * 8);
     prj = dir / "office.prj";
-    test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "tests" / "data" / "prj" / "office-airflow.prj"));
+    test::writeFile(prj, test::readFile(fs::path(MULZON_SOURCE_DIR) / "tests" / "data" / "prj" /
+                                        "office-airflow.prj"));
     ASSERT_TRUE(commands->openProjectFile(prj.string()));
     addDucts();
     ASSERT_TRUE(life.saveProject(false)) << [&] {
@@ -268,6 +273,120 @@ TEST_F(ResultsStatusFixture, TheResultsDisplayWindowShowsOccupantsTerminalsAndDu
             "        0.012             0 Ducts\r\n"
             "        0.032             0 Sum\r\n");
   EXPECT_TRUE(field("airflow").visible);
+}
+
+}  // namespace
+}  // namespace mz
+
+namespace mz {
+namespace {
+
+// Duct Coloring over the two segments: segment 1 carries 0.012 kg/s at 2 Pa, segment 2 0.024 kg/s
+// at 3 Pa, at every step, so the run's largest are those of segment 2.
+TEST_F(ResultsStatusFixture, DuctColoringPaintsEachSegmentByItsResultWithALegend) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_EQ(commands->view().mode, ViewMode::Results);
+  std::ostringstream out;
+  auto play = [&](std::string_view script) {
+    ScriptRunner runner(*commands, nullptr, script, out);
+    const bool done = runner.run();
+    EXPECT_TRUE(done) << runner.failure();
+    return done;
+  };
+  auto texts = [](const DuctLegend& legend) {
+    std::vector<std::string> all;
+    for (const LegendEntry& e : legend.entries) all.push_back(e.text);
+    return all;
+  };
+  EXPECT_FALSE(commands->ductLegend());
+  EXPECT_FALSE(commands->scene().colourDucts);
+
+  // By flow, over the run's range 0 to 0.024 kg/s in five bands: 0.012 is in the middle one.
+  ASSERT_TRUE(play("command 293\nchoose quantity \"Mass flow rate\"\ndump\nok"));
+  EXPECT_NE(out.str().find("high real \"To:\" text=\"0.024\" unit=\"kg/s\" disabled"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("band2 swatch \"0.0096 to 0.0144\" text=\"\" rgb=0,255,0"),
+            std::string::npos);
+  RenderScene scene = commands->scene();
+  EXPECT_TRUE(scene.colourDucts);
+  EXPECT_EQ(scene.ductColours, (std::vector<std::int16_t>{-1, 18, 2}));
+  EXPECT_TRUE(scene.junctionColours.empty());
+  std::optional<DuctLegend> legend = commands->ductLegend();
+  ASSERT_TRUE(legend);
+  EXPECT_EQ(legend->title, "Duct flow (kg/s)");
+  EXPECT_EQ(texts(*legend),
+            (std::vector<std::string>{"< 0.0048", "0.0048 to 0.0096", "0.0096 to 0.0144",
+                                      "0.0144 to 0.0192", ">= 0.0192"}));
+
+  // By pressure drop over a range of one's own, 1 to 5 Pa in two bands: 2 Pa below 3, 3 Pa not.
+  ASSERT_TRUE(
+      play("command 293\nchoose quantity \"Pressure drop\"\ncheck automatic off\n"
+           "set low 1\nset high 5\nset bands 2\nok"));
+  EXPECT_EQ(commands->scene().ductColours, (std::vector<std::int16_t>{-1, 26, 2}));
+  legend = commands->ductLegend();
+  ASSERT_TRUE(legend);
+  EXPECT_EQ(legend->title, "Duct pressure drop (Pa)");
+  EXPECT_EQ(texts(*legend), (std::vector<std::string>{"< 3", ">= 3"}));
+
+  // A range upside down, or too many bands, is refused and the choice stays.
+  const std::size_t before = ui.eventsOf(UiEvent::Kind::Message).size();
+  ASSERT_TRUE(play("command 293\nset bands 7\nset high 0.5\nok\ncancel"));
+  const auto notes = ui.eventsOf(UiEvent::Kind::Message);
+  ASSERT_EQ(notes.size(), before + 2);
+  EXPECT_NE(notes.back().text.find(kDuctRangeOrder), std::string::npos);
+  EXPECT_EQ(commands->ductColouring().high, 5.0f);
+  EXPECT_EQ(commands->ductColouring().bands, 2);
+
+  // Normal mode draws the ducts as they are; results mode colours them again.
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kNormalMode));
+  EXPECT_FALSE(commands->ductLegend());
+  EXPECT_FALSE(commands->scene().colourDucts);
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
+  EXPECT_TRUE(commands->ductLegend());
+
+  // Their own colours again: no legend.
+  ASSERT_TRUE(play("command 293\nchoose quantity 0\nok"));
+  EXPECT_FALSE(commands->ductLegend());
+}
+
+// A note may be placed and edited over the results: it changes nothing they show.
+TEST_F(ResultsStatusFixture, NotesArePlacedAndEditedInResultsMode) {
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_EQ(commands->view().mode, ViewMode::Results);
+  std::ostringstream out;
+  ScriptRunner place(*commands, nullptr,
+                     "cursor 10 20\ncommand 4049\nset text \"Peak at noon\"\nok\n"
+                     "key Enter\nset text \"Peak at one\"\nok",
+                     out);
+  ASSERT_TRUE(place.run()) << place.failure();
+  EXPECT_EQ(commands->view().mode, ViewMode::Results);
+  EXPECT_EQ(life.pad().current().sketch.at(10, 20), icon::kAnnotation);
+  const Annotation* note = life.project().annotations.at(life.pad().current().paths.at(10, 20));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text, "Peak at one");
+}
+
+// The bands split the range evenly, each holding its lower end; values outside take the end
+// bands, and a range of no width (a run without flow) keeps everything in the first.
+TEST(DuctBands, ValuesFallInEvenBandsAndNeighboursDiffer) {
+  const struct {
+    float value;
+    DuctRange range;
+    int bands;
+    int band;
+  } cases[] = {
+      {0.0f, {0, 10}, 5, 0},  {1.99f, {0, 10}, 5, 0}, {2.0f, {0, 10}, 5, 1}, {9.99f, {0, 10}, 5, 4},
+      {10.0f, {0, 10}, 5, 4}, {50.0f, {0, 10}, 5, 4}, {1.0f, {2, 4}, 2, 0},  {3.0f, {2, 4}, 2, 1},
+      {0.0f, {0, 0}, 4, 0},   {1.0f, {0, 0}, 4, 3},   {5.0f, {0, 10}, 9, 3}, {5.0f, {0, 10}, 1, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(bandOf(c.value, c.range, c.bands), c.band)
+        << c.value << " in " << c.range.low << ".." << c.range.high << " / " << c.bands;
+  for (int bands = kMinDuctBands; bands <= kMaxDuctBands; ++bands)
+    for (int i = 1; i < bands; ++i) EXPECT_NE(bandColour(i, bands), bandColour(i - 1, bands));
 }
 
 }  // namespace

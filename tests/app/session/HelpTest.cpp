@@ -63,6 +63,7 @@ TEST(HelpManual, EveryDialogsContextLeadsToAPage) {
       "zone_properties", "zone colour", "path_properties", "ahs_properties", "point_properties",
       "duct_segment", "junction_properties", "source_sink_properties", "occupant_properties",
       "occupant_week", "LevelData", "MultipleDeletion", "DeleteByCoordinates", "FindReplace",
+      "annotation",
       // Data
       "data_airflow_elements", "afe_models", "afe_plr_orfc", "afe_dor_door", "afe_fan_fan",
       "afe_fan_data", "afe_csf", "afe_sup_afe", "data_duct_elements", "dfe_models",
@@ -75,7 +76,7 @@ TEST(HelpManual, EveryDialogsContextLeadsToAPage) {
       // Weather, Simulation, View
       "weather_wind_parameters", "weather_create_wpc", "RunControl", "ResultsDisplay",
       "GoToDateTime", "ExportData", "AirflowPlot", "ContaminantPlot", "ExposurePlot", "PrintGraph",
-      "options", "options colour"};
+      "duct_coloring", "options", "options colour", "project_description"};
   for (const char* context : contexts) {
     const std::optional<int> topic = helpTopicOfContext(context);
     ASSERT_TRUE(topic) << context;
