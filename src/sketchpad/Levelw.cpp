@@ -295,10 +295,16 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
       failed = true;
     orientTerminals(context);
     if (checkDeposition(context) == CheckResult::Failed) failed = true;
-    // The rules of the CFD zones themselves and their coupling files follow these.
     if (checkCfdContaminants(context) == CheckResult::Failed) failed = true;
+    const bool coupled = rc.ctype > 0;
+    if (coupled && context.coupling.zones && context.coupling.zones(project, context.problems))
+      failed = true;
     // The WPC file matters only to a run; a save's renumbering leaves it alone.
     if (checkWpcOpenings(context) == CheckResult::Failed) failed = true;
+    // The coupling files are read only for a building that passed everything else.
+    if (!failed && coupled && context.coupling.files &&
+        !context.coupling.files(context.pad.reporter(), project))
+      failed = true;
   }
 
   if (context.view) {

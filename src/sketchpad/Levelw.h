@@ -4,10 +4,13 @@
 // drawing, numbers and packs the project and, in its full form, checks the whole building.
 // Problems go into the problem list at their level and cell.
 
+#include <functional>
+
 #include "sketchpad/CheckProblems.h"
 
 namespace mz {
 
+class ErrorReporter;
 class Project;
 class SketchPad;
 
@@ -27,11 +30,21 @@ class ProblemsView {
   virtual void refreshProblems(const ProblemList& problems) = 0;
 };
 
+// The rules of zones coupled to a CFD program, which sit above the SketchPad: the front end gives
+// them to the full check, which runs them when a coupling method is chosen.
+struct CouplingChecks {
+  // The zones' and their openings' rules; true when any was broken (each a listed problem).
+  std::function<bool(Project&, ProblemList&)> zones;
+  // Each CFD zone's coupling file; true when every one matches the project.
+  std::function<bool(ErrorReporter&, const Project&)> files;
+};
+
 struct CheckContext {
   Project& project;
   SketchPad& pad;
   ProblemList& problems;
   ProblemsView* view = nullptr;
+  CouplingChecks coupling = {};
 };
 
 // Checks the current level; the problems are added to the list (which is not emptied). A failed

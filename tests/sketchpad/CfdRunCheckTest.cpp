@@ -64,5 +64,57 @@ INSTANTIATE_TEST_SUITE_P(
                       CfdCase{2, 2, 1, 1, {kNonTrace}}, CfdCase{3, 1, 6, 0, {kTooMany}},
                       CfdCase{1, 3, 4, 2, {kCyclic, kNonTrace, kTooMany}}));
 
+// The coupling rules come from above the SketchPad: the zones' rules run whenever a coupling
+// method is chosen, the coupling files only when everything else passed.
+struct CouplingCase {
+  std::string_view name;
+  std::int16_t ctype;
+  bool zonesBroken, filesMatch, cyclic;
+  std::vector<std::string> called;
+  CheckResult result;
+};
+
+void PrintTo(const CouplingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CouplingStep : public CheckFixture, public ::testing::WithParamInterface<CouplingCase> {};
+
+TEST_P(CouplingStep, ZonesWhenCoupledFilesOnlyAfterEverythingElsePassed) {
+  const CouplingCase& c = GetParam();
+  addLevel(kOpenZone);
+  RunControl& rc = project.settings.runControl;
+  rc.ctype = c.ctype;
+  if (c.cyclic) {
+    Species species;
+    species.name = "s";
+    species.s = 1;
+    project.contaminants.push_back(ElementList<Species>::ref(&project.species.addElement(species)));
+    rc.sim_mf = 3;
+  }
+  std::vector<std::string> called;
+  context.coupling.zones = [&](Project&, ProblemList&) {
+    called.push_back("zones");
+    return c.zonesBroken;
+  };
+  context.coupling.files = [&](ErrorReporter&, const Project&) {
+    called.push_back("files");
+    return c.filesMatch;
+  };
+  open();
+  EXPECT_EQ(checkBuilding(context, CheckMode::Full), c.result);
+  EXPECT_EQ(called, c.called);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CouplingStep,
+    ::testing::Values(
+        CouplingCase{"no coupling", 0, true, false, false, {}, CheckResult::Passed},
+        CouplingCase{"all pass", 1, false, true, false, {"zones", "files"}, CheckResult::Passed},
+        CouplingCase{
+            "a file differs", 2, false, false, false, {"zones", "files"}, CheckResult::Failed},
+        CouplingCase{"a zone rule broken", 3, true, true, false, {"zones"}, CheckResult::Failed},
+        CouplingCase{"an earlier notice", 1, false, true, true, {"zones"}, CheckResult::Failed}));
+
 }  // namespace
 }  // namespace mz::test

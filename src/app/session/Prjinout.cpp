@@ -11,6 +11,7 @@
 #include "app/session/ValueHeaders.h"
 #include "foundation/Formats.h"
 #include "results/Resultsw.h"
+#include "simulation/CFD.h"
 
 namespace mz {
 
@@ -99,7 +100,8 @@ void ProjectLife::bind(std::unique_ptr<Project> project) {
   host_ = std::move(host);
   walls_.emplace(pad_, *host_);
   ducts_.emplace(pad_, *host_);
-  context_.emplace(CheckContext{*project_, pad_, problems_, problemsView_});
+  context_.emplace(CheckContext{*project_, pad_, problems_, problemsView_,
+                                CouplingChecks{checkCfdBuilding, checkCouplingFiles}});
 }
 
 bool ProjectLife::install(std::unique_ptr<Project> project, const ProjectFileInfo& info) {
