@@ -37,7 +37,7 @@ inline DuctTree ductTree(int depth, int fanOut) {
     z.flags = 0;  // constant pressure
     z.T0 = 293.15f;
     z.level = Levels::ref(&level);
-    z.name = "R" + std::to_string(p.zones.count() + 1);
+    z.name = std::string("R").append(std::to_string(p.zones.count() + 1));
     return p.addZone(z);
   };
   // Round Darcy-Colebrook ducts, each size for the flow of its level.
@@ -89,7 +89,7 @@ inline DuctTree ductTree(int depth, int fanOut) {
   float D = std::sqrt(total / 1.2f / 8.0f / 0.785f);  // about 8 m/s in the trunk
   for (int d = 1; d <= depth; ++d) {
     D /= std::sqrt(float(fanOut));
-    const auto element = ductOf("level " + std::to_string(d), D);
+    const auto element = ductOf(std::string("level ").append(std::to_string(d)), D);
     const float Ad = float(0.25 * 3.14159265 * D * D);
     std::vector<int> next;
     for (std::size_t e = 0; e < ends.size(); ++e)

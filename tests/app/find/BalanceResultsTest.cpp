@@ -43,7 +43,7 @@ struct System {
     }
     auto element = [&](std::int16_t type, DuctModel model) {
       DuctElement e;
-      e.name = "e" + std::to_string(p.ductElements.size() + 1);
+      e.name = std::string("e").append(std::to_string(p.ductElements.size() + 1));
       e.type = type;
       e.typeData.model = std::move(model);
       return ElementList<DuctElement>::ref(&p.ductElements.addElement(e));
