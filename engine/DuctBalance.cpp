@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/NetworkDucts.h"
+#include "engine/RisingRoot.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
 
@@ -475,67 +476,21 @@ class Balancer {
     return true;
   }
 
-  // Secant steps on the fan's flow until the index carries its design flow, by regula falsi
-  // with the Illinois change once two flows bracket it. The index's flow rises with the fan's.
+  // The fan's flow at which the index carries its design flow; the index's flow rises with it.
   bool sizeFan(const Fan& fan, const Terminal& k, double start) {
-    const double tol = tolerance(k);
-    int solves = 0;
     bool warm = false;
-    auto h = [&](double F) -> std::optional<double> {
-      net_.links[std::size_t(fan.link)].prescribed = F;
-      ++solves;
-      if (!solve(warm)) return std::nullopt;
-      warm = true;
-      return k.sigma * flowOf(flows_[std::size_t(k.link)]) - k.Fdes;
-    };
-    struct Point {
-      double F = 0.0, h = 0.0;
-    };
-    std::optional<Point> below, above;
-    auto keep = [&](Point p) {
-      if (p.h < 0.0) below = p;
-      if (p.h > 0.0) above = p;
-    };
-    std::optional<double> h0 = h(start);
-    if (!h0) return false;
-    Point p0{start, *h0};
-    if (std::fabs(p0.h) <= tol) return true;
-    keep(p0);
-    std::optional<double> h1 = h(1.1 * start);
-    if (!h1) return false;
-    Point p1{1.1 * start, *h1};
-    keep(p1);
-    int side = 0;
-    while (std::fabs(p1.h) > tol) {
-      if (solves >= kSizingSolves || !std::isfinite(p1.h)) {
-        log_.error(concat({"the duct balance of the system of segment ",
-                           std::to_string(fan.segment), " did not converge"}));
-        return false;
-      }
-      double F = 0.0;
-      if (below && above) {
-        F = (below->F * above->h - above->F * below->h) / (above->h - below->h);
-      } else {
-        const double slope = (p1.h - p0.h) / (p1.F - p0.F);
-        F = slope > 0.0 ? p1.F - p1.h / slope : (p1.h > 0.0 ? 0.5 : 2.0) * p1.F;
-        if (!(F > 0.0)) F = 0.5 * std::min(p0.F, p1.F);
-      }
-      const std::optional<double> hF = h(F);
-      if (!hF) return false;
-      p0 = p1;
-      p1 = {F, *hF};
-      if (below && above) {
-        if (p1.h < 0.0) {
-          if (side < 0) above->h *= 0.5;
-          side = -1;
-        } else if (p1.h > 0.0) {
-          if (side > 0) below->h *= 0.5;
-          side = 1;
-        }
-      }
-      keep(p1);
-    }
-    return true;
+    const RootResult root = risingRoot(
+        [&](double F) -> std::optional<double> {
+          net_.links[std::size_t(fan.link)].prescribed = F;
+          if (!solve(warm)) return std::nullopt;
+          warm = true;
+          return k.sigma * flowOf(flows_[std::size_t(k.link)]) - k.Fdes;
+        },
+        start, tolerance(k), kSizingSolves);
+    if (root.end == RootEnd::NotConverged)
+      log_.error(concat({"the duct balance of the system of segment ", std::to_string(fan.segment),
+                         " did not converge"}));
+    return root.end == RootEnd::Found;
   }
 
   // The system's terminals on their laws with the new losses and its fan at the state found, so
