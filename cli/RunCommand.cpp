@@ -8,6 +8,7 @@
 
 #include "Command.h"
 #include "PosixEngine.h"
+#include "app/find/BalanceResults.h"
 #include "app/session/Prjinout.h"
 #include "app/session/RunProject.h"
 #include "app/session/Session.h"
@@ -111,6 +112,12 @@ class RunCommand final : public Command {
     host.onProblems = [&life] {
       for (const Problem& problem : life.problems().displayed())
         std::cout << problemLine(life.project(), problem) << '\n';
+    };
+    // The balance file stays for the desktop program to apply; its status is said here.
+    host.onDuctBalance = [&session, &life] {
+      if (const auto balance = readBalanceFile(session.reporter, life.project(), life.path()))
+        std::cout << "duct balance status " << balance->status << ": "
+                  << std::filesystem::path(life.path()).replace_extension(".bal").native() << '\n';
     };
     CancelSignals signals;
     PosixEngine engine([] { return CancelSignals::requested(); });

@@ -127,7 +127,7 @@ class Builder {
       node.volume = zone->Vol;
       node.T = zone->T0;
       node.schedule = zone->schedule;
-      if (zone->schedule)
+      if (zone->schedule && moment_.scheduled)
         node.T = factorOf(zone->schedule, concat({"zone ", std::to_string(n)}), false);
       if (!finitePositive(node.T)) {
         log_.error(
@@ -161,7 +161,7 @@ class Builder {
       node.z = levelHeight(j->level) + j->relHt;
       node.T = j->T0;
       node.schedule = j->schedule;
-      if (j->schedule)
+      if (j->schedule && moment_.scheduled)
         node.T = factorOf(j->schedule, concat({"junction ", std::to_string(n)}), false);
       if (!finitePositive(node.T)) {
         log_.error(concat({"junction ", std::to_string(n), " has the temperature ", formatG(node.T),
@@ -453,6 +453,7 @@ class Builder {
   // A schedule's value at the moment's day type and time: 1 without a schedule; a factor is
   // held at 0 or above.
   double factorOf(Ref<WeekSchedule> schedule, const std::string& where, bool factor = true) {
+    if (!moment_.scheduled) return 1.0;
     return scheduleValue(log_, project_, schedule, moment_, where, factor).value_or(1.0);
   }
 

@@ -164,8 +164,12 @@ struct Moment {
   double Pb = 0.0;  // Pa
   double Ws = 0.0;  // m/s
   double Wd = 0.0;  // degrees
+  // False for a moment outside time: every schedule factor 1, every temperature its T0.
+  bool scheduled = true;
   // The steady weather and the steady simulation's day type and time.
   static Moment steadyOf(const RunControl& rc);
+  // The steady weather without schedules, as the duct balance sizes a system at its design.
+  static Moment designOf(const RunControl& rc);
 };
 
 // Builds the network of a checked project at a moment (by default the steady weather's). Reports

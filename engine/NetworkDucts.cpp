@@ -83,6 +83,12 @@ bool setDuctModel(EngineLog& log, ErrorReporter& reporter, Link& link, const Duc
   return true;
 }
 
+ElementFlow terminalLaw(double K, double Ad) {
+  const double C = Ad * std::sqrt(2.0 / K);
+  const double laminar = laminarCoefficient(C, 0.5, Ad, std::sqrt(Ad), 30.0, FlowForm::DensityRoot);
+  return ElementFlow(PowerLawCoefficients{C, 0.5, laminar, FlowForm::DensityRoot});
+}
+
 bool setTerminalLink(EngineLog& log, const Project& project, Network& net, const Junction& j,
                      Link& link) {
   const std::string where = concat({"terminal ", std::to_string(j.number)});
@@ -97,10 +103,8 @@ bool setTerminalLink(EngineLog& log, const Project& project, Network& net, const
     K = 1e-3;
   }
   const double Ad = t.ductArea > 0.0f ? double(t.ductArea) : double(kDefaultTerminalDuctArea);
-  const double C = Ad * std::sqrt(2.0 / K);
-  const double laminar = laminarCoefficient(C, 0.5, Ad, std::sqrt(Ad), 30.0, FlowForm::DensityRoot);
   link.kind = LinkKind::OneWay;
-  link.element = ElementFlow(PowerLawCoefficients{C, 0.5, laminar, FlowForm::DensityRoot});
+  link.element = terminalLaw(K, Ad);
   if (link.to == net.ambient) {
     double Pw = t.wPset;
     if (const WindProfile* profile = project.windProfiles.find(t.windProfile)) {

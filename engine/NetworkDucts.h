@@ -21,6 +21,10 @@ bool setDuctModel(EngineLog& log, ErrorReporter& reporter, Link& link, const Duc
 // A terminal's path from its junction (link.from) into its zone (link.to, -1 for none):
 // dP = (Kt + Kb) F |F| / (2 rho Ad^2), the loss on the duct's velocity, with the laminar line
 // below Reynolds number 30, and the wind on a terminal to ambient. False after an error.
+// The law of a terminal with the loss coefficient K on the duct area Ad: the square law on the
+// duct's velocity with its laminar line.
+ElementFlow terminalLaw(double K, double Ad);
+
 bool setTerminalLink(EngineLog& log, const Project& project, Network& net, const Junction& j,
                      Link& link);
 

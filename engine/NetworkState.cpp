@@ -50,6 +50,12 @@ Moment Moment::steadyOf(const RunControl& rc) {
   return m;
 }
 
+Moment Moment::designOf(const RunControl& rc) {
+  Moment m = steadyOf(rc);
+  m.scheduled = false;
+  return m;
+}
+
 std::optional<double> scheduleValue(EngineLog& log, const Project& project,
                                     Ref<WeekSchedule> schedule, const Moment& moment,
                                     std::string_view where, bool factor) {

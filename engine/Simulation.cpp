@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/AirflowSolver.h"
+#include "engine/BalanceFile.h"
 #include "engine/ContaminantRun.h"
 #include "engine/DrawingAgreement.h"
 #include "engine/FiniteResults.h"
@@ -27,12 +28,12 @@ namespace mz {
 std::vector<std::string> unsupportedFeatures(const Project& project) {
   const RunControl& rc = project.settings.runControl;
   std::vector<std::string> missing;
-  static constexpr const char* kAirflow[] = {nullptr, nullptr, "duct balance (sim_af 2)",
+  static constexpr const char* kAirflow[] = {nullptr, nullptr, nullptr,
                                              "the building airflow test (sim_af 3)",
                                              "the building pressurization test (sim_af 4)"};
   if (rc.sim_af < 0 || rc.sim_af > 4)
     missing.push_back(concat({"the airflow method sim_af ", std::to_string(rc.sim_af)}));
-  else if (rc.sim_af > 1)
+  else if (kAirflow[rc.sim_af])
     missing.push_back(kAirflow[rc.sim_af]);
   // The contaminant method applies only with steady or transient airflow and contaminants.
   if (rc.sim_mf < 0 || rc.sim_mf > 3) {
@@ -281,16 +282,27 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
         "the WPC file's wind pressures serve transient runs; this steady run takes each "
         "opening's own wind pressure");
   progress(10, steadyTime(rc));
-  std::optional<Network> network = buildNetwork(log, reporter, *project);
+  // The duct balance sizes the systems at their design: no schedule acts.
+  const bool balancing = rc.sim_af == 2;
+  std::optional<Network> network = buildNetwork(
+      log, reporter, *project, balancing ? Moment::designOf(rc) : Moment::steadyOf(rc));
   if (!network) return RunOutcome::Failed;
   AirflowSolver solver(*network);
   AirflowSolution solution;
-  if (!solveWithDensities(log, solver, *network, AirflowSettings::of(rc),
-                          std::max<int>(1, rc.tsmaxi), rc.tsrelax, solution))
+  const BalanceSettings settings{AirflowSettings::of(rc), std::max<int>(1, rc.tsmaxi), rc.tsrelax};
+  if (!solveWithDensities(log, solver, *network, settings.airflow, settings.densityIterations,
+                          settings.densityRelax, solution))
     return RunOutcome::Failed;
   log.note(concat({"steady airflow: ", std::to_string(solution.iterations),
                    " iterations, largest imbalance ", formatG(solution.maxResidual), " kg/s"}));
   if (stopped()) return RunOutcome::Stopped;
+  std::optional<DuctBalance> balance;
+  if (balancing) {
+    balance = balanceDucts(log, *project, *network, solver, settings, solution);
+    if (!balance) return RunOutcome::Failed;
+    log.note(concat({"duct balance: status ", std::to_string(int(balance->status))}));
+    if (stopped()) return RunOutcome::Stopped;
+  }
 
   SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
   std::optional<RunContaminants> contaminants;
@@ -365,6 +377,10 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     return RunOutcome::Failed;
   }
   if (!recorder->finish()) return RunOutcome::Failed;
+  if (balance && !writeBalanceFile(reporter, disk, file, *balance)) {
+    log.error("the balance file could not be written");
+    return RunOutcome::Failed;
+  }
   // The contaminant steps ended on the period's last moment at 100 already.
   if (!clock) progress(100, steadyTime(rc));
   return RunOutcome::Finished;

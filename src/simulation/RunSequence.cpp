@@ -215,6 +215,7 @@ RunResult RunSequence::run(const RunOptions& options, EngineListener& listener) 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   reporter_.logText(cformat(runmsg::kElapsed, seconds));
+  if (result.engineStatus == 0 && project_.settings.runControl.sim_af == 2) host_.readDuctBalance();
   host_.leaveResults();
   if (result.resultsAvailable) host_.enterResults();
   return result;

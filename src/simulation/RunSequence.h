@@ -62,6 +62,8 @@ class RunHost {
   virtual void refreshStatus() {}
   // Results mode entered with the new results.
   virtual void enterResults() {}
+  // A duct balance run ended with 0: its balance file is read and shown.
+  virtual void readDuctBalance() {}
   // The free space of a folder in bytes; nothing when it cannot be told.
   virtual std::optional<std::uintmax_t> freeSpace(const std::filesystem::path& folder) const;
 };

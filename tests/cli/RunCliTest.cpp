@@ -127,6 +127,25 @@ TEST_F(RunCli, TheRealEngineWritesAResultsFileOfTheEstimatedSize) {
   EXPECT_THAT(r.err, HasSubstr("PROGRESS 100% "));
 }
 
+// A duct balance run: the engine writes the balance file, and mulzon says its status. The ducts
+// on two levels get a balance terminal on ducts without a fan: they cannot be balanced.
+TEST_F(RunCli, ADuctBalanceRunWritesTheBalanceFile) {
+  std::string text = test::readFile(fs::path(MULZON_TEST_DATA_DIR) / "prj" / "two-level-ducts.prj");
+  const std::pair<std::string, std::string> edits[] = {
+      {"afrelax uac Pbldg uPb\n     0", "afrelax uac Pbldg uPb\n     2"},
+      {"T: 0 0 0 0 0 0 0.06 0.06 0 0.5 0 0", "T: 0 0 0 0 0 1 0.06 0.06 0.05 0.5 0 10"}};
+  for (const auto& [from, to] : edits) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  test::writeFile(project, text);
+  const Outcome r = run({project.native(), "--engine", MULZONX3_PROGRAM});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(test::readFile(work / "office.bal"), "5\ntrm 4 0.05 0\nend\n");
+  EXPECT_THAT(r.out, HasSubstr("duct balance status 5: " + (work / "office.bal").native()));
+  EXPECT_TRUE(fs::exists(work / "office.sim"));
+}
+
 TEST_F(RunCli, ATransientRunOfTheRealEngineWritesTheEstimatedSize) {
   // The bundled office over its three days of weather, at 15-minute output.
   const fs::path examples = fs::path(MULZON_SOURCE_DIR) / "examples";

@@ -218,8 +218,8 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
   };
   const Case cases[] = {
       {"!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     0",
-       "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     2",
-       "not supported yet: duct balance (sim_af 2)"},
+       "!sim_af afcalc afmaxi afrcnvg afacnvg afrelax uac Pbldg uPb\n     3",
+       "not supported yet: the building airflow test (sim_af 3)"},
       {"!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n    0",
        "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n    5",
        "not supported yet: the contaminant method sim_mf 5"},
@@ -235,6 +235,43 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
     EXPECT_EQ(run.outcome, RunOutcome::Failed) << c.message;
     EXPECT_TRUE(run.log.mentions(c.message, Severity::Error)) << c.message;
     EXPECT_FALSE(fs::exists(dir / "office.sim")) << c.message;
+  }
+}
+
+// A duct balance run writes the balance file beside the results file, after the project was
+// read, and ends with 0 whatever the balance found: the office has no balance terminal; the
+// ducts on two levels have one, on ducts without a fan, which therefore cannot be balanced.
+TEST(EngineRun, DuctBalanceWritesTheBalanceFileAndTheResults) {
+  const std::string balancing = "afrelax uac Pbldg uPb\n     2";
+  struct Case {
+    const char* project;
+    std::vector<std::pair<std::string, std::string>> edits;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"engine-office.prj", {{"afrelax uac Pbldg uPb\n     0", balancing}}, "2\nend\n"},
+      {"two-level-ducts.prj",
+       {{"afrelax uac Pbldg uPb\n     0", balancing},
+        {"T: 0 0 0 0 0 0 0.06 0.06 0 0.5 0 0", "T: 0 0 0 0 0 1 0.06 0.06 0.05 0.5 0 10"}},
+       "5\ntrm 4 0.05 0\nend\n"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    std::string text = test::readFile(fs::path(MULZON_TEST_DATA_DIR) / "prj" / c.project);
+    for (const auto& [from, to] : c.edits) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
+    const fs::path file = dir / "office.prj";
+    test::writeFile(file, text);
+    EngineRunOf run(file);
+    std::string said;
+    for (const EngineMessage& m : run.log.messages()) said += messageLine(m) + "\n";
+    ASSERT_EQ(run.outcome, RunOutcome::Finished) << c.project << "\n" << said;
+    EXPECT_EQ(test::readFile(dir / "office.bal"), c.expected) << c.project;
+    EXPECT_GE(fs::last_write_time(dir / "office.bal"), fs::last_write_time(file));
+    EXPECT_TRUE(fs::exists(dir / "office.sim")) << c.project;
   }
 }
 

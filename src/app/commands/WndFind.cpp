@@ -53,14 +53,18 @@ void MainCommands::openFind() {
   closed();
 }
 
-void MainCommands::openReplace() {
-  if (replace_) return;
+void MainCommands::openReplace(const std::function<void(ReplaceSheet&)>& prepare) {
+  if (replace_) {
+    if (prepare) prepare(*replace_);
+    return;
+  }
   replace_ =
       std::make_unique<ReplaceSheet>(session_.reporter, life_.project(), life_.pad(), replaceState_,
                                      [this](const FoundCell& cell) { goToFound(cell); });
   ReplaceSheet& sheet = *replace_;
   sheet.setHost(sheetHost_);
   sheet.setChanged([this] { window_.repaint(); });
+  if (prepare) prepare(sheet);
   auto closed = [this] {
     replace_.reset();
     clearHighlight();

@@ -328,7 +328,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   std::optional<CommandState> findCommandState(int id) const;
   bool runFindCommand(int id);
   void openFind();
-  void openReplace();
+  // Opens the Find & Replace window, `prepare` given it before it shows (records to list).
+  void openReplace(const std::function<void(ReplaceSheet&)>& prepare = {});
 
   // The command groups, each in a file of its own: the state of a command the group owns (or
   // nothing), and running an enabled one (false when the group does not own it).

@@ -4,6 +4,7 @@
 
 #include "app/commands/WndProc.h"
 #include "app/data/WpcCreateSheet.h"
+#include "app/find/BalanceResults.h"
 #include "app/session/CnfgDlg.h"
 #include "app/session/RunProject.h"
 #include "app/session/Session.h"
@@ -87,6 +88,13 @@ void MainCommands::runSimulation(RunKind kind) {
     window_.showResultsDisplay(false);
   };
   host.onRefreshStatus = [this] { showCursorCell(); };
+  host.onDuctBalance = [this] {
+    applyDuctBalance(
+        session_.reporter, life_.project(), life_.path(), [this](const BalanceListing& listing) {
+          openReplace(
+              [&listing](ReplaceSheet& sheet) { sheet.addRecords(listing.kind, listing.numbers); });
+        });
+  };
   host.onEnterResults = [this] {
     results_.setAvailable(true);
     if (view_.mode != ViewMode::Results) toggleResultsMode();

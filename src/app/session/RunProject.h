@@ -24,9 +24,10 @@ class ProjectRunHost final : public RunHost {
   void closeResultsDisplay() override { call(onCloseResultsDisplay); }
   void refreshStatus() override { call(onRefreshStatus); }
   void enterResults() override { call(onEnterResults); }
+  void readDuctBalance() override { call(onDuctBalance); }
 
   std::function<void()> onLeaveResults, onProblems, onCloseResultsDisplay, onRefreshStatus,
-      onEnterResults;
+      onEnterResults, onDuctBalance;
 
  private:
   static void call(const std::function<void()>& f) {
