@@ -72,6 +72,9 @@ MethodStates MethodStates::of(const Project& project) {
     m.ignored.emplace_back(
         "the restart file is not used: a restart applies only to runs through a period of "
         "time (transient airflow, or transient or cyclic contaminants)");
+  // The CFD page's restart of the coupling belongs to a coupled run only.
+  if (rc.var != 0 && rc.ctype == 0)
+    m.ignored.emplace_back("\"Restart Coupling\" has no effect without CFD coupling");
   return m;
 }
 

@@ -210,6 +210,11 @@ TEST(Applicability, EachMethodIsRefusedOnlyWhereItApplies) {
        },
        {},
        "the restart file is not used"},
+      {"a restart of the coupling without CFD coupling",
+       true,
+       [](Methods& s) { s.rc().var = 1; },
+       {},
+       "\"Restart Coupling\" has no effect without CFD coupling"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

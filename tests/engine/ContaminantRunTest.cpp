@@ -21,6 +21,7 @@
 #include "prjfile/PrjFile.h"
 #include "results/Resultsw.h"
 #include "results/SimLayout.h"
+#include "simulation/RnCtlDlg.h"
 #include "support/TestSupport.h"
 
 namespace mz {
@@ -246,6 +247,38 @@ TEST(ContaminantProgram, SteadyAndCyclicMethods) {
     }
     if (method == 3) {
       EXPECT_NE(log.find("cyclic contaminants: two days agreed"), std::string::npos);
+    }
+  }
+}
+
+// The run control's reset of the initial concentrations ("Zero", "Ambient Concentrations") is
+// what the transient run starts from: the released tracer is gone, the first block holds the
+// reset values, and no zone ever rises above the outdoor concentration.
+TEST(ContaminantProgram, TransientRunStartsFromTheResetInitialConcentrations) {
+  for (const auto& [reset, initial] :
+       {std::pair{InitialReset::Zero, 0.0f}, std::pair{InitialReset::Ambient, kOutdoor}}) {
+    test::TempDir dir;
+    const fs::path file = officeWithTracer(dir, 2);
+    test::Diagnostics d;
+    std::unique_ptr<Project> project;
+    ProjectFileInfo info;
+    ASSERT_EQ(readProject(d.reporter, project, info, file), 0);
+    resetInitialConcentrations(*project, reset);
+    ASSERT_EQ(writeProject(d.reporter, *project, info, file), 0);
+    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
+    Resultsw r(d.reporter);
+    ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*project)), 0);
+    ASSERT_TRUE(r.setDay(1));
+    for (int z = 1; z <= project->zones.count(); ++z) {
+      const int node = r.records().zoneNode[std::size_t(z)];
+      SimConcRecord c;
+      ASSERT_TRUE(r.readConc(node, 0, c));
+      EXPECT_EQ(c.c[0], initial) << "zone " << z;
+      for (int i = 1; i <= r.lastIndex(); ++i) {
+        ASSERT_TRUE(r.readConc(node, i, c));
+        EXPECT_GE(c.c[0], initial) << "zone " << z << " block " << i;
+        EXPECT_LE(c.c[0], kOutdoor * (1.0f + 1e-6f)) << "zone " << z << " block " << i;
+      }
     }
   }
 }
