@@ -25,15 +25,16 @@ namespace fs = std::filesystem;
 const double kFan = double(0.12041f);                   // kg/s
 const double kMass = 100.0 * test::densityAt(293.15f);  // kg of air in 100 m3
 const double kDefault = double(5e-6f);                  // kg/kg
-constexpr double kIntake = 2e-4;                        // kg/kg at the intake's location
-constexpr double kOutlet = 9e-4;                        // kg/kg at the outlet's location
+constexpr double kIntake = 2e-4;  // kg/kg at the intake's location (9e-4 at the outlet's)
 
 // Two locations on the facade, 1.5 m up: the intake at X 2 and the outlet at X 8. Species-major
 // values: "tracer" at both locations, then "other" (not simulated) at both.
 std::string twoLocations(const std::string& records) {
-  return "WPCfile MulzonW 2.4\nintake and outlet\n2 2 0 0 1/1 1/1\ntracer other\n"
-         "1 2.0 0.0 1.5 0\n2 8.0 0.0 1.5 0\n" +
-         records;
+  std::string text =
+      "WPCfile MulzonW 2.4\nintake and outlet\n2 2 0 0 1/1 1/1\ntracer other\n"
+      "1 2.0 0.0 1.5 0\n2 8.0 0.0 1.5 0\n";
+  text += records;
+  return text;
 }
 
 const std::string kConstant =
