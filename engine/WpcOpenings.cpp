@@ -1,17 +1,9 @@
 #include "engine/WpcOpenings.h"
 
-#include <cmath>
-
 #include "foundation/Formats.h"
 #include "model/Project.h"
 
 namespace mz {
-
-namespace {
-
-constexpr double kSameLocation = 0.0015;  // m, in each coordinate
-
-}  // namespace
 
 std::optional<OpeningLocation> openingLocationOf(const Project& project, const Network& net,
                                                  const Link& link) {
@@ -22,7 +14,8 @@ std::optional<OpeningLocation> openingLocationOf(const Project& project, const N
     const AirflowPath* path = project.paths.at(record.number);
     if (!path) return std::nullopt;
     const Level* level = project.levels.find(path->level);
-    OpeningLocation at{path->X, path->Y, (level ? level->refHt : 0.0) + double(path->relHt)};
+    OpeningLocation at{OpeningKind::Path, record.number, path->X, path->Y,
+                       (level ? level->refHt : 0.0) + double(path->relHt)};
     if (const AirflowElement* e = project.airflowElements.find(path->element)) {
       if (const auto* d = std::get_if<DoorData>(&e->typeData)) at.Z += 0.5 * d->h;
       if (const auto* d = std::get_if<TwoOpeningData>(&e->typeData)) at.Z += 0.5 * d->h;
@@ -32,7 +25,8 @@ std::optional<OpeningLocation> openingLocationOf(const Project& project, const N
   if (record.kind == 2) {
     const Junction* j = project.junctions.at(record.number);
     if (!j) return std::nullopt;
-    return OpeningLocation{j->X, j->Y, net.nodes[std::size_t(link.from)].z};
+    return OpeningLocation{OpeningKind::Terminal, record.number, j->X, j->Y,
+                           net.nodes[std::size_t(link.from)].z};
   }
   return std::nullopt;
 }
@@ -40,10 +34,7 @@ std::optional<OpeningLocation> openingLocationOf(const Project& project, const N
 std::optional<std::size_t> wpcLocationAt(const WpcFile& file, const OpeningLocation& at) {
   const auto& locations = file.locations;
   for (std::size_t i = 0; i < locations.size(); ++i)
-    if (std::fabs(locations[i].X - at.X) < kSameLocation &&
-        std::fabs(locations[i].Y - at.Y) < kSameLocation &&
-        std::fabs(locations[i].Z - at.Z) < kSameLocation)
-      return i;
+    if (sameLocation(at, locations[i].X, locations[i].Y, locations[i].Z)) return i;
   return std::nullopt;
 }
 

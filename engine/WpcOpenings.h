@@ -10,19 +10,16 @@
 #include <string>
 
 #include "engine/Network.h"
+#include "timeinputs/WindPressures.h"
 #include "timeinputs/WpcFile.h"
 
 namespace mz {
 
 class Project;
 
-struct OpeningLocation {
-  double X = 0.0, Y = 0.0, Z = 0.0;
-};
-
-// The location of a link that joins a node to the outdoors through a path or a terminal, or
-// nothing for any other link. Whether the flow of the link depends on pressures is the caller's
-// concern.
+// The location of a link that joins a node to the outdoors through a path or a terminal (the
+// location the desktop program lists for that opening), or nothing for any other link. Whether the
+// flow of the link depends on pressures is the caller's concern.
 std::optional<OpeningLocation> openingLocationOf(const Project& project, const Network& network,
                                                  const Link& link);
 
