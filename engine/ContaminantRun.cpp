@@ -42,7 +42,18 @@ std::optional<RunContaminants> RunContaminants::of(EngineLog& log, ErrorReporter
       log, project, network, TransportNumerics::of(log, project.settings.runControl.trace));
   if (!balance) return std::nullopt;
   balance->setAmbient(ambient->defaults());
-  return RunContaminants(std::move(*balance), std::move(*ambient));
+  std::optional<WpcContaminants> openings;
+  if (project.settings.wpc.mf != 0) {
+    if (fromFile) {
+      openings = WpcContaminants::of(log, reporter, project, network, projectFile);
+      if (!openings) return std::nullopt;
+    } else {
+      log.note(
+          "the WPC file's outdoor concentrations serve transient and cyclic contaminants; this "
+          "steady balance takes the species' default concentrations");
+    }
+  }
+  return RunContaminants(std::move(*balance), std::move(*ambient), std::move(openings));
 }
 
 bool RunContaminants::steady(EngineLog& log, const Network& network,
@@ -56,7 +67,7 @@ bool RunContaminants::ambientAt(EngineLog& log, int day, std::int32_t time) {
   const std::optional<std::vector<double>> values = ambient_.at(log, day, time);
   if (!values) return false;
   balance_.setAmbient(*values);
-  return true;
+  return !openings_ || openings_->apply(log, balance_, day, time);
 }
 
 bool RunContaminants::step(EngineLog& log, const Network& network, std::span<const PathFlow> links,

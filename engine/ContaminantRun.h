@@ -16,6 +16,7 @@
 #include "engine/Network.h"
 #include "engine/SimWriter.h"
 #include "engine/Simulation.h"
+#include "engine/WpcContaminants.h"
 #include "results/SimLayout.h"
 
 namespace mz {
@@ -32,7 +33,8 @@ ContaminantMethod contaminantMethodOf(EngineLog& log, const Project& project);
 class RunContaminants {
  public:
   // `fromFile`: transient and cyclic runs take the outdoor concentrations of the contaminant
-  // file the project names. Nothing after an error.
+  // file the project names, and those at each opening of its WPC file when the project takes
+  // contaminants from it. Nothing after an error.
   static std::optional<RunContaminants> of(EngineLog& log, ErrorReporter& reporter,
                                            const Project& project, const Network& network,
                                            const std::filesystem::path& projectFile, bool fromFile);
@@ -51,10 +53,14 @@ class RunContaminants {
   ContaminantBalance& balance() { return balance_; }
 
  private:
-  RunContaminants(ContaminantBalance balance, AmbientContaminants ambient)
-      : balance_(std::move(balance)), ambient_(std::move(ambient)) {}
+  RunContaminants(ContaminantBalance balance, AmbientContaminants ambient,
+                  std::optional<WpcContaminants> openings)
+      : balance_(std::move(balance)),
+        ambient_(std::move(ambient)),
+        openings_(std::move(openings)) {}
   ContaminantBalance balance_;
   AmbientContaminants ambient_;
+  std::optional<WpcContaminants> openings_;
 };
 
 // Transient contaminants over a steady airflow: steps at the calculation step through the

@@ -57,6 +57,9 @@ struct ContaminantBalance::Impl {
   std::vector<int> nodeOfVar;  // per variable node
   std::vector<double> C;       // per network node, per species
   std::vector<double> ambientC;
+  // Per link and species, the outdoor concentration at the link's opening (NaN: the ambient's);
+  // empty when no opening has its own.
+  std::vector<double> openingC;
   std::vector<double> decay;  // 1/s per species
   // Per variable node, the pairs (product, reactant, rate) of its reaction set.
   struct Pair {
@@ -87,6 +90,12 @@ struct ContaminantBalance::Impl {
   void setKnown(const Network& net) {
     for (int a = 0; a < ns; ++a) C[std::size_t(net.ambient * ns + a)] = ambientC[std::size_t(a)];
   }
+  // The concentration that air from the known node `up` carries into link k.
+  double knownAt(const Network& net, std::size_t k, int up, int a) const {
+    const std::size_t at = k * std::size_t(ns) + std::size_t(a);
+    if (up == net.ambient && at < openingC.size() && !std::isnan(openingC[at])) return openingC[at];
+    return C[std::size_t(up * ns + a)];
+  }
 
   // Every term of the balances at the links' flows and the sources' terms: the operator L with
   // d(m C)/dt = L C + s. `s` gets the generation per unknown.
@@ -111,7 +120,7 @@ struct ContaminantBalance::Impl {
           if (u >= 0) terms.push_back({u, u, -F, 0.0});
           if (d < 0) continue;
           const double pass = (1.0 - filters.efficiency(int(k), a)) * F;
-          terms.push_back({d, u, pass, u < 0 ? C[std::size_t(up * ns + a)] : 0.0});
+          terms.push_back({d, u, pass, u < 0 ? knownAt(net, k, up, a) : 0.0});
         }
       }
     }
@@ -366,7 +375,8 @@ struct ContaminantBalance::Impl {
         if (upKnown && downKnown) continue;
         const double F = std::fabs(part);
         for (int a = 0; a < ns; ++a) {
-          const double met = F * X[std::size_t(up * ns + a)];
+          const double met =
+              F * (upKnown ? dt * knownAt(net, k, up, a) : X[std::size_t(up * ns + a)]);
           const double eta = filters.efficiency(int(k), a);
           SpeciesLedger& l = ledger[std::size_t(a)];
           l.captured += eta * met;
@@ -546,6 +556,15 @@ std::span<const double> ContaminantBalance::ambient() const {
 void ContaminantBalance::setAmbient(std::span<const double> values) {
   for (std::size_t a = 0; a < impl_->ambientC.size() && a < values.size(); ++a)
     impl_->ambientC[a] = values[a];
+}
+
+void ContaminantBalance::setOpeningAmbient(int link, std::span<const double> values) {
+  Impl& b = *impl_;
+  const std::size_t ns = std::size_t(b.ns);
+  const std::size_t at = std::size_t(link) * ns;
+  if (b.openingC.size() < at + ns) b.openingC.resize(at + ns, std::nan(""));
+  for (std::size_t a = 0; a < ns; ++a)
+    b.openingC[at + a] = a < values.size() ? values[a] : std::nan("");
 }
 
 const std::vector<SpeciesLedger>& ContaminantBalance::ledger() const {

@@ -61,6 +61,10 @@ class ContaminantBalance {
   // The ambient concentrations the balance uses now.
   std::span<const double> ambient() const;
   void setAmbient(std::span<const double> values);
+  // The outdoor concentrations at one opening (a WPC file's): air that comes in from ambient
+  // through link `link` carries values[a] of species a in place of the ambient's; a NaN leaves
+  // that species at the ambient's.
+  void setOpeningAmbient(int link, std::span<const double> values);
   const std::vector<SpeciesLedger>& ledger() const;
 
   // The steady balance at the moment's schedules with the links' flows (one entry per network

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/AirflowSolver.h"
+#include "engine/Applicability.h"
 #include "engine/BalanceFile.h"
 #include "engine/ContaminantRun.h"
 #include "engine/DrawingAgreement.h"
@@ -48,29 +49,28 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
         missing.push_back("non-trace contaminants (they change the air's density)");
         break;
       }
-    if (project.settings.wpc.mf != 0 && rc.sim_mf >= 2)
-      missing.push_back("outdoor concentrations from the WPC file");
   }
-  if (rc.sim_sts != 0) missing.push_back("the short time step method");
-  if (rc.sim_vjt != 0 && project.junctions.count() > 0)
-    missing.push_back("variable junction temperatures (sim_vjt 1)");
+  // Only what applies to the run's methods is refused; the rest is noted and ignored.
+  const MethodStates methods = MethodStates::of(project);
+  if (methods.shortTimeStep) missing.push_back("the short time step method");
+  if (methods.oneDimensionalZones) missing.push_back("one-dimensional zones");
+  if (methods.oneDimensionalDucts) missing.push_back("one-dimensional ducts (sim_1dd 1)");
+  if (methods.junctionTemperatures) missing.push_back("variable junction temperatures (sim_vjt 1)");
   if (project.controls.count() > 0) missing.push_back("control networks");
-  if (rc.restart != 0) missing.push_back("starting from a restart file");
+  if (methods.restart) missing.push_back("starting from a restart file");
   // The flag makes the airflow hold between the records of those files.
-  if (rc.sim_af == 1 && rc.outputFlags[8 + 20] != 0)
+  if (methods.wpcTrigger)
     missing.push_back("airflow calculated only when WPC and DVF files change");
-  bool oneD = false, cfd = false;
+  bool cfd = false;
   for (int n = 1; n <= project.zones.count(); ++n)
-    if (const Zone* z = project.zones.at(n)) {
-      oneD = oneD || z->isOneDimensional();
-      cfd = cfd || (z->flags & ZoneFlag::Cfd);
-    }
-  if (oneD) missing.push_back("one-dimensional zones");
+    if (const Zone* z = project.zones.at(n)) cfd = cfd || (z->flags & ZoneFlag::Cfd);
   if (cfd) missing.push_back("CFD zones");
   return missing;
 }
 
 std::vector<std::string> resultsNotWritten(const Project& project) {
+  // Those files belong to the short time step method; where it does not apply they are ignored.
+  if (!MethodStates::of(project).shortTimeStep) return {};
   static constexpr std::pair<std::size_t, const char*> kFiles[] = {
       {8 + 1, "the .RZF file"}, {8 + 2, "the .RZM file"}, {8 + 3, "the .RZ1 file"}};
   std::vector<std::string> left;
@@ -254,6 +254,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   for (const std::string& what : missing) log.error(concat({"not supported yet: ", what}));
   if (!missing.empty()) return RunOutcome::Failed;
   if (!checkRunControl(log, *project)) return RunOutcome::Failed;
+  for (const std::string& what : MethodStates::of(*project).ignored) log.note(what);
   for (const std::string& what : resultsNotWritten(*project))
     log.warning(concat({"not written yet: ", what, "; the run goes on without it"}));
   if (stopped()) return RunOutcome::Stopped;

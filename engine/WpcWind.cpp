@@ -1,51 +1,11 @@
 #include "engine/WpcWind.h"
 
-#include <cmath>
-
 #include "engine/Transient.h"
+#include "engine/WpcOpenings.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
 
 namespace mz {
-
-namespace {
-
-constexpr double kSameLocation = 0.0015;  // m, in each coordinate
-
-struct Location {
-  double X = 0.0, Y = 0.0, Z = 0.0;
-};
-
-std::string locationText(const Location& at) {
-  return concat({"(", formatG(at.X), ", ", formatG(at.Y), ", ", formatG(at.Z), ")"});
-}
-
-// The location of a link's opening, or nothing for a link that does not open to the outdoors or
-// whose flow does not depend on the pressures.
-std::optional<Location> openingOf(const Project& project, const Network& net, const Link& link) {
-  if ((link.from == net.ambient) == (link.to == net.ambient)) return std::nullopt;
-  if (link.constant || link.kind == LinkKind::NoFlow) return std::nullopt;
-  const Network::Record& record = net.records[std::size_t(link.record)];
-  if (record.kind == 0) {
-    const AirflowPath* path = project.paths.at(record.number);
-    if (!path) return std::nullopt;
-    const Level* level = project.levels.find(path->level);
-    Location at{path->X, path->Y, (level ? level->refHt : 0.0) + double(path->relHt)};
-    if (const AirflowElement* e = project.airflowElements.find(path->element)) {
-      if (const auto* d = std::get_if<DoorData>(&e->typeData)) at.Z += 0.5 * d->h;
-      if (const auto* d = std::get_if<TwoOpeningData>(&e->typeData)) at.Z += 0.5 * d->h;
-    }
-    return at;
-  }
-  if (record.kind == 2) {
-    const Junction* j = project.junctions.at(record.number);
-    if (!j) return std::nullopt;
-    return Location{j->X, j->Y, net.nodes[std::size_t(link.from)].z};
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<WpcWind> WpcWind::of(EngineLog& log, ErrorReporter& reporter, const Project& project,
                                    const Network& network,
@@ -66,15 +26,12 @@ std::optional<WpcWind> WpcWind::of(EngineLog& log, ErrorReporter& reporter, cons
   }
   bool ok = true;
   for (std::size_t k = 0; k < network.links.size(); ++k) {
-    const std::optional<Location> at = openingOf(project, network, network.links[k]);
+    // Only openings whose flow depends on the pressures take the wind.
+    const Link& link = network.links[k];
+    if (link.constant) continue;
+    const std::optional<OpeningLocation> at = openingLocationOf(project, network, link);
     if (!at) continue;
-    std::optional<std::size_t> found;
-    const auto& locations = wind.file_.locations;
-    for (std::size_t i = 0; i < locations.size() && !found; ++i)
-      if (std::fabs(locations[i].X - at->X) < kSameLocation &&
-          std::fabs(locations[i].Y - at->Y) < kSameLocation &&
-          std::fabs(locations[i].Z - at->Z) < kSameLocation)
-        found = i;
+    const std::optional<std::size_t> found = wpcLocationAt(wind.file_, *at);
     if (!found) {
       log.error(concat({network.linkLabel(int(k)), " at ", locationText(*at),
                         " is not a location of the WPC file ", wind.fileName_}));

@@ -162,7 +162,7 @@ bool readLocations(DataText& text, WpcFile& wpc, WpcMapping mapping) {
   return false;
 }
 
-bool readRecords(DataText& text, WpcFile& wpc) {
+bool readRecords(DataText& text, WpcFile& wpc, bool keepSpecies) {
   DataFileHeader days;
   days.firstDay = wpc.firstDay;
   days.lastDay = wpc.lastDay;
@@ -171,6 +171,9 @@ bool readRecords(DataText& text, WpcFile& wpc) {
   wpc.records.setDays(wpc.firstDay, wpc.lastDay);
   std::vector<double> values(2 + locations);
   const std::size_t speciesValues = std::size_t(wpc.speciesCount) * std::size_t(wpc.locationCount);
+  wpc.concentrations = TimeSeries(keepSpecies ? speciesValues : 0);
+  wpc.concentrations.setDays(wpc.firstDay, wpc.lastDay);
+  std::vector<double> species(keepSpecies ? speciesValues : 0);
   RecordSequence sequence(days);
   WpcTokens tokens(text);
   double maxPressure = 0.0;
@@ -207,9 +210,17 @@ bool readRecords(DataText& text, WpcFile& wpc) {
       maxPressure = std::max(maxPressure, std::fabs(wind));
     }
     for (std::size_t i = 0; i < speciesValues; ++i) {
-      if (!tokens.real("species value")) return false;
+      const auto c = tokens.real("species value");
+      if (!c) return false;
+      if (!keepSpecies) continue;
+      if (!(*c >= 0.0 && std::isfinite(*c))) {
+        text.error("A WPC species value must be a concentration of 0 or more");
+        return false;
+      }
+      species[i] = *c;
     }
     wpc.records.append(sequence.day(), sequence.time(), *key, values);
+    if (keepSpecies) wpc.concentrations.append(sequence.day(), sequence.time(), *key, species);
   }
   wpc.maxPressure = maxPressure;
   return true;
@@ -226,7 +237,7 @@ std::optional<WpcFile> readWpcFile(ErrorReporter& reporter, const std::filesyste
   if (depth < 2) return wpc;
   if (!readLocations(text, wpc, mapping)) return std::nullopt;
   if (depth < 3) return wpc;
-  if (!readRecords(text, wpc)) return std::nullopt;
+  if (!readRecords(text, wpc, depth >= 4)) return std::nullopt;
   return wpc;
 }
 

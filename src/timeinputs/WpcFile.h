@@ -35,6 +35,10 @@ struct WpcFile {
   // Depth 3: ambient pressure (Pa), air density (kg/m3), then with pressures one wind pressure
   // (Pa) per location, each relative to the ambient pressure at the location's height.
   TimeSeries records;
+  // Depth 4: each record's outdoor concentrations (kg/kg, as a contaminant file's), species by
+  // species, each with one value per location: species i at location j is value
+  // i * locationCount + j. Empty below depth 4.
+  TimeSeries concentrations;
   double maxPressure = 0.0;  // largest wind pressure magnitude, Pa
 };
 
@@ -43,7 +47,8 @@ struct WpcFile {
 enum class WpcMapping { Report, Highlight };
 
 // Reads a WPC file to a depth: 1 the header, 2 also the species and locations, 3 also the
-// records. Every fault is reported (an ERROR naming the file and line) and gives nothing.
+// records, 4 also their species values. Every fault is reported (an ERROR naming the file and
+// line) and gives nothing.
 std::optional<WpcFile> readWpcFile(ErrorReporter& reporter, const std::filesystem::path& path,
                                    int depth, WpcMapping mapping = WpcMapping::Report);
 

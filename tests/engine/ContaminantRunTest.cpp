@@ -21,6 +21,7 @@
 #include "prjfile/PrjFile.h"
 #include "results/Resultsw.h"
 #include "results/SimLayout.h"
+#include "simulation/RnCtlDlg.h"
 #include "support/TestSupport.h"
 
 namespace mz {
@@ -183,6 +184,48 @@ TEST(ContaminantProgram, OutdoorFileAndTransientAirflow) {
     EXPECT_NEAR(runs[1][i], runs[0][i], 1e-5 * runs[0][i]) << i;
 }
 
+// Outdoor concentrations from the WPC file at the office's three openings to the outdoors, each
+// matched by its location. With rooms of 10 litres, every room follows the outdoor air within a
+// step: from the first hour on, each holds the file's 1e-4 while the time records keep the
+// species' default.
+TEST(ContaminantProgram, OutdoorConcentrationsFromTheWpcFile) {
+  test::TempDir dir;
+  test::writeFile(dir / "site.wpc",
+                  "WPCfile MulzonW 2.4\nthree openings\n3 1 0 0 1/1 1/1\ntracer\n"
+                  "1 1.0 1.0 4.5 0\n2 2.0 1.0 1.5 0\n3 3.0 1.0 1.5 0\n"
+                  "1/1 00:00:00 101325 1.2 1e-4 1e-4 1e-4\n"
+                  "1/1 24:00:00 101325 1.2 1e-4 1e-4 1e-4\n");
+  const fs::path file = officeWithTracer(dir, 2);
+  test::Diagnostics d;
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(d.reporter, project, info, file), 0);
+  for (const auto& [path, X] : {std::pair{2, 1.0f}, std::pair{4, 2.0f}, std::pair{5, 3.0f}}) {
+    project->paths.at(path)->X = X;
+    project->paths.at(path)->Y = 1.0f;
+  }
+  for (int z = 1; z <= project->zones.count(); ++z) project->zones.at(z)->Vol = 0.01f;
+  project->settings.files.wpc = "site.wpc";
+  project->settings.wpc.mf = 1;
+  ASSERT_EQ(writeProject(d.reporter, *project, info, file), 0);
+  ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
+  EXPECT_NE(test::readFile(dir / "office.xlog").find("1 of 1 contaminants at 3 openings"),
+            std::string::npos);
+  Resultsw r(d.reporter);
+  ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*project)), 0);
+  ASSERT_TRUE(r.setDay(1));
+  for (int i = 1; i <= r.lastIndex(); ++i) {
+    SimTimeRecord t;
+    ASSERT_TRUE(r.readTime(i, t));
+    EXPECT_EQ(t.ambientC[0], kOutdoor);
+    for (int z = 1; z <= project->zones.count(); ++z) {
+      SimConcRecord c;
+      ASSERT_TRUE(r.readConc(r.records().zoneNode[std::size_t(z)], i, c));
+      EXPECT_NEAR(c.c[0], 1e-4, 1e-6 * 1e-4) << "zone " << z << " at " << t.time;
+    }
+  }
+}
+
 TEST(ContaminantProgram, SteadyAndCyclicMethods) {
   for (const std::int16_t method : {1, 3}) {
     test::TempDir dir;
@@ -204,6 +247,38 @@ TEST(ContaminantProgram, SteadyAndCyclicMethods) {
     }
     if (method == 3) {
       EXPECT_NE(log.find("cyclic contaminants: two days agreed"), std::string::npos);
+    }
+  }
+}
+
+// The run control's reset of the initial concentrations ("Zero", "Ambient Concentrations") is
+// what the transient run starts from: the released tracer is gone, the first block holds the
+// reset values, and no zone ever rises above the outdoor concentration.
+TEST(ContaminantProgram, TransientRunStartsFromTheResetInitialConcentrations) {
+  for (const auto& [reset, initial] :
+       {std::pair{InitialReset::Zero, 0.0f}, std::pair{InitialReset::Ambient, kOutdoor}}) {
+    test::TempDir dir;
+    const fs::path file = officeWithTracer(dir, 2);
+    test::Diagnostics d;
+    std::unique_ptr<Project> project;
+    ProjectFileInfo info;
+    ASSERT_EQ(readProject(d.reporter, project, info, file), 0);
+    resetInitialConcentrations(*project, reset);
+    ASSERT_EQ(writeProject(d.reporter, *project, info, file), 0);
+    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
+    Resultsw r(d.reporter);
+    ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*project)), 0);
+    ASSERT_TRUE(r.setDay(1));
+    for (int z = 1; z <= project->zones.count(); ++z) {
+      const int node = r.records().zoneNode[std::size_t(z)];
+      SimConcRecord c;
+      ASSERT_TRUE(r.readConc(node, 0, c));
+      EXPECT_EQ(c.c[0], initial) << "zone " << z;
+      for (int i = 1; i <= r.lastIndex(); ++i) {
+        ASSERT_TRUE(r.readConc(node, i, c));
+        EXPECT_GE(c.c[0], initial) << "zone " << z << " block " << i;
+        EXPECT_LE(c.c[0], kOutdoor * (1.0f + 1e-6f)) << "zone " << z << " block " << i;
+      }
     }
   }
 }

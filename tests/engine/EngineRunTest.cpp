@@ -223,11 +223,6 @@ TEST(EngineRun, UnsupportedMethodsEndWithoutResults) {
       {"!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n    0",
        "!sim_mf slae rs maxi   relcnvg   abscnvg relax gamma ucc\n    5",
        "not supported yet: the contaminant method sim_mf 5"},
-      {"!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     0",
-       "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     1",
-       "not supported yet: the short time step method"},
-      {"!restart  date  time\n      0", "!restart  date  time\n      1",
-       "not supported yet: starting from a restart file"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -275,13 +270,32 @@ TEST(EngineRun, DuctBalanceWritesTheBalanceFileAndTheResults) {
   }
 }
 
-// Further results asked for and not written: a warning each, and the results file.
-TEST(EngineRun, FurtherResultsNotWrittenAreWarnings) {
-  test::TempDir dir;
-  EngineRunOf rzf(officeIn(dir, " 0 0 0 0 0 0 0 0 0 0 1", " 0 1 0 0 0 0 0 0 0 0 1"));
-  EXPECT_EQ(rzf.outcome, RunOutcome::Finished);
-  EXPECT_TRUE(rzf.log.mentions("not written yet: the .RZF file", Severity::Warning));
-  EXPECT_TRUE(fs::exists(dir / "office.sim"));
+// Parameters that the run control keeps but that do not apply to the run's methods: the short
+// time step with no contaminant simulation, its result files, a restart of a steady run. Each is
+// noted and ignored, and the results are written.
+TEST(EngineRun, ParametersThatDoNotApplyAreNotedAndIgnored) {
+  struct Case {
+    const char* replace;
+    const char* with;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     0",
+       "!sim_sts sim_1dz sim_1dd celldx sim_vjt udx\n     1",
+       "the short time step method has no effect"},
+      {" 0 0 0 0 0 0 0 0 0 0 1", " 0 1 0 0 0 0 0 0 0 0 1",
+       "the .RZF file is not written without the short time step method"},
+      {"!restart  date  time\n      0", "!restart  date  time\n      1",
+       "the restart file is not used"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    EngineRunOf run(officeIn(dir, c.replace, c.with));
+    EXPECT_EQ(run.outcome, RunOutcome::Finished) << c.note;
+    EXPECT_TRUE(run.log.mentions(c.note)) << c.note;
+    EXPECT_FALSE(run.log.mentions("not written yet")) << c.note;
+    EXPECT_TRUE(fs::exists(dir / "office.sim")) << c.note;
+  }
 }
 
 // A drawing whose zones are not closed: the building check's problems, each with its level and

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ReaderFixture.h"
 #include "timeinputs/WpcFile.h"
 
@@ -38,6 +40,39 @@ TEST(WpcFile, ReadsHeaderLocationsAndRecordsByDepth) {
             (std::vector<double>{101300, 1.19, -20.25, 4.0}));
   EXPECT_EQ(full->maxPressure, 20.25);  // the largest magnitude, negative here
   EXPECT_TRUE(d.messages().empty()) << testing::PrintToString(d.messages());
+}
+
+// Depth 4 keeps each record's concentrations, species by species, one per location; below it
+// they are read past. A negative concentration is refused where it is kept.
+TEST(WpcFile, SpeciesValuesAreKeptAtDepthFour) {
+  Diagnostics d;
+  const auto pressures = readWpcFile(d.reporter, fixture("site.wpc"), 3);
+  ASSERT_TRUE(pressures);
+  EXPECT_EQ(pressures->concentrations.width(), 0u);
+  const auto full = readWpcFile(d.reporter, fixture("site.wpc"), 4);
+  ASSERT_TRUE(full) << testing::PrintToString(d.messages());
+  ASSERT_EQ(full->concentrations.size(), 3u);
+  const auto noon = full->concentrations.values(*full->concentrations.find(1, 43200));
+  EXPECT_EQ(std::vector<double>(noon.begin(), noon.end()), (std::vector<double>{6.3e-4, 6.4e-4}));
+  EXPECT_EQ(full->records.size(), 3u);
+
+  const std::string twoSpecies =
+      "WPCfile MulzonW 2.4\ntwo species\n2 2 0 0 1/1 1/1\nA B\n1 0 0 0 0\n2 1 0 0 0\n"
+      "1/1 00:00:00 101325 1.2 1 2 3 4\n1/1 24:00:00 101325 1.2 1 2 3 -4\n";
+  const test::TempDir dir;
+  test::writeFile(dir / "two.wpc", twoSpecies);
+  EXPECT_TRUE(readWpcFile(d.reporter, dir / "two.wpc", 3));
+  Diagnostics refused;
+  EXPECT_FALSE(readWpcFile(refused.reporter, dir / "two.wpc", 4));
+  const std::vector<std::string> said = refused.messages();
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& m) {
+    return m.find("must be a concentration of 0 or more") != std::string::npos;
+  })) << testing::PrintToString(said);
+  test::writeFile(dir / "two.wpc", twoSpecies.substr(0, twoSpecies.size() - 3) + "4\n");
+  const auto both = readWpcFile(d.reporter, dir / "two.wpc", 4);
+  ASSERT_TRUE(both);
+  const auto first = both->concentrations.values(0);
+  EXPECT_EQ(std::vector<double>(first.begin(), first.end()), (std::vector<double>{1, 2, 3, 4}));
 }
 
 TEST(WpcFile, OlderFormatPressuresBecomeWindPressuresAtTheLocationsHeight) {

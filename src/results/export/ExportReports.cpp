@@ -226,13 +226,14 @@ bool ResultsExport::concentrationReport(int day, std::int32_t time, std::string&
   if (ok) {
     out += reportHeader();
     out += weatherLines(day);
-    out.append("level zone ").append(speciesLine(project_, false)).append("\n");
-    out.append(11, ' ').append(speciesLine(project_, true)).append("\n");
+    // A blank between the level and the zone, so that names that fill their columns stay apart.
+    out.append("level  zone ").append(speciesLine(project_, false)).append("\n");
+    out.append(12, ' ').append(speciesLine(project_, true)).append("\n");
     std::vector<float> c;
     for (int z : zonesByLevel()) {
       ok = concentrations(z, step, c);
       if (!ok) break;
-      out += cformat("%5s%5s ", levelOf(project_, z).c_str(), project_.zones.at(z)->name.c_str());
+      out += cformat("%5s %5s ", levelOf(project_, z).c_str(), project_.zones.at(z)->name.c_str());
       for (float v : c) out += cformat("%12.3e", double(v));
       out += '\n';
     }

@@ -314,10 +314,10 @@ TEST(ResultsExport, ConcentrationReportsAtOneTimeAndOverAPeriod) {
                      "barometric pressure: 101325.0 Pa\n"
                      "         wind speed:      0.0 m/s\n"
                      "     wind direction:      0.0 deg\n\n"
-                     "level zone          CO2\n"
-                     "                [mg/kg]\n"
-                     "   L1   z1    4.020e+02\n"
-                     "   L1   z2    5.000e+02\n");
+                     "level  zone          CO2\n"
+                     "                 [mg/kg]\n"
+                     "   L1    z1    4.020e+02\n"
+                     "   L1    z2    5.000e+02\n");
   out.clear();
   ASSERT_TRUE(x.concentrationReportPeriod({1, 82800, 1, 86400}, out));
   EXPECT_EQ(out, header +
@@ -330,6 +330,12 @@ TEST(ResultsExport, ConcentrationReportsAtOneTimeAndOverAPeriod) {
                      "Jan01 23:00:00 82800   5.000e+02\n"
                      "Jan01 24:00:00 86400   5.000e+02\n"
                      "\n\n");
+  // Names that fill their columns stay apart.
+  e.rooms.project.levels.lowest()->name = "Ground";
+  e.rooms.project.zones.at(2)->name = "Office";
+  out.clear();
+  ASSERT_TRUE(x.concentrationReport(1, 7300, out));
+  EXPECT_NE(out.find("\nGround Office    5.000e+02\n"), std::string::npos) << out;
 }
 
 TEST(ResultsExport, AirflowReportShowsEachZonesPathsAsSeenFromIt) {
