@@ -68,6 +68,8 @@ Qt::Alignment legendAlignment(chart::LegendPlace p) {
       return Qt::AlignBottom | Qt::AlignRight;
     case chart::LegendPlace::BottomLeft:
       return Qt::AlignBottom | Qt::AlignLeft;
+    case chart::LegendPlace::Beside:
+      break;
   }
   return Qt::AlignTop | Qt::AlignRight;
 }
@@ -105,6 +107,55 @@ void frameOnly(QCPAxis* axis) {
   axis->setTickLabels(false);
   axis->grid()->setVisible(false);
   axis->setLabel(QString());
+}
+
+// The days of a multi-day axis: a line where each day starts, across the plot under the data, and
+// on the bottom plot a row of day names under the hours, each in the middle of its day.
+void markDays(QCPAxisRect* rect, QCPAxis* x, QCPAxis* y, const chart::AxisLayout& layout,
+              bool bottom) {
+  for (double start : layout.dayStarts) {
+    auto* line = new QCPItemStraightLine(rect->parentPlot());
+    line->setLayer(QLatin1String("grid"));
+    line->setClipAxisRect(rect);
+    line->setPen(QPen(QColor(120, 120, 120), 1));
+    // Along x in plot coordinates, along y as a share of the rect: right on log axes too.
+    for (QCPItemPosition* p : {line->point1, line->point2}) {
+      p->setAxes(x, y);
+      p->setAxisRect(rect);
+      p->setTypeX(QCPItemPosition::ptPlotCoords);
+      p->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    }
+    line->point1->setCoords(start, 0);
+    line->point2->setCoords(start, 1);
+  }
+  if (!bottom || layout.days.empty()) return;
+  QCPAxis* names = rect->addAxis(QCPAxis::atBottom);
+  names->setRange(layout.range.min, layout.range.max);
+  auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+  for (const chart::DaySpan& d : layout.days) {
+    ticker->addTick((d.from + d.to) / 2, QString::fromStdString(d.label));
+  }
+  ticker->setSubTickCount(0);
+  names->setTicker(ticker);
+  names->setBasePen(Qt::NoPen);
+  names->setTickLength(0, 0);
+  names->setSubTickLength(0, 0);
+  names->grid()->setVisible(false);
+  names->setOffset(0);
+  // The axis title goes under the day names, the last row.
+  names->setLabel(x->label());
+  x->setLabel(QString());
+}
+
+// A legend in the main layout right of the plot, at the plot's top.
+void placeBeside(QCustomPlot* plot, QCPLegend* legend, int row) {
+  auto* column = new QCPLayoutGrid;
+  plot->plotLayout()->addElement(row, 1, column);
+  plot->plotLayout()->setColumnStretchFactor(1, 0.001);
+  column->setMargins(QMargins(0, 12, 8, 12));
+  column->addElement(0, 0, legend);
+  column->addElement(1, 0, new QCPLayoutElement(plot));
+  column->setRowStretchFactor(0, 0.001);
 }
 
 bool nonDecreasing(const std::vector<chart::Point>& points) {
@@ -221,14 +272,19 @@ void ChartView::rebuild() {
       frameOnly(y2);
     }
     frameOnly(rect->axis(QCPAxis::atTop));
+    markDays(rect, x, y, layout_.x, bottom);
     // Room for the half of the end labels that stands out past the frame.
     rect->setMinimumMargins(QMargins(15, 12, 30, 12));
 
     QCPLegend* plotLegend = nullptr;
     if (chart_.legend && !chart::legendEntries(plot).empty()) {
       plotLegend = new QCPLegend;
-      rect->insetLayout()->addElement(plotLegend, legendAlignment(chart_.legendPlace));
-      rect->insetLayout()->setMargins(QMargins(8, 8, 8, 8));
+      if (chart_.legendPlace == chart::LegendPlace::Beside) {
+        placeBeside(this, plotLegend, row - 1);
+      } else {
+        rect->insetLayout()->addElement(plotLegend, legendAlignment(chart_.legendPlace));
+        rect->insetLayout()->setMargins(QMargins(8, 8, 8, 8));
+      }
       plotLegend->setLayer(QLatin1String("legend"));
       plotLegend->setBrush(QBrush(QColor(255, 255, 255, 220)));
       plotLegend->setBorderPen(QPen(QColor(160, 160, 160)));

@@ -395,7 +395,8 @@ void MainWindow::waitCursor(bool on) {
 void MainWindow::projectReplaced() {
   titleChanged();
   sketch_->updateGeometry();
-  commands_->setViewport(sketch_->width(), sketch_->height());
+  // The view was placed on the drawing for the size the window had before this one's grid.
+  showDrawing();
   if (navigator_) navigator_->refresh();
   if (problems_) problems_->refresh();
   repaint();
@@ -652,11 +653,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showAtStart() {
   if (session_.config.maximizeAtStart == 1) {
     showMaximized();
-    return;
+  } else {
+    sizeToGrid();
+    show();
+    activateWindow();
   }
-  sizeToGrid();
-  show();
-  activateWindow();
+  // A project opened from the command line was placed in a window not yet shown, whose size was
+  // not the one it has now.
+  showDrawing();
+}
+
+void MainWindow::showDrawing() {
+  commands_->setViewport(sketch_->width(), sketch_->height());
+  commands_->showDrawing();
+  repaint();
 }
 
 void MainWindow::sizeToGrid() {

@@ -44,6 +44,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   QLabel* itemLabel() const { return item_; }
   FloatingStatus* floatingStatus() const { return floating_; }
   SketchPadWidget* sketchPad() const { return sketch_; }
+  QScrollBar* verticalScrollBar() const { return vertical_; }
+  QScrollBar* horizontalScrollBar() const { return horizontal_; }
   QToolBar* toolBar() const { return toolbar_; }
   MainCommands& commands() { return *commands_; }
   // The menu action of a command, the toolbar action of a button number.
@@ -95,6 +97,8 @@ class MainWindow final : public QMainWindow, private WindowPort {
   // The results-mode right-click menu: the plot of the item under the cursor.
   void showResultsMenu(QPoint where);
   void updateScrollBars();
+  // The view brought onto the drawing for the SketchPad window's present size.
+  void showDrawing();
   // Places a tool window beside the SketchPad window.
   void placeBeside(QWidget& tool);
   void keepOnScreen(QWidget& tool);

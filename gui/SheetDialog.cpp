@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -240,8 +241,34 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
   b.field = &field;
   b.page = page;
   switch (field.kind) {
+    case FieldKind::Integer: {
+      b.widget = b.edit = new QLineEdit;
+      b.holder = new QWidget;
+      auto* row = new QHBoxLayout(b.holder);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(1);
+      row->addWidget(b.edit);
+      b.spin = new QWidget;
+      auto* arrows = new QVBoxLayout(b.spin);
+      arrows->setContentsMargins(0, 0, 0, 0);
+      arrows->setSpacing(0);
+      const int half = b.edit->sizeHint().height() / 2;
+      for (const auto& [arrow, name] :
+           {std::pair{Qt::UpArrow, "Up"}, std::pair{Qt::DownArrow, "Down"}}) {
+        auto* button = new QToolButton;
+        button->setArrowType(arrow);
+        button->setObjectName(qtText(field.id) + QLatin1String(name));
+        button->setFixedSize(half + 4, half);
+        // Held down, the number keeps stepping.
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        arrows->addWidget(button);
+      }
+      row->addWidget(b.spin);
+      row->addStretch(1);
+      break;
+    }
     case FieldKind::Text:
-    case FieldKind::Integer:
     case FieldKind::ClockPart:
     case FieldKind::Date:
       b.widget = b.edit = new QLineEdit;
@@ -290,6 +317,8 @@ SheetDialog::Bound& SheetDialog::makeWidgets(const Field& field, std::size_t pag
       auto* button = new QPushButton;
       // Enter stays OK wherever the focus is; Space presses the button.
       button->setAutoDefault(false);
+      // As wide as its caption: a row of its own would otherwise stretch it across the sheet.
+      button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
       b.widget = button;
       withLabel = false;
       break;
@@ -348,6 +377,13 @@ void SheetDialog::connectWidgets(Bound& bound) {
     connect(b->edit, &QLineEdit::editingFinished, this, [this, b] {
       if (!busy_ && sheet_.state() == SheetState::Open && isVisible()) commitEdit(*b);
     });
+  }
+  if (b->spin) {
+    const QList<QToolButton*> arrows = b->spin->findChildren<QToolButton*>();
+    for (QToolButton* button : arrows) {
+      const int delta = button->arrowType() == Qt::UpArrow ? 1 : -1;
+      connect(button, &QToolButton::clicked, this, [this, b, delta] { spinStep(*b, delta); });
+    }
   }
   if (b->units)
     connect(b->units, &QComboBox::activated, this,
@@ -409,6 +445,7 @@ void SheetDialog::showField(Bound& b) {
     const QString text = qtText(f.text);
     if (!b.edit->isModified() && b.edit->text() != text) b.edit->setText(text);
   }
+  if (b.spin) b.spin->setVisible(f.spinMax >= f.spinMin);
   if (b.units) showItems(*b.units, qtTexts(f.units), f.unit);
   if (b.unitText) b.unitText->setText(qtText(f.unitLabel));
   switch (f.kind) {
@@ -561,6 +598,11 @@ bool SheetDialog::commitEdit(Bound& b) {
   return accepted;
 }
 
+void SheetDialog::spinStep(Bound& b, int delta) {
+  if (busy_ || !commitEdit(b)) return;
+  act([&] { return sheet_.spin(b.field->id, delta); });
+}
+
 bool SheetDialog::commitPending() {
   for (auto& b : bound_)
     if (b->edit && b->page == sheet_.currentPage() && b->edit->isModified() && !commitEdit(*b))
@@ -696,6 +738,16 @@ bool SheetDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && isEnterKey(*static_cast<QKeyEvent*>(event))) {
     pressOk();
     return true;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      for (auto& b : bound_) {
+        if (b->edit != watched || !b->spin || b->spin->isHidden()) continue;
+        spinStep(*b, key == Qt::Key_Up ? 1 : -1);
+        return true;
+      }
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

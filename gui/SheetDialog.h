@@ -64,6 +64,7 @@ class SheetDialog final : public QDialog {
     QButtonGroup* radios = nullptr;
     QGridLayout* radioLayout = nullptr;
     const void* shownChart = nullptr;  // the chart a chart field last drew
+    QWidget* spin = nullptr;           // a number's up and down buttons, shown while it has a range
   };
 
   void buildPage(std::size_t index);
@@ -79,6 +80,9 @@ class SheetDialog final : public QDialog {
   // Runs one action on the sheet, shows the fields again and closes the dialog when the sheet
   // ended. Returns the action's result.
   bool act(const std::function<bool()>& action);
+  // A number's spin control (its buttons, the Up and Down keys): what is typed is passed on
+  // first, then the number steps.
+  void spinStep(Bound& bound, int delta);
   // Passes a changed line edit's text to the sheet; false when it was refused.
   bool commitEdit(Bound& bound);
   // Passes the text still being typed (the focused field's) before a page change, OK or Save.

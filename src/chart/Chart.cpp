@@ -289,6 +289,26 @@ std::string timeOfDayLabel(double seconds) {
   return buffer;
 }
 
+std::vector<DaySpan> daySpans(Range r, const std::vector<std::string>& names) {
+  constexpr double kDay = 86400.0;
+  std::vector<DaySpan> spans;
+  if (!std::isfinite(r.min) || !std::isfinite(r.max) || !(r.max > r.min)) return spans;
+  const double first = std::floor(r.min / kDay + kEps);
+  const double last = std::ceil(r.max / kDay - kEps) - 1.0;
+  if (last <= first || last - first > static_cast<double>(kMostTicks)) return spans;
+  for (double d = first; d <= last; d += 1.0) {
+    std::string label;
+    if (d >= 0.0 && d < static_cast<double>(names.size())) {
+      label = names[static_cast<std::size_t>(d)];
+    } else {
+      label = "Day ";
+      label += std::to_string(static_cast<long long>(d) + 1);
+    }
+    spans.push_back({std::max(r.min, d * kDay), std::min(r.max, (d + 1.0) * kDay), label});
+  }
+  return spans;
+}
+
 std::string axisTitle(const AxisSpec& wanted) {
   if (wanted.unit.empty()) return wanted.title;
   std::string text = wanted.title;
@@ -318,8 +338,13 @@ AxisLayout layOutAxis(const AxisSpec& wanted, std::optional<Range> data) {
   AxisLayout axis;
   axis.scale = wanted.scale;
   axis.title = axisTitle(wanted);
-  return wanted.scale == Scale::Log ? layOutLog(wanted, data, std::move(axis))
+  axis = wanted.scale == Scale::Log ? layOutLog(wanted, data, std::move(axis))
                                     : layOutLinear(wanted, data, std::move(axis));
+  if (!wanted.dayNames.empty() && wanted.scale == Scale::Linear) {
+    axis.days = daySpans(axis.range, wanted.dayNames);
+    for (std::size_t i = 1; i < axis.days.size(); ++i) axis.dayStarts.push_back(axis.days[i].from);
+  }
+  return axis;
 }
 
 std::vector<Point> drawnPoints(const Series& s) {

@@ -56,6 +56,10 @@ struct AxisSpec {
   double padding = 0.05;     // share of the data span added at each end that follows data
                              // (time-of-day axes follow their data without padding)
   bool includeZero = false;  // the range reaches 0 even when the data does not
+  // An x axis of seconds from the first day's midnight over several days: the names of the days
+  // from x = 0 on ("Jan01", "Jan02", ...). Set, the layout marks where each day starts and
+  // which part of the axis each day takes.
+  std::vector<std::string> dayNames;
 };
 
 struct Plot {
@@ -65,7 +69,8 @@ struct Plot {
   Series& add(Series s);
 };
 
-enum class LegendPlace { TopRight, TopLeft, BottomRight, BottomLeft };
+// Inside the plot's corners, or Beside: right of the plot area, where it covers no data.
+enum class LegendPlace { TopRight, TopLeft, BottomRight, BottomLeft, Beside };
 
 struct Chart {
   std::vector<std::string> header;  // title lines above the plots
@@ -88,6 +93,13 @@ struct Range {
   friend bool operator==(const Range&, const Range&) = default;
 };
 
+// The part of an axis one day takes, with the day's name.
+struct DaySpan {
+  double from, to;
+  std::string label;
+  friend bool operator==(const DaySpan&, const DaySpan&) = default;
+};
+
 // An axis as drawn: its range, ticks with their labels and its title.
 struct AxisLayout {
   Range range{0.0, 1.0};
@@ -95,6 +107,9 @@ struct AxisLayout {
   std::vector<Tick> ticks;
   std::vector<double> minorTicks;  // log axes: 2..9 times each decade
   std::string title;
+  // Axes over more than one day: the midnights inside the range, and each day's part of it.
+  std::vector<double> dayStarts;
+  std::vector<DaySpan> days;
 
   // 0 at range.min to 1 at range.max; on a log axis NaN for values that are not positive.
   double toFraction(double v) const;
@@ -136,6 +151,10 @@ std::vector<double> decadeMinorTicks(Range r);
 std::string numberLabel(double v, double step);
 // "hh:mm" of the time of day of v seconds; whole positive days read "24:00".
 std::string timeOfDayLabel(double seconds);
+// The days a range of seconds from the first day's midnight crosses, each clipped to the range and
+// named from names (by day from x = 0; "Day N" past their end). Nothing for a range within one
+// day, since its header already names the day.
+std::vector<DaySpan> daySpans(Range r, const std::vector<std::string>& names);
 // "Title [unit]", or the title alone without a unit.
 std::string axisTitle(const AxisSpec& wanted);
 

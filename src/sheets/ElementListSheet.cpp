@@ -9,8 +9,10 @@ namespace el = element_list;
 ElementListSheet::ElementListSheet(ErrorReporter& reporter, std::string caption,
                                    std::string helpContext, ElementListModel& model)
     : Sheet(reporter, std::move(caption), std::move(helpContext)), model_(model) {
-  Page& page = addPage("Elements");
-  Field& list = addField(page, std::string(el::kElements), "Elements:", FieldKind::List);
+  // The list is titled by what it holds ("Species", "Filter Elements"), not by a word that fits
+  // some lists only.
+  Page& page = addPage(this->caption());
+  Field& list = addField(page, std::string(el::kElements), this->caption() + ":", FieldKind::List);
   list.show = [this](Field& f) {
     f.choices.clear();
     for (const ElementRow& row : rows_) f.choices.push_back(row.name);

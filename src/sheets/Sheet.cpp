@@ -1,6 +1,7 @@
 #include "sheets/Sheet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "foundation/Heap.h"
@@ -71,6 +72,21 @@ bool Sheet::edit(std::string_view id, std::string_view text) {
     if (!f.onEdit) return false;
     if (!f.group.empty()) typing_ = f.group;
     return f.onEdit(f, text);
+  });
+}
+
+bool Sheet::spin(std::string_view id, int delta) {
+  return act(id, [&](Field& f) {
+    if (!f.onEdit || f.spinMax < f.spinMin) return false;
+    long long shown = 0;
+    const std::string_view text = f.text;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), shown);
+    const bool number = ec == std::errc() && end == text.data() + text.size();
+    // Text that is no number goes to the range's low end.
+    const long long next =
+        number ? std::clamp<long long>(shown + delta, f.spinMin, f.spinMax) : f.spinMin;
+    if (number && next == shown) return false;
+    return f.onEdit(f, std::to_string(next));
   });
 }
 

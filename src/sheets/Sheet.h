@@ -79,6 +79,9 @@ struct Field {
   // The most bytes a text field stores (a fixed field of the project file); 0 for no limit.
   // The view stops typing there, and the sheet cuts a longer text at a whole character.
   std::size_t maxLength = 0;
+  // A whole number field with a spin control stepping it through spinMin..spinMax; none while
+  // spinMax < spinMin.
+  int spinMin = 0, spinMax = -1;
 
   // Fields typed as one value (the three parts of a time) share a group name; empty for none.
   std::string group;
@@ -158,6 +161,9 @@ class Sheet {
   bool changeUnit(std::string_view id, int index);
   bool check(std::string_view id, bool on);
   bool press(std::string_view id);
+  // The spin control of a number field: its value moved by delta and kept within the field's
+  // range, then taken as if typed. False at an end of the range, or for a field without one.
+  bool spin(std::string_view id, int delta);
   // The focus left the group of fields that `id` belongs to (a time's parts): what was typed in
   // them is checked as a whole. Any action outside the group, leaving the page and OK do the
   // same first, and a refusal there stops them.

@@ -249,6 +249,47 @@ TEST(LinearAxis, GivenTicksReplaceTheStepAndWidenTheRange) {
   EXPECT_EQ(axis.range.max, 1);
 }
 
+TEST(DayMarks, EachDayOfAMultiDayAxisIsMarkedAndNamed) {
+  const std::vector<std::string> names = {"Dec31", "Jan01", "Jan02"};
+  struct Case {
+    const char* what;
+    Range range;
+    std::vector<DaySpan> days;
+  } const cases[] = {
+      {"three whole days",
+       {0, 259200},
+       {{0, 86400, "Dec31"}, {86400, 172800, "Jan01"}, {172800, 259200, "Jan02"}}},
+      {"from noon of the first day",
+       {43200, 172800},
+       {{43200, 86400, "Dec31"}, {86400, 172800, "Jan01"}}},
+      {"past the named days",
+       {172800, 345600},
+       {{172800, 259200, "Jan02"}, {259200, 345600, "Day 4"}}},
+      {"one day, its midnights at both ends", {0, 86400}, {}},
+      {"within a day", {3600, 7200}, {}},
+      {"no width", {86400, 86400}, {}},
+      {"not finite", {0, kInf}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(daySpans(c.range, names), c.days);
+  }
+
+  // Through the layout: the midnights between the days, beside the axis's own hourly ticks.
+  AxisSpec wanted;
+  wanted.min = 0;
+  wanted.max = 259200;
+  wanted.step = 21600;
+  wanted.dayNames = names;
+  const AxisLayout axis = layOutAxis(wanted, Range{0, 259200});
+  EXPECT_THAT(axis.dayStarts, ElementsAre(86400, 172800));
+  ASSERT_EQ(axis.days.size(), 3u);
+  EXPECT_EQ(axis.days[1].label, "Jan01");
+  EXPECT_EQ(axis.ticks.size(), 13u);
+  wanted.dayNames.clear();
+  EXPECT_TRUE(layOutAxis(wanted, Range{0, 259200}).days.empty()) << "marks only when asked for";
+}
+
 TEST(LogAxis, WholeDecadesFromPositiveData) {
   AxisSpec wanted;
   wanted.scale = Scale::Log;

@@ -188,6 +188,57 @@ TEST_F(ChartViewTest, SeriesGoToTheirAxesWithTheirStylesAndLegends) {
   EXPECT_EQ(legendOf(view.plotRect(0)), nullptr);
 }
 
+TEST_F(ChartViewTest, ALegendBesideThePlotsAndTheDaysOfAMultiDayAxisMarked) {
+  chart::Chart c = dayChart();
+  c.legendPlace = chart::LegendPlace::Beside;
+  c.x.max = 3 * 86400.0;
+  c.x.step = 21600;
+  c.x.dayNames = {"Dec31", "Jan01", "Jan02"};
+  for (chart::Plot& p : c.plots) {
+    for (chart::Series& s : p.series) {
+      for (double& x : s.x) x *= 3;
+    }
+  }
+  ChartView view;
+  view.resize(800, 500);
+  view.setChart(c);
+  view.replot();
+
+  // Beside the plot areas, clear of every line in them.
+  QList<QCPLegend*> legends;
+  for (int i = 0; i < view.plotLayout()->elementCount(); ++i) {
+    if (auto* grid = qobject_cast<QCPLayoutGrid*>(view.plotLayout()->elementAt(i))) {
+      for (int j = 0; j < grid->elementCount(); ++j) {
+        if (auto* l = qobject_cast<QCPLegend*>(grid->elementAt(j))) legends << l;
+      }
+    }
+  }
+  ASSERT_EQ(legends.size(), 2);
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p);
+    const QRect area = view.plotRect(p)->rect();
+    EXPECT_GT(legends[p]->outerRect().left(), area.right());
+    EXPECT_LT(legends[p]->outerRect().width(), view.viewport().width() / 4)
+        << "the plot keeps most of the width";
+    EXPECT_EQ(legends[p]->itemCount(), p == 0 ? 2 : 1);
+  }
+
+  // A line at each midnight between the days in both plots, the day names under the bottom one.
+  int lines = 0;
+  for (int i = 0; i < view.itemCount(); ++i) {
+    if (auto* line = qobject_cast<QCPItemStraightLine*>(view.item(i))) {
+      ++lines;
+      EXPECT_THAT(line->point1->coords().x(), ::testing::AnyOf(86400.0, 172800.0));
+    }
+  }
+  EXPECT_EQ(lines, 4);
+  const QList<QCPAxis*> bottomAxes = view.plotRect(1)->axes(QCPAxis::atBottom);
+  ASSERT_EQ(bottomAxes.size(), 2);
+  EXPECT_EQ(drawnLabels(bottomAxes[1]), QStringList({"Dec31", "Jan01", "Jan02"}));
+  EXPECT_EQ(bottomAxes[1]->label(), "Time of Day [hour]") << "the title under the day names";
+  EXPECT_EQ(view.plotRect(0)->axes(QCPAxis::atBottom).size(), 1);
+}
+
 TEST_F(ChartViewTest, LogAxisPointsAndCurvesInAnyOrder) {
   chart::Chart c;
   c.x.scale = chart::Scale::Log;

@@ -199,6 +199,59 @@ TEST_F(MainWindowTest, KeysAndClicksReachTheSketchPadAndItShowsTheRenderedCells)
       ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF) << x << "," << y;
 }
 
+TEST_F(MainWindowTest, AProjectOpensWithItsDrawingInView) {
+  // The tutorial's ground floor drawn at rows 143 to 161, columns 153 to 177 of a 200 x 200 grid,
+  // its outdoors at row 170, column 180.
+  const std::string prj =
+      (std::filesystem::path(MULZON_TEST_DATA_DIR) / "prj" / "far-drawing.prj").string();
+  enum class When { BeforeTheWindowShows, AfterItShows };
+  for (const When when : {When::BeforeTheWindowShows, When::AfterItShows}) {
+    SCOPED_TRACE(when == When::BeforeTheWindowShows ? "opened from the command line"
+                                                    : "opened in a shown window");
+    QtUi freshUi;
+    Session freshSession{freshUi};
+    ProjectLife fresh{freshSession};
+    MainWindow window(freshSession, freshUi, fresh);
+    if (when == When::AfterItShows) window.showAtStart();
+    ASSERT_TRUE(window.commands().openProjectFile(prj));
+    if (when == When::BeforeTheWindowShows) window.showAtStart();
+    QApplication::processEvents();
+    const ViewState& view = window.commands().view();
+    SketchPadWidget* pad = window.sketchPad();
+    EXPECT_EQ(view.visibleRows, pad->height() / 8);
+    EXPECT_EQ(view.visibleColumns, pad->width() / 8);
+    ASSERT_GT(view.visibleRows, 20);
+    ASSERT_GT(view.visibleColumns, 26);
+    // Rows 143..161, columns 153..177 lie in the view, and the cursor with them.
+    EXPECT_LE(view.origin.row, 143);
+    EXPECT_GE(view.origin.row + view.visibleRows, 162);
+    EXPECT_LE(view.origin.column, 153);
+    EXPECT_GE(view.origin.column + view.visibleColumns, 178);
+    const CellPos at = fresh.pad().cursor();
+    EXPECT_TRUE(at.row >= view.origin.row && at.row < view.origin.row + view.visibleRows &&
+                at.column >= view.origin.column &&
+                at.column < view.origin.column + view.visibleColumns)
+        << at.row << "," << at.column;
+    // What the widget shows is the renderer's picture of the view, with the drawing's walls in it:
+    // the cells of the wall's corner hold a dark pixel.
+    const QImage shown = pad->grab().toImage();
+    const QImage expected =
+        indexedImage(renderView(fresh.pad(), window.commands().scene(), view.origin,
+                                view.visibleRows, view.visibleColumns));
+    const QRect corner(8 * (153 - view.origin.column), 8 * (143 - view.origin.row), 16, 16);
+    int dark = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+      for (int x = corner.left(); x <= corner.right(); ++x) {
+        ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+        if (qGray(shown.pixel(x, y)) < 128) ++dark;
+      }
+    EXPECT_GT(dark, 0) << "a wall, not the empty grid";
+    EXPECT_EQ(window.verticalScrollBar()->value(), view.origin.row);
+    EXPECT_EQ(window.horizontalScrollBar()->value(), view.origin.column);
+    window.close();
+  }
+}
+
 TEST_F(MainWindowTest, TheProblemsWindowListsTheCheckAndAClickTakesTheCursorToItsCell) {
   MainWindow window(session, ui, life);
   window.resize(300, 400);  // leaves room on the screen's right for the window beside it

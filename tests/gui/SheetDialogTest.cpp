@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <charconv>
 #include <functional>
 
@@ -63,7 +64,11 @@ class RecordSheet final : public Sheet {
       return true;
     };
     Field& count = addField(general, "count", "Count:", FieldKind::Integer);
-    count.show = [this](Field& f) { f.text = std::to_string(work_.count); };
+    count.show = [this](Field& f) {
+      f.text = std::to_string(work_.count);
+      f.spinMin = 0;
+      f.spinMax = 99;
+    };
     count.onEdit = [this](Field& f, std::string_view text) {
       edits.emplace_back(text);
       int value = 0;
@@ -405,6 +410,40 @@ TEST_F(SheetDialogTest, ChecksChoicesRadiosUnitsAndButtonsReachTheirHandlers) {
   EXPECT_TRUE(sheet.field("flag")->checked);
   EXPECT_TRUE(flag->isChecked());
   EXPECT_TRUE(go->isEnabled());
+}
+
+TEST_F(SheetDialogTest, ANumberWithARangeSpinsByItsArrowsAndKeysAndButtonsKeepTheirWidth) {
+  RecordSheet sheet(d.reporter, record);
+  SheetDialog dialog(sheet, help);
+  open(dialog);
+  auto* up = dialog.findChild<QToolButton*>("countUp");
+  auto* down = dialog.findChild<QToolButton*>("countDown");
+  ASSERT_TRUE(up && down);
+  EXPECT_TRUE(up->isVisible());
+  EXPECT_EQ(dialog.findChild<QToolButton*>("nameUp"), nullptr) << "text has no spin control";
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_EQ(edit(dialog, "count")->text(), "4");
+  QTest::mouseClick(down, Qt::LeftButton);
+  QTest::mouseClick(down, Qt::LeftButton);
+  EXPECT_EQ(sheet.field("count")->text, "2");
+  // What is typed is passed on first, then stepped: 98 and one up; no further than the range.
+  type(dialog, "count", "98");
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_EQ(edit(dialog, "count")->text(), "99");
+  QTest::keyClick(edit(dialog, "count"), Qt::Key_Up);
+  EXPECT_EQ(edit(dialog, "count")->text(), "99");
+  QTest::keyClick(edit(dialog, "count"), Qt::Key_Down);
+  EXPECT_EQ(edit(dialog, "count")->text(), "98");
+  EXPECT_THAT(sheet.edits, ElementsAre("4", "3", "2", "98", "99", "98"));
+  EXPECT_TRUE(d.messages().empty());
+
+  // A button on a row of its own keeps its caption's width however wide the sheet grows.
+  clickTab(dialog, 1);
+  dialog.resize(900, dialog.height());
+  QApplication::processEvents();
+  QWidget* go = dialog.fieldWidget("go");
+  EXPECT_LE(go->width(), go->sizeHint().width());
+  EXPECT_LT(go->width(), dialog.width() / 3);
 }
 
 TEST_F(SheetDialogTest, ASwatchShowsItsColourAndReachesItsHandler) {

@@ -20,7 +20,9 @@ std::optional<CellBox> drawingBox(const LevelLayers& layers) {
   std::optional<CellBox> box;
   const int rows = layers.sketch.rows();
   const int columns = layers.sketch.columns();
-  for (int r = 0; r < rows; ++r)
+  // Row 0 holds the ambient marker and its "Ambt" on every level, and nothing is ever drawn
+  // on the first or last row: counting them would stretch every box to the grid's corner.
+  for (int r = 1; r + 1 < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       const bool drawn = layers.sketch.at(r, c) || layers.walls.at(r, c) || layers.ducts.at(r, c) ||
                          layers.links.at(r, c);

@@ -8,7 +8,8 @@
 
 namespace mz {
 
-// The smallest box holding every drawn cell (icons, walls, ducts, links), inclusive.
+// The smallest box holding every drawn cell (icons, walls, ducts, links), inclusive; the ambient
+// marker that every level keeps on row 0 is not part of the drawing.
 struct CellBox {
   CellPos topLeft;
   CellPos bottomRight;

@@ -4,7 +4,6 @@
 
 #include "app/commands/WndProc.h"
 
-#include "app/commands/DrawingView.h"
 #include "app/components/ItemSheets.h"
 
 #include <algorithm>
@@ -218,17 +217,8 @@ void MainCommands::projectReplaced() {
   view_.mode = ViewMode::Normal;
   results_.leave();
   view_.origin = {0, 0};
-  // The drawing may lie anywhere on the grid: the view starts on it, and so does the cursor
-  // when it lies outside the view.
-  SketchPad& pad = life_.pad();
-  if (const std::optional<CellBox> box = drawingBox(pad.current())) {
-    view_.origin = originShowing(*box, view_.origin, view_.visibleRows, view_.visibleColumns,
-                                 pad.rows(), pad.columns());
-    const CellPos at = pad.cursor();
-    if (at.row < view_.origin.row || at.row >= view_.origin.row + view_.visibleRows ||
-        at.column < view_.origin.column || at.column >= view_.origin.column + view_.visibleColumns)
-      pad.setCursor(box->topLeft.row, box->topLeft.column);
-  }
+  // The drawing may lie anywhere on the grid: the view starts on it.
+  showDrawing();
   view_.highlight.reset();
   // Control links are shown for a project that has a control network.
   view_.showLinks = life_.project().controls.count() > 0;

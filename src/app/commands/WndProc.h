@@ -195,6 +195,10 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
 
   // The SketchPad window's size in pixels; the visible cells follow from it.
   void setViewport(int width, int height);
+  // Scrolls the view onto the current level's drawing when it is not in view, and the cursor
+  // with it when the cursor lies outside the view. A project opened before its window has its
+  // final size is shown again this way once the size is known.
+  void showDrawing();
   // Moves the cursor to a cell and brings it into view (the Sketch Navigator's click).
   void goToCell(CellPos cell);
 

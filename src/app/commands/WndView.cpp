@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/commands/DrawingView.h"
 #include "app/commands/WndProc.h"
 #include "app/session/CellSize.h"
 #include "app/session/CnfgOptions.h"
@@ -255,6 +256,18 @@ void MainCommands::fitViewport() {
   view_.visibleRows = viewportHeight_ / s;
   clampOrigin();
   ensureCursorVisible();
+}
+
+void MainCommands::showDrawing() {
+  SketchPad& pad = life_.pad();
+  const std::optional<CellBox> box = drawingBox(pad.current());
+  if (!box) return;
+  view_.origin = originShowing(*box, view_.origin, view_.visibleRows, view_.visibleColumns,
+                               pad.rows(), pad.columns());
+  const CellPos at = pad.cursor();
+  if (at.row < view_.origin.row || at.row >= view_.origin.row + view_.visibleRows ||
+      at.column < view_.origin.column || at.column >= view_.origin.column + view_.visibleColumns)
+    pad.setCursor(box->topLeft.row, box->topLeft.column);
 }
 
 void MainCommands::goToCell(CellPos cell) {

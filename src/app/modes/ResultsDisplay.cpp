@@ -31,6 +31,12 @@ std::string nodeConcentrations(const Project& project, Resultsw& reader, std::in
   return concentrationLines(project, c.c);
 }
 
+// A row of the zone's flows under kZoneFlowHeading: each number ends under the last letter of
+// its heading and the name starts under "Adjacent Zone", so that the columns read down.
+std::string flowLine(double in, double out, const std::string& name) {
+  return cformat("%18g     %16g       %s\r\n", in, out, name.c_str());
+}
+
 }  // namespace
 
 ResultsDisplayContent resultsDisplayOf(const Project& project, const SketchPad& pad,
@@ -138,9 +144,9 @@ ResultsDisplayContent resultsDisplayOf(const Project& project, const SketchPad& 
     const std::string name = int(i) == ambient ? "Ambient"
                              : int(i) == ducts ? "Ducts"
                                                : project.zones.at(int(i) + 1)->name;
-    out.airflow += cformat("%13g %13g %s\r\n", shown(in[i]), shown(outFlow[i]), name.c_str());
+    out.airflow += flowLine(shown(in[i]), shown(outFlow[i]), name);
   }
-  out.airflow += cformat("%13g %13g %s\r\n", shown(sumIn), shown(sumOut), "Sum");
+  out.airflow += flowLine(shown(sumIn), shown(sumOut), "Sum");
   return out;
 }
 
@@ -162,6 +168,7 @@ ResultsDisplaySheet::ResultsDisplaySheet(ErrorReporter& reporter)
     f.visible = !content_.airflowTitle.empty();
   };
   Field* heading = text("heading", "", &ResultsDisplayContent::airflowTitle);
+  heading->columns = true;
   heading->show = [this](Field& f) {
     f.text = kZoneFlowHeading;
     f.visible = !content_.airflowTitle.empty() && content_.airflow != kNoZoneFlows;
@@ -173,6 +180,7 @@ ResultsDisplaySheet::ResultsDisplaySheet(ErrorReporter& reporter)
     f.visible = !content_.airflowTitle.empty();
   };
   Field* columns = text("columns", "", &ResultsDisplayContent::columns);
+  columns->columns = true;
   columns->show = [this](Field& f) {
     f.text = content_.columns;
     f.visible = !content_.columns.empty();

@@ -51,6 +51,14 @@ class ResultsDisplaySheet final : public Sheet {
   void setContent(ResultsDisplayContent content);
   const ResultsDisplayContent& content() const { return content_; }
 
+  // A window that shows, not a dialog that asks: nothing to confirm, so only Close.
+  std::string_view helpButtonLabel() const override { return "Close"; }
+  bool hasOkAndCancel() const override { return false; }
+  bool pressHelpButton() override {
+    cancel();
+    return true;
+  }
+
  protected:
   bool commit() override { return true; }
 

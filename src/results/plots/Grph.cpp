@@ -125,6 +125,8 @@ void walkPlot(ErrorReporter& reporter, Resultsw& reader, const PlotDays& days, P
   const double dt = reader.header().dt;
   const int shownDay = reader.day(), shownIndex = reader.index();
   data.expected = days.points;
+  data.dayNames.clear();
+  for (int k = days.k0; k <= days.k1; ++k) data.dayNames.push_back(formatMonthDay(L.dayOfYear(k)));
   std::vector<double> row(data.columns.size());
   bool complete = true;
   for (int k = days.k0; k <= days.k1 && complete; ++k) {
@@ -161,6 +163,9 @@ chart::Chart plotChart(const PlotData& data) {
   c.x.max = to;
   c.x.ticks = ticks.at;
   c.x.tickLabels = ticks.labels;
+  c.x.dayNames = data.dayNames;
+  // Beside the plot the legend hides no line, however many series there are.
+  c.legendPlace = chart::LegendPlace::Beside;
   chart::Plot& plot = c.addPlot();
   plot.y.title = data.yTitle;
   plot.y2.title = data.y2Title;

@@ -39,8 +39,9 @@ struct PlotData {
   };
   std::vector<std::string> header;  // three lines
   std::string xTitle, yTitle, y2Title;
-  std::string yUnit, y2Unit;  // unit labels of the two y axes
-  std::vector<double> x;      // seconds from the first plotted day's midnight
+  std::string yUnit, y2Unit;          // unit labels of the two y axes
+  std::vector<double> x;              // seconds from the first plotted day's midnight
+  std::vector<std::string> dayNames;  // "Jan01", ... of the plotted days in order
   std::vector<Column> columns;
   std::size_t expected = 0;  // the points the days hold; more than x.size() when reading failed
   std::string note;          // why the data ends early; empty when it does not
@@ -88,14 +89,14 @@ bool plotFits(ErrorReporter& reporter, const PlotDays& days, std::size_t series,
 // Fills one point's values (one per column); false when a record cannot be read, which ends
 // the gathering. `k` is the day's place in the period, `i` its time index.
 using PlotPoint = std::function<bool(int k, int i, std::span<double> row)>;
-// Walks the points of the days through the reader, appending x and each column's value, then
-// brings the reader back to the step it showed. Points that cannot be read end the walk; the
-// data then carries a note (also reported as a warning) saying how many points were read.
+// Names the plotted days, then walks their points through the reader, appending x and each column's
+// value, then brings the reader back to the step it showed. Points that cannot be read end the
+// walk; the data then carries a note (also reported as a warning) saying how many points were read.
 void walkPlot(ErrorReporter& reporter, Resultsw& reader, const PlotDays& days, PlotData& data,
               const PlotPoint& point);
 
 // The chart description: one plot, the first axis on the left, the second on the right, the
-// time ticks.
+// time ticks, the days marked on a plot over several, the legend beside the plot.
 chart::Chart plotChart(const PlotData& data);
 // CSV: the header lines and the series labels, then one row per point: x in seconds and each
 // series' value (empty for a gap).

@@ -105,7 +105,12 @@ void PlotSheet::addCommentAndButtons(Page& page) {
 
 void PlotSheet::bindItemNumber(Field& field, std::int32_t& number, std::function<int()> count,
                                std::function<void()> changed) {
-  field.show = [&number](Field& f) { f.text = std::to_string(number); };
+  // The spin control runs through the items there are now: the count follows the chosen kind.
+  field.show = [&number, count](Field& f) {
+    f.text = std::to_string(number);
+    f.spinMin = 1;
+    f.spinMax = count();
+  };
   field.onEdit = [this, &number, count = std::move(count), changed = std::move(changed)](
                      Field& f, std::string_view text) {
     int n = 0;

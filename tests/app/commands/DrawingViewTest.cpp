@@ -2,6 +2,8 @@
 
 #include "app/commands/DrawingView.h"
 
+#include "sketchpad/SketchSymbols.h"
+
 #include <gtest/gtest.h>
 
 namespace mz {
@@ -30,7 +32,10 @@ TEST(DrawingView, TheViewStartsOnTheDrawing) {
 TEST(DrawingView, TheDrawingIsEveryDrawnCellOfTheLevel) {
   LevelLayers layers{{20, 30, 0}, {20, 30, 0}, {20, 30, 0}, {20, 30, 0},
                      {20, 30, 0}, {20, 30, 0}, {20, 30, 0}};
-  EXPECT_FALSE(drawingBox(layers));
+  // Every level keeps the ambient marker and its "Ambt" at the start of row 0.
+  layers.sketch.at(0, 0) = icon::kAmbient;
+  for (int c = 1; c <= 4; ++c) layers.sketch.at(0, c) = static_cast<std::uint8_t>("Ambt"[c - 1]);
+  EXPECT_FALSE(drawingBox(layers)) << "the marker is no drawing";
   layers.walls.at(4, 9) = 1;
   layers.sketch.at(12, 3) = 1;
   layers.ducts.at(7, 25) = 1;

@@ -171,6 +171,23 @@ TEST_F(SpeciesFixture, ReactionsMadeByScriptSaveAndReadBackAndAreKeptWhileAZoneU
   EXPECT_EQ(life.project().reactions.size(), 1u);
 }
 
+TEST_F(SpeciesFixture, EachDataListIsTitledByWhatItHolds) {
+  const struct {
+    int command;
+    const char* title;
+  } lists[] = {{cmd::kSpecies, "Species"},
+               {cmd::kKineticReactions, "Kinetic Reactions"},
+               {4018, "Airflow Elements"}};
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.title);
+    out.str("");
+    ASSERT_TRUE(play("command " + std::to_string(list.command) + "\ndump\ncancel\n")) << failure;
+    const std::string title = list.title;
+    EXPECT_THAT(out.str(), HasSubstr("page* 0 \"" + title + "\""));
+    EXPECT_THAT(out.str(), HasSubstr("list \"" + title + ":\""));
+  }
+}
+
 TEST_F(SpeciesFixture, TheDataCommandsNeedASheetHost) {
   for (int id : {cmd::kSpecies, cmd::kContaminants, cmd::kKineticReactions})
     EXPECT_FALSE(commands.commandState(id).enabled) << id;

@@ -269,10 +269,36 @@ TEST_F(ResultsStatusFixture, TheResultsDisplayWindowShowsOccupantsTerminalsAndDu
   commands->goToCell({4, 3});
   EXPECT_EQ(shown.type, "Zone");
   EXPECT_EQ(shown.airflow,
-            "         0.02             0 Lobby\r\n"
-            "        0.012             0 Ducts\r\n"
-            "        0.032             0 Sum\r\n");
+            "              0.02                    0       Lobby\r\n"
+            "             0.012                    0       Ducts\r\n"
+            "             0.032                    0       Sum\r\n");
   EXPECT_TRUE(field("airflow").visible);
+  EXPECT_TRUE(field("heading").visible);
+  // Each line's numbers end under the last letters of their headings, its name starts under
+  // its own: in the window's fixed-pitch font the columns read down.
+  const std::string heading = field("heading").text;
+  const std::size_t inEnd = heading.find("From adjacent zone") + 17;
+  const std::size_t outEnd = heading.find("To adjacent zone") + 15;
+  const std::size_t nameAt = heading.find("Adjacent Zone");
+  EXPECT_TRUE(field("heading").columns && field("airflow").columns);
+  for (std::size_t at = 0; at < shown.airflow.size();) {
+    const std::size_t end = shown.airflow.find("\r\n", at);
+    const std::string line = shown.airflow.substr(at, end - at);
+    SCOPED_TRACE(line);
+    EXPECT_NE(line[inEnd], ' ');
+    EXPECT_EQ(line[inEnd + 1], ' ');
+    EXPECT_NE(line[outEnd], ' ');
+    EXPECT_EQ(line[outEnd + 1], ' ');
+    EXPECT_EQ(line[nameAt - 1], ' ');
+    EXPECT_NE(line[nameAt], ' ');
+    at = end + 2;
+  }
+
+  // A window with Close alone; Close closes it and the command's check mark follows.
+  EXPECT_FALSE(sheet.hasOkAndCancel());
+  EXPECT_EQ(sheet.helpButtonLabel(), "Close");
+  EXPECT_TRUE(commands->resultsDisplay().pressHelpButton());
+  EXPECT_EQ(sheet.state(), SheetState::Cancelled);
 }
 
 }  // namespace

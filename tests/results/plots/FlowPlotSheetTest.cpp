@@ -65,5 +65,26 @@ TEST(AirflowPlotSheet, ItemsKindsUnitsCommentAndPlot) {
   EXPECT_EQ(sheet.state(), SheetState::Accepted);
 }
 
+TEST(AirflowPlotSheet, TheNumberSpinsThroughTheItemsOfTheChosenKind) {
+  test::Results r(1, 2);
+  FlowPlotSheet sheet(r.d.reporter, r.b.project, r.reader, {.flowUnit = 8, .unitSystem = 1});
+  sheet.showAll();
+  const Field& number = *sheet.field("number");
+  EXPECT_EQ(number.spinMin, 1);
+  EXPECT_EQ(number.spinMax, 3) << "three paths";
+  EXPECT_FALSE(sheet.spin("number", -1)) << "already at the first";
+  // Up through the paths, each shown with its description, and no further than the last.
+  ASSERT_TRUE(sheet.spin("number", 1));
+  ASSERT_TRUE(sheet.spin("number", 1));
+  EXPECT_EQ(number.text, "3");
+  EXPECT_EQ(sheet.field("about")->text, "Implicit simple air handling system path.");
+  EXPECT_FALSE(sheet.spin("number", 1));
+  EXPECT_EQ(number.text, "3");
+  ASSERT_TRUE(sheet.spin("number", -5)) << "a long step stops at the first";
+  EXPECT_EQ(number.text, "1");
+  EXPECT_EQ(sheet.field("element")->text, "crack");
+  EXPECT_TRUE(r.d.messages().empty()) << "the spin control never offers a number to refuse";
+}
+
 }  // namespace
 }  // namespace mz

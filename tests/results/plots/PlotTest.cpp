@@ -32,13 +32,29 @@ TEST(AirflowPlot, PointsAndXValuesOverTheDaysPlotted) {
     int from, to;
     std::size_t points;
     double x0;
+    std::vector<std::string> marked;  // the days the time axis names
   } cases[] = {
-      {"one day from midnight to midnight", 1, 1, 0, 1, 1, 25, 0},
-      {"two days share their midnight", 1, 2, 0, 1, 2, 49, 0},
-      {"a first day from 06:00 over two days", 10, 11, 21600, 10, 11, 19 + 24, 21600},
-      {"the second day alone starts at 0 though the first began at 06:00", 10, 11, 21600, 11, 11,
-       25, 0},
-      {"over the year's end", 364, 2, 0, 365, 1, 49, 0},
+      {"one day from midnight to midnight", 1, 1, 0, 1, 1, 25, 0, {}},
+      {"two days share their midnight", 1, 2, 0, 1, 2, 49, 0, {"Jan01", "Jan02"}},
+      {"a first day from 06:00 over two days",
+       10,
+       11,
+       21600,
+       10,
+       11,
+       19 + 24,
+       21600,
+       {"Jan10", "Jan11"}},
+      {"the second day alone starts at 0 though the first began at 06:00",
+       10,
+       11,
+       21600,
+       11,
+       11,
+       25,
+       0,
+       {}},
+      {"over the year's end", 364, 2, 0, 365, 1, 49, 0, {"Dec31", "Jan01"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,6 +69,14 @@ TEST(AirflowPlot, PointsAndXValuesOverTheDaysPlotted) {
     EXPECT_FLOAT_EQ(float(data->columns[0].y.back()), last);
     EXPECT_TRUE(data->note.empty());
     EXPECT_TRUE(r.d.messages().empty());
+    const chart::ChartLayout L = chart::layOut(plotChart(*data));
+    std::vector<std::string> marked;
+    for (const chart::DaySpan& d : L.x.days) marked.push_back(d.label);
+    EXPECT_EQ(marked, c.marked);
+    if (!L.x.days.empty()) {
+      EXPECT_EQ(L.x.days.front().from, c.x0);
+      EXPECT_EQ(L.x.dayStarts, std::vector<double>{double(kSecondsPerDay)});
+    }
   }
 }
 
@@ -231,6 +255,7 @@ TEST(AirflowPlot, ChartAndCsvCarryTheSameData) {
   ASSERT_TRUE(data);
   const chart::Chart c = plotChart(*data);
   EXPECT_EQ(c.header, data->header);
+  EXPECT_EQ(c.legendPlace, chart::LegendPlace::Beside) << "the legend covers none of the lines";
   ASSERT_EQ(c.plots.size(), 1u);
   ASSERT_EQ(c.plots[0].series.size(), 2u);
   EXPECT_EQ(c.plots[0].series[1].axis, chart::YAxis::Right);
