@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 
+#include "engine/DisjointSets.h"
 #include "engine/NetworkDucts.h"
 #include "engine/RisingRoot.h"
 #include "foundation/Formats.h"
@@ -146,20 +147,14 @@ class Balancer {
       else if (r.kind == 1)
         segmentLink[r.number] = int(k);
     }
-    std::vector<int> parent(net_.nodes.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto find = [&](int x) {
-      while (parent[std::size_t(x)] != x)
-        x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
-      return x;
-    };
+    DisjointSets groups(net_.nodes.size());
     for (const auto& [segment, k] : segmentLink) {
       const Link& link = net_.links[std::size_t(k)];
-      parent[std::size_t(find(link.from))] = find(link.to);
+      groups.join(link.from, link.to);
     }
     std::vector<int> systemOf(net_.nodes.size(), -1);
     auto systemAt = [&](int node) {
-      int& s = systemOf[std::size_t(find(node))];
+      int& s = systemOf[std::size_t(groups.find(node))];
       if (s < 0) {
         s = int(systems_.size());
         systems_.emplace_back();
@@ -340,21 +335,14 @@ class Balancer {
   // depends on the pressure to a known pressure: its pressure, and so every coefficient, would
   // be arbitrary.
   bool undetermined(const System& system) const {
-    std::vector<int> parent(net_.nodes.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto find = [&](int x) {
-      while (parent[std::size_t(x)] != x)
-        x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
-      return x;
-    };
+    DisjointSets groups(net_.nodes.size());
     for (const Link& link : net_.links)
-      if (link.kind != LinkKind::NoFlow && !link.constant)
-        parent[std::size_t(find(link.from))] = find(link.to);
+      if (link.kind != LinkKind::NoFlow && !link.constant) groups.join(link.from, link.to);
     std::vector<char> grounded(net_.nodes.size(), 0);
     for (std::size_t i = 0; i < net_.nodes.size(); ++i)
-      if (net_.nodes[i].known()) grounded[std::size_t(find(int(i)))] = 1;
+      if (net_.nodes[i].known()) grounded[std::size_t(groups.find(int(i)))] = 1;
     return std::any_of(system.nodes.begin(), system.nodes.end(),
-                       [&](int node) { return !grounded[std::size_t(find(node))]; });
+                       [&](int node) { return !grounded[std::size_t(groups.find(node))]; });
   }
 
   void prescribe(int link, double F) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/DisjointSets.h"
 #include "engine/Hydrostatics.h"
 #include "engine/NetworkDucts.h"
 #include "foundation/Formats.h"
@@ -400,34 +401,28 @@ class Builder {
   // Every group of unknown nodes must reach a known pressure through links whose flow depends
   // on the pressure; a group held only by constant flows is tied to ground when those balance.
   void connectivity() {
-    std::vector<int> parent(net_.nodes.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto find = [&](int x) {
-      while (parent[std::size_t(x)] != x)
-        x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
-      return x;
-    };
+    DisjointSets groups(net_.nodes.size());
     std::vector<int> linkCount(net_.nodes.size(), 0);
     for (const Link& link : net_.links) {
       if (link.kind == LinkKind::NoFlow) continue;
       ++linkCount[std::size_t(link.from)];
       ++linkCount[std::size_t(link.to)];
       if (link.constant) continue;
-      parent[std::size_t(find(link.from))] = find(link.to);
+      groups.join(link.from, link.to);
     }
     std::vector<bool> grounded(net_.nodes.size(), false);
     for (std::size_t i = 0; i < net_.nodes.size(); ++i)
-      if (net_.nodes[i].known()) grounded[std::size_t(find(int(i)))] = true;
+      if (net_.nodes[i].known()) grounded[std::size_t(groups.find(int(i)))] = true;
     std::vector<double> imbalance(net_.nodes.size(), 0.0);
     for (const Link& link : net_.links) {
       if (!link.constant || link.kind == LinkKind::NoFlow) continue;
       const double F = constantFlowOf(link);
-      imbalance[std::size_t(find(link.from))] -= F;
-      imbalance[std::size_t(find(link.to))] += F;
+      imbalance[std::size_t(groups.find(link.from))] -= F;
+      imbalance[std::size_t(groups.find(link.to))] += F;
     }
     const double tolerance = project_.settings.runControl.afacnvg;
     for (std::size_t i = 0; i < net_.nodes.size(); ++i) {
-      const int root = find(int(i));
+      const int root = groups.find(int(i));
       if (net_.nodes[i].known() || grounded[std::size_t(root)]) continue;
       const std::string label = net_.nodeLabel(int(i));
       if (linkCount[i] == 0) {
