@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 
 // The engine writes a constant volume fan's flow times this density.
 constexpr double kFileDensity = 1.2041;
-constexpr std::int16_t kDuctFanType = kFirstDuctType + 4;  // "dct_fan"
-constexpr std::int16_t kDuctCmfType = kFirstDuctType + 5;  // "dct_cmf"
-constexpr std::int16_t kDuctCvfType = kFirstDuctType + 6;  // "dct_cvf"
+// The fans: "dct_fan", then the constant mass ("dct_cmf") and volume ("dct_cvf") flow fans.
+constexpr std::int16_t kDuctFanType = kFirstDuctType + 4;
+constexpr std::int16_t kDuctCvfType = kFirstDuctType + 6;
 
 const DuctElement* fanOf(const Project& project, int segment) {
   const DuctSegment* seg = project.ducts.at(segment);
