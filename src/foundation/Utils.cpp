@@ -1,5 +1,6 @@
 #include "foundation/Utils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -178,6 +179,15 @@ bool TokenReader::storeLine(std::string& buffer, std::size_t size) {
     else
       overflow = true;
   };
+  if (size == 0 && open_ && wholeFile_ && !echo_) {
+    // Skipping a line of data in memory: straight to its line feed.
+    if (cursor_ >= data_.size()) return false;
+    const std::size_t feed = data_.find('\n', cursor_);
+    lastReadWasLineFeed_ = feed != std::string::npos;
+    cursor_ = lastReadWasLineFeed_ ? feed + 1 : data_.size();
+    echoedUpTo_ = std::max(echoedUpTo_, cursor_);
+    return true;
+  }
   for (int c = readChar(); c != kEnd; c = readChar()) {
     any = true;
     if (c == '\n') break;
@@ -199,7 +209,18 @@ bool TokenReader::readLine(std::string& buffer, std::size_t size) {
 }
 
 bool TokenReader::readToken(std::string& buffer, ReadMode mode, std::size_t size) {
-  int c = readChar();
+  // Data in memory that is not echoed is read here without readChar's checks, which were most
+  // of the time of reading a large project. It keeps readChar's state the same way.
+  const bool direct = open_ && wholeFile_ && !echo_;
+  auto nextChar = [&]() -> int {
+    if (!direct) return this->readChar();
+    if (cursor_ >= data_.size()) return kEnd;
+    const int c = static_cast<unsigned char>(data_[cursor_++]);
+    echoedUpTo_ = std::max(echoedUpTo_, cursor_);
+    lastReadWasLineFeed_ = c == '\n';
+    return c;
+  };
+  int c = nextChar();
   const int m = static_cast<int>(mode);
   if (m <= 0) {
     if (!separates(c)) unreadChar(c);
@@ -232,7 +253,7 @@ bool TokenReader::readToken(std::string& buffer, ReadMode mode, std::size_t size
 
   // Skip to the token.
   for (;;) {
-    c = readChar();
+    c = nextChar();
     if (c == kEnd) {
       buffer.clear();
       return false;
@@ -254,7 +275,27 @@ bool TokenReader::readToken(std::string& buffer, ReadMode mode, std::size_t size
   buffer.clear();
   const std::size_t room = size > 0 ? size - 1 : 0;
   bool overflow = false;
-  for (; c != kEnd; c = readChar()) {
+  if (direct) {
+    // A token without dropped characters is taken whole; its separator is read and given back.
+    const std::size_t start = cursor_ - 1;
+    std::size_t end = cursor_;
+    while (end < data_.size() && !separates(data_[end]) && !dropped(data_[end])) ++end;
+    if (end == data_.size() || separates(data_[end])) {
+      const std::size_t length = end - start;
+      buffer.assign(data_, start, std::min(length, room));
+      if (end < data_.size()) {
+        lastReadWasLineFeed_ = data_[end] == '\n';
+        echoedUpTo_ = std::max(echoedUpTo_, end + 1);
+      } else {
+        lastReadWasLineFeed_ = false;
+        echoedUpTo_ = std::max(echoedUpTo_, end);
+      }
+      cursor_ = end;
+      if (length > room) reporter_.report(Severity::Error, {"Buffer overflow: ", buffer});
+      return true;
+    }
+  }
+  for (; c != kEnd; c = nextChar()) {
     if (separates(c)) {
       unreadChar(c);
       break;

@@ -369,11 +369,14 @@ bool checkIcons(ErrorReporter& reporter, Project& project) {
   for (std::size_t l = 0; l < project.levels.size(); ++l) {
     Level& level = project.levels[l];
     for (LevelItem& item : level.items) {
-      std::string text = cformat(": level %d icon (%d %d %d %d)", level.number, item.code,
-                                 item.column, item.row, item.number);
+      // Made only for a report: most icons are valid, and formatting is most of the check.
+      auto text = [&] {
+        return cformat(": level %d icon (%d %d %d %d)", level.number, item.code, item.column,
+                       item.row, item.number);
+      };
       std::optional<IconRule> rule = ruleFor(item.code, project);
       if (!rule) {
-        reporter.report(Severity::Error, {"Invalid icon", text});
+        reporter.report(Severity::Error, {"Invalid icon", text()});
         failed = true;
         continue;
       }
@@ -381,7 +384,7 @@ bool checkIcons(ErrorReporter& reporter, Project& project) {
       bool valid = item.number >= rule->lo && item.number <= rule->hi &&
                    !(rule->lo == -2 && item.number == 0);
       if (valid) continue;
-      reporter.report(Severity::Error, {cformat("Invalid %s #", rule->what), text, rule->tail});
+      reporter.report(Severity::Error, {cformat("Invalid %s #", rule->what), text(), rule->tail});
       if (rule->repairable)
         item.number = rule->repair;
       else

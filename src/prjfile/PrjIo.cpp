@@ -3,7 +3,7 @@
 namespace mz {
 
 void PrjOutput::count(long n, std::string_view label) {
-  text_.append(cformat("%ld ! ", n));
+  format("%ld ! ", n);
   text_.append(label);
   text_.append(":\n");
 }

@@ -15,6 +15,7 @@
 #include "foundation/Lists.h"
 #include "foundation/Utils.h"
 #include "model/Project.h"
+#include "prjfile/PrjFormat.h"
 
 namespace mz {
 
@@ -29,7 +30,9 @@ class PrjOutput {
   void put(std::string_view s) { text_.append(s); }
   template <class... A>
   void format(const char* fmt, A... args) {
-    text_.append(cformat(fmt, args...));
+    const FormatArg typed[] = {FormatArg::of(args)..., FormatArg{}};
+    if (!appendFormatted(text_, fmt, std::span(typed, sizeof...(A))))
+      text_.append(cformat(fmt, args...));
   }
   // "%d ! <label>:\n"
   void count(long n, std::string_view label);

@@ -273,5 +273,57 @@ TEST_F(ReaderFixture, EchoWritesEveryCharacterOnce) {
   EXPECT_EQ(test::readFile(dir / "echo.log"), "ab cd\nef\n");
 }
 
+// Data in memory is read straight from its text unless it is echoed, when every character goes
+// through readChar: both ways must hand out the same tokens, leave the reader at the same place
+// and report the same overflows. Each case is read in a mix of modes with a short buffer.
+TEST(TokenReaderPaths, EchoedAndDirectReadsAgree) {
+  using namespace std::string_literals;
+  const std::vector<std::string> texts = {
+      "12 3.5\n-7 ! comment\nabc\n"s,
+      "a\rb c\0d e\r\nf\n"s,  // dropped characters inside tokens
+      "last-token-without-line-end"s,
+      "123456789012345 x\n12 34\n"s,              // overflow of the 8-character buffer
+      "1 2\n\n\n3 * 4\n5\n"s,                     // blank lines and the end mark
+      "one,two\tthree\n! only a comment\nfour"s,  // comment line, no final line end
+      ""s,
+  };
+  constexpr ReadMode kModes[] = {ReadMode::NextToken, ReadMode::FirstOfNextLine,
+                                 ReadMode::NextToken, ReadMode::RestOfLine,
+                                 ReadMode::NextToken, ReadMode::NextLine};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    struct Trace {
+      std::vector<std::string> tokens;
+      std::vector<long> places;
+      std::vector<std::string> shown;
+    };
+    auto read = [&](bool echo) {
+      test::Diagnostics diagnostics;
+      test::TempDir dir;
+      LogFile log;
+      if (echo) {
+        EXPECT_TRUE(log.open(dir / "echo.log"));
+        diagnostics.reporter.setLog(&log);
+      }
+      TokenReader reader(diagnostics.reporter);
+      reader.setEcho(echo);
+      reader.openText(text);
+      Trace trace;
+      std::string token;
+      for (int k = 0; k < 24; ++k) {
+        const bool got = reader.readToken(token, kModes[k % std::size(kModes)], 9);
+        trace.tokens.push_back(got ? token : "<none>");
+        trace.places.push_back(reader.tell());
+      }
+      trace.shown = diagnostics.messages();
+      return trace;
+    };
+    const Trace echoed = read(true), direct = read(false);
+    EXPECT_EQ(direct.tokens, echoed.tokens);
+    EXPECT_EQ(direct.places, echoed.places);
+    EXPECT_EQ(direct.shown, echoed.shown);
+  }
+}
+
 }  // namespace
 }  // namespace mz
