@@ -65,6 +65,15 @@ class Builder {
 
   std::optional<Network> build() {
     if (!ambient()) return std::nullopt;
+    // A node per zone and junction, a link per path, segment and terminal, reserved at once: a
+    // link is large, and a growing vector copied them all several times over.
+    const std::size_t zoneCount = std::size_t(project_.zones.count());
+    const std::size_t junctionCount = std::size_t(project_.junctions.count());
+    const std::size_t linkCount =
+        std::size_t(project_.paths.count()) + std::size_t(project_.ducts.count()) + junctionCount;
+    net_.nodes.reserve(zoneCount + junctionCount + 2);
+    net_.links.reserve(linkCount);
+    net_.records.reserve(linkCount);
     zones();
     junctions();
     outdoors();

@@ -129,8 +129,9 @@ void orientTerminals(CheckContext& context) {
     for (int r = 1; r <= context.pad.rows() - 2; ++r)
       for (int c = 1; c < context.pad.columns(); ++c) {
         const std::uint8_t code = l.ducts.at(r, c);
+        if (code < kTerminalIcon) continue;  // most cells: no look-up of the code's flags
         const std::int32_t number = l.paths.at(r, c);
-        if (!hasFlag(code, flag::kJunction) || code < kTerminalIcon || number <= 0) continue;
+        if (!hasFlag(code, flag::kJunction) || number <= 0) continue;
         Junction* terminal = project.junctions.at(number);
         if (const std::uint8_t d = terminal ? terminalDirectionAt(l, code, {r, c}) : 0; d != 0)
           setTerminalDirection(terminal->terminal, d);

@@ -22,6 +22,7 @@ void restoreRuns(Layer<std::uint8_t>& layer, std::uint8_t horizontal, std::uint8
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       std::uint8_t& code = layer.at(r, c);
+      if (code == 0) continue;  // most cells: no look-up of the code's flags
       const int bits = directionBits(code);
       if ((bits & dir::kRight) && c + 1 < columns && layer.at(r, c + 1) == 0) {
         if (code == storedRight) code = horizontal;
@@ -31,6 +32,7 @@ void restoreRuns(Layer<std::uint8_t>& layer, std::uint8_t horizontal, std::uint8
   for (int c = 0; c < columns; ++c)
     for (int r = 0; r < rows; ++r) {
       std::uint8_t& code = layer.at(r, c);
+      if (code == 0) continue;
       const int bits = directionBits(code);
       if ((bits & dir::kDown) && r + 1 < rows && layer.at(r + 1, c) == 0) {
         if (code == storedBelow) code = vertical;

@@ -42,7 +42,8 @@ void prepareZoneMap(SketchPad& pad, SketchCopy copy) {
   for (int r = 0; r < pad.rows(); ++r)
     for (int c = 0; c < pad.columns(); ++c) {
       const std::uint8_t code = l.sketch.at(r, c);
-      if (!hasFlag(code, flag::kZoneType)) continue;
+      // Most cells are empty: they need no look-up of the code's flags.
+      if (code == 0 || !hasFlag(code, flag::kZoneType)) continue;
       const int number = l.paths.at(r, c);
       if (number == 0) {
         pad.reporter().report(
@@ -56,7 +57,7 @@ void prepareZoneMap(SketchPad& pad, SketchCopy copy) {
   for (int r = 0; r < pad.rows(); ++r)
     for (int c = 0; c < pad.columns(); ++c) {
       const std::uint8_t code = l.walls.at(r, c);
-      if (!hasFlag(code, flag::kWallNode)) continue;
+      if (code == 0 || !hasFlag(code, flag::kWallNode)) continue;
       l.zones.at(r, c) = zonemap::kWall;
       if (directionBits(code) & dir::kRight) walkWallRun(pad, l, r, c, dir::kRight);
       if (directionBits(code) & dir::kDown) walkWallRun(pad, l, r, c, dir::kDown);
