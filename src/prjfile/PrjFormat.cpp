@@ -138,8 +138,15 @@ class Formatter {
       case 's': {
         const FormatArg* a = take();
         if (!a || spec.zero || a->kind != FormatArg::Kind::Text || !a->s) return false;
-        const std::size_t length =
-            spec.precision < 0 ? std::strlen(a->s) : strnlen(a->s, std::size_t(spec.precision));
+        std::size_t length = 0;
+        if (spec.precision < 0) {
+          length = std::strlen(a->s);
+        } else {
+          // At most `precision` characters, and none past a terminating zero.
+          const void* zero = std::memchr(a->s, 0, std::size_t(spec.precision));
+          length = zero ? std::size_t(static_cast<const char*>(zero) - a->s)
+                        : std::size_t(spec.precision);
+        }
         appendPadded(out_, spec, std::string_view(a->s, length), false);
         return true;
       }

@@ -123,7 +123,9 @@ void rederiveLinks(CheckContext& context) {
 void orientTerminals(CheckContext& context) {
   Project& project = context.project;
   Level* start = project.current();
-  for (std::size_t i = 0; i < project.levels.size(); ++i) {
+  // Showing a level costs more than the rest of this; without junctions there is no terminal.
+  const std::size_t levels = project.junctions.count() > 0 ? project.levels.size() : 0;
+  for (std::size_t i = 0; i < levels; ++i) {
     showCurrent(context, project.levels[i]);
     const LevelLayers& l = context.pad.current();
     for (int r = 1; r <= context.pad.rows() - 2; ++r)

@@ -81,6 +81,9 @@ std::vector<LevelItem> levelItems(const LevelLayers& l) {
   const int columns = l.walls.columns();
   for (int r = 1; r <= rows - 2; ++r)
     for (int c = 0; c < columns; ++c) {
+      // Most cells are empty in every layer: nothing to store, no flags to look up.
+      if ((l.walls.at(r, c) | l.ducts.at(r, c) | l.links.at(r, c) | l.sketch.at(r, c)) == 0)
+        continue;
       const std::uint8_t wall = l.walls.at(r, c);
       if (hasFlag(wall, flag::kWallNode)) items.push_back(makeItem(r, c, wall, 0));
       std::uint8_t duct = l.ducts.at(r, c);
