@@ -18,8 +18,6 @@ void nodes(OldText& in, NewText& out, long count) {
   for (long n = 0; n < count; ++n) {
     const Fields head = in.record(8);
     const int origin = in.lineNumber();
-    out.fields(head);
-    out.line(in.wholeLine(), origin);
     const auto* end = kControlTypeNames.begin() + kOldControlTypes;
     const auto type =
         std::find(kControlTypeNames.begin(), end, head[1]) - kControlTypeNames.begin();
@@ -28,6 +26,8 @@ void nodes(OldText& in, NewText& out, long count) {
       message += head[1];
       in.fault(std::move(message));
     }
+    out.fields(head);
+    out.line(in.wholeLine(), origin);
     Fields data;
     if (type == ControlType::Sensor) {
       data = in.record(8);
@@ -96,7 +96,7 @@ void junctionsAndDucts(OldText& in, NewText& out) {
       t.loss = std::max(sllc, 0.001);
     }
     setField(d[1], "0");
-    d[12] = numberText(sllc);
+    d[12] = convertedNumber(sllc);
     ducts.emplace_back(std::move(d), in.lineNumber());
   }
   in.end();
@@ -114,9 +114,9 @@ void junctionsAndDucts(OldText& in, NewText& out) {
     n.push_back(f[22]);                                 // icon
     n.insert(n.end(), f.begin() + 18, f.begin() + 22);  // unit indices
     if (j.terminal()) {
-      const std::string area = numberText(j.ductArea);
+      const std::string area = convertedNumber(j.ductArea);
       n.insert(n.end(), {"T:", "0", f[4], f[15], f[16], f[17], "0", area, area, "0",
-                         numberText(j.loss), "0", "0.8", "0", "0", f[23], f[24]});
+                         convertedNumber(j.loss), "0", "0.8", "0", "0", f[23], f[24]});
     }
     out.fields(n, j.line);
   }

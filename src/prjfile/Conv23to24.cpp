@@ -38,9 +38,14 @@ void points(OldText& in, NewText& out, long n) {
 void filterElements(OldText& in, NewText& out) {
   convertRecords(in, out, "filter elements", [&](long) {
     const Fields head = in.record(8);
+    const std::string& keyword = head[1];
+    if (keyword != "cef" && keyword != "pf0" && keyword != "gf0") {
+      std::string message = "Invalid filter element type ";
+      message += keyword;
+      in.fault(std::move(message));
+    }
     out.fields(head);
     out.line(in.wholeLine());
-    const std::string& keyword = head[1];
     if (keyword == "cef") {
       const long n = in.count();
       out.line(cformat("%ld", n));
@@ -49,7 +54,7 @@ void filterElements(OldText& in, NewText& out) {
       const Fields count = in.record(2);
       out.fields(count);
       points(in, out, fieldInt(in, count, 0));
-    } else if (keyword == "gf0") {
+    } else {
       const long n = in.count();
       out.line(cformat("%ld", n));
       for (long k = 0; k < n; ++k) {
@@ -58,10 +63,6 @@ void filterElements(OldText& in, NewText& out) {
         out.fields(s);
         points(in, out, fieldInt(in, s, 2));
       }
-    } else {
-      std::string message = "Invalid filter element type ";
-      message += keyword;
-      in.fault(std::move(message));
     }
   });
 }

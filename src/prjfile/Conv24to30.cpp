@@ -74,7 +74,6 @@ void controlNodes(OldText& in, NewText& out, const StepContext& c) {
   convertRecords(in, out, "control nodes", [&](long) {
     Fields head = in.record(8);
     const int origin = in.lineNumber();
-    const std::string description = in.wholeLine();
     const auto type = std::find(kControlTypeNames.begin(), kControlTypeNames.end(), head[1]) -
                       kControlTypeNames.begin();
     if (type == static_cast<long>(kControlTypeNames.size()) || type == ControlType::NewSensor ||
@@ -83,6 +82,7 @@ void controlNodes(OldText& in, NewText& out, const StepContext& c) {
       message += head[1];
       in.fault(std::move(message));
     }
+    const std::string description = in.wholeLine();
     Fields data;
     if (type == ControlType::Sensor) {
       data = in.record(12);

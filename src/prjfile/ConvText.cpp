@@ -165,7 +165,7 @@ void NewText::count(long n, std::string_view label) {
   line(text);
 }
 
-std::string numberText(double value) {
+std::string convertedNumber(double value) {
   if (value == std::trunc(value) && std::fabs(value) < 1e15) return cformat("%.0f", value);
   return cformat("%.7g", value);
 }

@@ -112,6 +112,6 @@ class NewText {
 
 // A number for the converted text: whole numbers as integers, others with the precision of the
 // single-precision values the project keeps.
-std::string numberText(double value);
+std::string convertedNumber(double value);
 
 }  // namespace mz
