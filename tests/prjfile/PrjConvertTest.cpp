@@ -181,7 +181,11 @@ const RunControl& rc(const Project& p) {
 }
 
 const SectionCase kSectionCases[] = {
-    {"RunControl24NoRevisionSetsTheFurtherFlagsAndRvals", k24, 0, {}, {.tsdens = 1, .tsmaxi = 1},
+    {"RunControl24NoRevisionSetsTheFurtherFlagsAndRvals",
+     k24,
+     0,
+     {},
+     {.tsdens = 1, .tsmaxi = 1},
      [](const Project& p) {
        for (std::size_t k = 18; k < 22; ++k) EXPECT_EQ(rc(p).outputFlags[k], 1) << k;
        EXPECT_EQ(rc(p).tsmaxi, 2);
@@ -194,19 +198,35 @@ const SectionCase kSectionCases[] = {
        EXPECT_EQ(rc(p).imax, 1000);
        EXPECT_EQ(rc(p).dtcmo, 1);
      }},
-    {"RunControl24RevisionBKeepsTheFlags", k24, 'b', {}, {.tsdens = 1},
+    {"RunControl24RevisionBKeepsTheFlags",
+     k24,
+     'b',
+     {},
+     {.tsdens = 1},
      [](const Project& p) {
        EXPECT_EQ(rc(p).outputFlags[18], 1);  // on in the file
        for (std::size_t k = 19; k < 22; ++k) EXPECT_EQ(rc(p).outputFlags[k], 0) << k;
      }},
-    {"RunControl24NoFlagsWithoutVariableDensity", k24, 0, {}, {.tsdens = 0},
+    {"RunControl24NoFlagsWithoutVariableDensity",
+     k24,
+     0,
+     {},
+     {.tsdens = 0},
      [](const Project& p) { EXPECT_EQ(rc(p).outputFlags[19], 0); }},
-    {"RunControl24KeepsItsRvals", k24, 0, {}, {.rvals = "3 ! rvals:\n1.2 9.8 7\n"},
+    {"RunControl24KeepsItsRvals",
+     k24,
+     0,
+     {},
+     {.rvals = "3 ! rvals:\n1.2 9.8 7\n"},
      [](const Project& p) {
        ASSERT_EQ(rc(p).rvals.size(), 3u);
        EXPECT_FLOAT_EQ(rc(p).rvals[2], 7.0f);
      }},
-    {"RunControl23GainsTheBuildingPressure", k23, 0, {}, {.tsmaxi = 0},
+    {"RunControl23GainsTheBuildingPressure",
+     k23,
+     0,
+     {},
+     {.tsmaxi = 0},
      [](const Project& p) {
        EXPECT_FLOAT_EQ(rc(p).Pbldg, 50.0f);
        EXPECT_EQ(rc(p).uPb, 0);
@@ -233,7 +253,11 @@ const SectionCase kSectionCases[] = {
        EXPECT_EQ(rc(p).pfsave, 0);
        EXPECT_EQ(rc(p).outputFlags[28], 0);
      }},
-    {"RunControl20GainsTheValueAndWpcFiles", k20, 0, {}, {},
+    {"RunControl20GainsTheValueAndWpcFiles",
+     k20,
+     0,
+     {},
+     {},
      [](const Project& p) {
        EXPECT_EQ(p.settings.wpc.description, "WPC description");
        EXPECT_FLOAT_EQ(p.settings.wpc.epsP, 0.01f);
@@ -302,7 +326,8 @@ const SectionCase kSectionCases[] = {
      0,
      {{"species", kOneSpecies22},
       {"filter elements",
-       "1 ! filter elements:\n1 gf0 1 0.1 100 0 0 carbon\nbed\n 1\n CO2 2\n 0 0.9\n 0.01 0.5\n-999\n"},
+       "1 ! filter elements:\n1 gf0 1 0.1 100 0 0 carbon\nbed\n 1\n CO2 2\n 0 0.9\n 0.01 "
+       "0.5\n-999\n"},
       {"filters", "1 ! filters:\n1 1 0.5 1\n CO2 0.002\n-999\n"}},
      {},
      [](const Project& p) {
@@ -323,8 +348,7 @@ const SectionCase kSectionCases[] = {
     {"Filters21OnePerPathAndDuctThatNamedAnElement",
      k21,
      0,
-     {{"species",
-       "0 ! contaminants:\n1 ! species:\n1 0 0 44 0 0 0 0 1000 0 0 0 CO2\nc\n-999\n"},
+     {{"species", "0 ! contaminants:\n1 ! species:\n1 0 0 44 0 0 0 0 1000 0 0 0 CO2\nc\n-999\n"},
       {"filter elements",
        "3 ! filter elements:\n1 a\nfirst\n 1\n CO2 0.1\n2 b\nsecond\n 1\n CO2 0.2\n"
        "3 c\nthird\n 1\n CO2 0.3\n-999\n"},
@@ -374,8 +398,7 @@ const SectionCase kSectionCases[] = {
        EXPECT_EQ(a->colour, -1);
        EXPECT_EQ(a->axis, 2);
        const float expected[] = {0, 1, 0, 0, 5, 0};
-       const float got[] = {a->oneD.x1, a->oneD.y1, a->oneD.h1,
-                            a->oneD.x2, a->oneD.y2, a->oneD.h2};
+       const float got[] = {a->oneD.x1, a->oneD.y1, a->oneD.h1, a->oneD.x2, a->oneD.y2, a->oneD.h2};
        for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(got[k], expected[k]) << k;
        EXPECT_FLOAT_EQ(a->oneD.cellSize, 0.5f);
        EXPECT_FLOAT_EQ(a->oneD.dispersion, 0.1f);
@@ -393,7 +416,11 @@ const SectionCase kSectionCases[] = {
        EXPECT_FLOAT_EQ(a->oneD.x2, 4.0f);
        EXPECT_FLOAT_EQ(a->oneD.h2, 6.0f);
      }},
-    {"Zones22GainNoAxis", k22, 0, {{"zones", kOneZone22}}, {},
+    {"Zones22GainNoAxis",
+     k22,
+     0,
+     {{"zones", kOneZone22}},
+     {},
      [](const Project& p) {
        ASSERT_EQ(p.zones.count(), 1);
        EXPECT_EQ(p.zones.at(1)->axis, 0);
@@ -403,7 +430,8 @@ const SectionCase kSectionCases[] = {
      k24,
      0,
      {{"species", kOneSpecies22},
-      {"zones", "1 ! zones:\n1 3 0 0 0 1 0 45 293.15 0 A -1 0 2 0 0 2 1D: 0 1 0 0 5 0 0.5 0.1 0 0\n-999\n"},
+      {"zones",
+       "1 ! zones:\n1 3 0 0 0 1 0 45 293.15 0 A -1 0 2 0 0 2 1D: 0 1 0 0 5 0 0.5 0.1 0 0\n-999\n"},
       {"control nodes",
        "1 ! control nodes:\n1 sns 0 0 0 0 0 s1\nsensor\n 0 1 0 0.7 1 1 0 0 0 0 0 CO2\n-999\n"}},
      {},
@@ -417,7 +445,8 @@ const SectionCase kSectionCases[] = {
      k24,
      'a',
      {{"species", kOneSpecies22},
-      {"zones", "1 ! zones:\n1 3 0 0 0 1 0 45 293.15 0 A -1 0 2 0 0 2 1D: 0 1 0 0 5 0 0.5 0.1 0 0\n-999\n"},
+      {"zones",
+       "1 ! zones:\n1 3 0 0 0 1 0 45 293.15 0 A -1 0 2 0 0 2 1D: 0 1 0 0 5 0 0.5 0.1 0 0\n-999\n"},
       {"control nodes",
        "1 ! control nodes:\n1 sns 0 0 0 0 0 s1\nsensor\n 0 1 0 0.7 1 1 0 0 0 0 0 CO2\n-999\n"}},
      {},
