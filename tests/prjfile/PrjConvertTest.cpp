@@ -4,150 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <variant>
 
-#include "prjfile/PrjConvert.h"
-#include "prjfile/PrjFile.h"
-#include "support/TestSupport.h"
+#include "OldFiles.h"
 #include "units/UnitTables.h"
 
 namespace mz::test {
 namespace {
-
-constexpr std::size_t k20 = 1, k21 = 2, k22 = 3, k23 = 4, k24 = 5;
-
-struct RunOptions {
-  int tsdens = 0;
-  int tsmaxi = 20;
-  const char* rvals = "";  // 2.4: the rvals lines, or none
-  const char* afl = nullptr;
-  const char* ts = nullptr;
-  const char* list = nullptr;
-  const char* lastFlag = "0";
-};
-
-// The run control in the layout of a version: the changes of each step taken away from 3.0.
-std::string runControl(std::size_t v, const RunOptions& o) {
-  std::string t = "58 66 0 0 293.15 0 0 10 0 0.6 0.28\n";
-  t += "273.15 101325 4 270 0.5 0 0 0 0 0 ! steady\n";
-  t += "273.15 101325 4 270 0 0 0 0 0 0 ! wind test\n";
-  t += "null ! no weather file\nnull ! no contaminant file\n";
-  if (v >= k21) {
-    t += "null ! cvf\nnull ! dvf\nnull ! wpc\nnull ! ewc\nWPC description\n";
-    t += "0 0 0 0 0\n0.01 0.01 00:00:00 1/1 1/1 0 0\n";
-  }
-  t += "40 -90 -6 0 283.15 0 0\n";
-  t += v >= k24 ? "0 1 30 1e-05 1e-06 0.75 0 50 0\n" : "0 1 30 1e-05 1e-06 0.75 0\n";
-  if (o.afl)
-    t += o.afl;
-  else
-    t += v >= k22 ? "0 1 100 1e-06 1 0\n" : "0 100 1e-06 1 1 0\n";
-  t += "0 30 1e-04 1e-15 1.25 0\n0 1 100 1e-06 1e-15 1.1 1 0\n0 1 100 1e-06 1e-15 1.1 1 0\n";
-  if (v >= k22) t += "0 1 0 0.1 0 0\n";
-  if (o.ts)
-    t += o.ts;
-  else
-    t += cformat(v >= k22 ? "%d 0.75 %d\n" : "0 %d 0.75 %d\n", o.tsdens, o.tsmaxi);
-  t += "Jan01 00:00:00 Jan01 00:00:00 Jan01 24:00:00 00:05:00 01:00:00 01:00:00\n";
-  t += "0 Jan01 00:00:00\n";
-  if (o.list)
-    t += o.list;
-  else
-    t += v >= k22 ? "1 1 1 1 1\n" : "1 1 1 1\n";
-  t += "0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 ";
-  t += o.lastFlag;
-  t += "\n";
-  if (v >= k24) {
-    t += o.rvals;
-    t += "0 0 0\n";
-  }
-  t += "-999\n";
-  return t;
-}
-
-using Sections = std::map<std::string, std::string>;
-
-// A whole file of the version: every section empty unless given, but for one level and one flow
-// and one duct element that paths and ducts can use.
-std::string oldFile(std::size_t v, char revision, const Sections& given,
-                    const RunOptions& run = {}) {
-  std::string text = "MulzonW ";
-  text += kPrjVersions[v];
-  if (revision != 0) text += revision;
-  text += " 0\nhand-made\n";
-  text += runControl(v, run);
-  const bool newer = v >= k22;
-  const char* labels[] = {"species",
-                          "levels plus icon data",
-                          "day-schedules",
-                          "week-schedules",
-                          "wind pressure profiles",
-                          "kinetic reactions",
-                          "filter elements",
-                          newer ? "filters" : nullptr,
-                          "source/sink elements",
-                          "flow elements",
-                          "duct elements",
-                          newer ? "control super elements" : nullptr,
-                          "control nodes",
-                          "simple AHS",
-                          "zones",
-                          "initial zone concentrations",
-                          "flow paths",
-                          "duct junctions",
-                          "initial junction concentrations",
-                          "duct segments",
-                          "source/sinks",
-                          "occupancy schedules",
-                          "exposures",
-                          "annotations"};
-  const Sections defaults = {
-      {"species", "0 ! contaminants:\n0 ! species:\n-999\n"},
-      {"levels plus icon data", "1 ! levels:\n1 0 3 0 0 0 L1\n-999\n"},
-      {"flow elements", "1 ! elements:\n1 23 plr_qcn crack\nleak\n 0 0.01 0.5\n-999\n"},
-      {"duct elements",
-       "1 ! elements:\n1 23 dct_dwc main\nsteel\n 9e-05 0 4\n 0.266407 1 0.06 0.3 0.2 0 0 1\n"
-       " 1 4 4 2 4 4 0 0\n-999\n"}};
-  for (const char* label : labels) {
-    if (!label) continue;
-    if (auto g = given.find(label); g != given.end()) {
-      text += g->second;
-    } else if (auto d = defaults.find(label); d != defaults.end()) {
-      text += d->second;
-    } else {
-      text += "0 ! ";
-      text += label;
-      text += ":\n-999\n";
-    }
-  }
-  return text + "* end project file.\n";
-}
-
-// The old text converted and read; the project is empty when either failed.
-std::unique_ptr<Project> converted(const std::string& text, std::size_t version,
-                                   std::vector<std::string>* messages = nullptr) {
-  Diagnostics d;
-  auto project = std::make_unique<Project>();
-  std::optional<std::string> current = convertProjectText(d.reporter, text, version, "old.prj");
-  ProjectFileInfo info;
-  if (!current || readProjectText(d.reporter, project, info, *current, "new.prj") != 0)
-    project.reset();
-  if (messages) *messages = d.messages();
-  return project;
-}
 
 const Species* speciesNamed(const Project& p, std::string_view name) {
   for (const Species& s : p.species.all())
     if (s.name == name) return &s;
   return nullptr;
 }
-
-// Not simulated, so that zones and junctions need no initial concentrations.
-const char* const kOneSpecies22 =
-    "0 ! contaminants:\n1 ! species:\n"
-    "1 0 0 44 0 0 0 2e-05 0 1000 0 0 0 0 0 CO2\ncarbon dioxide\n-999\n";
-const char* const kOneZone22 = "1 ! zones:\n1 3 0 0 0 1 0 45 293.15 0 Room 0 2 0 0\n-999\n";
 
 struct SectionCase;
 void PrintTo(const SectionCase& c, std::ostream* os);
@@ -570,99 +439,6 @@ const SectionCase kSectionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Versions, ConvertSections, testing::ValuesIn(kSectionCases),
-                         [](const auto& param) { return std::string(param.param.name); });
-
-// The line of the text that holds the needle, 1 for the first.
-int lineOf(const std::string& text, std::string_view needle) {
-  const std::size_t at = text.find(needle);
-  EXPECT_NE(at, std::string::npos) << needle;
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-}
-
-struct FaultCase;
-void PrintTo(const FaultCase& c, std::ostream* os);
-
-struct FaultCase {
-  const char* name;
-  std::size_t version;
-  Sections sections;
-  const char* faultyLine;  // the text of the line named
-  const char* message;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class ConvertFaults : public testing::TestWithParam<FaultCase> {};
-
-TEST_P(ConvertFaults, AreRefusedNamingTheLineOfTheOldFile) {
-  const FaultCase& c = GetParam();
-  const std::string text = oldFile(c.version, 0, c.sections);
-  std::vector<std::string> messages;
-  EXPECT_FALSE(converted(text, c.version, &messages));
-  const std::string expected =
-      cformat("old.prj, line %d: %s", lineOf(text, c.faultyLine), c.message);
-  ASSERT_FALSE(messages.empty());
-  EXPECT_NE(messages.front().find(expected), std::string::npos)
-      << messages.front() << "\nexpected: " << expected;
-  EXPECT_NE(messages.back().find("Could not read project file: old.prj"), std::string::npos);
-}
-
-const FaultCase kFaultCases[] = {
-    {"SourceSinkNumberMismatch24",
-     k24,
-     {{"zones", "1 ! zones:\n1 3 0 0 0 1 0 45 293.15 0 A -1 0 2 0 0 0\n-999\n"},
-      {"source/sinks", "1 ! source/sinks:\n2 1 1 0 0 1 0 0 0 0 0 0 0 0\n-999\n"}},
-     "2 1 1 0 0 1 0 0 0 0 0 0 0 0",
-     "S/S number mis-match 1"},
-    {"PolynomialNode24",
-     k24,
-     {{"control nodes", "1 ! control nodes:\n1 ply 0 0 0 0 0 p\npoly\n 1 0 1\n-999\n"}},
-     "1 ply 0 0 0 0 0 p",
-     "Invalid control type ply"},
-    {"NodeTypeUnknownTo22",
-     k22,
-     {{"control nodes", "1 ! control nodes:\n1 lgn 0 0 0 0 0 p\nlog\n-999\n"}},
-     "1 lgn 0 0 0 0 0 p",
-     "Invalid control type lgn"},
-    {"SuperFilterElement23",
-     k23,
-     {{"filter elements", "1 ! filter elements:\n1 spf 1 0.1 100 0 0 s\nsuper\n 0\n-999\n"}},
-     "1 spf 1 0.1 100 0 0 s",
-     "Invalid filter element type spf"},
-    {"PathLineCut20",
-     k20,
-     {{"flow paths", "1 ! flow paths:\n1 0 -1 1 1 0 0 0 0 0 1 1.5 2 0 0\n-999\n"}},
-     "1 0 -1 1 1 0 0 0 0 0 1 1.5 2 0 0",
-     "Expected 24 values on the line, found 15"},
-    {"FilterElementOutOfRange21",
-     k21,
-     {{"zones", kOneZone22},
-      {"flow paths",
-       "1 ! flow paths:\n1 0 -1 1 1 4 0 0 0 0 1 0 0 1 1 0 0 0 0 0 0 23 1 0 0 0 0\n-999\n"}},
-     "1 0 -1 1 1 4 0 0 0 0 1 0 0 1 1",
-     "Invalid filter element number, path 1"},
-    // Zones are first converted by the third step: the line is still the one of the 2.0 file.
-    {"ZoneLineFoundByALaterStep20",
-     k20,
-     {{"zones", "1 ! zones:\n1 3 0 0 0 1 0 45 293.15 0 Room 0 2 0\n-999\n"}},
-     "1 3 0 0 0 1 0 45 293.15 0 Room 0 2 0",
-     "Expected 15 values on the line, found 14"},
-    {"SectionEndMissing22",
-     k22,
-     {{"annotations", "1 ! annotations:\n1 a note\n"}},
-     "* end project file.",
-     "PRJ read error: the end of the section (-999) is missing"},
-    {"BadNumber23",
-     k23,
-     {{"duct segments", "1 ! duct segments:\n1 0 1 2 1 0 0 0 1 3 0.2 0.2 0.5 0 0\n-999\n"},
-      {"levels plus icon data", "1 ! levels:\n1 0 3 x 0 0 L1\n-999\n"}},
-     "1 0 3 x 0 0 L1",
-     "Bad integer value: x"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Versions, ConvertFaults, testing::ValuesIn(kFaultCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
