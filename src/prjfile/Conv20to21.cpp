@@ -15,7 +15,7 @@ void runControl(OldText& in, NewText& out) {
     line += file;
     r.files.push_back(std::move(line));
   }
-  r.wpcDescription = "WPC description";
+  r.wpcDescription = std::string("WPC description");
   r.wpcRef = {"0.000", "0.000", "0.000", "0.00", "0"};
   r.wpcEps = {"0.01", "0.01", "00:00:00", "1/1", "1/1", "0", "0"};
   writeRunLines(out, r, kV21);

@@ -22,8 +22,11 @@ fs::path oldProject(std::string_view version) {
 TEST(MulzonConvert, EachOlderVersionIsSavedAsTheCurrentOneAndChecks) {
   TempDir appData, dir;
   for (const char* version : {"2.0", "2.1", "2.2", "2.3", "2.4"}) {
-    const fs::path old = dir / (std::string("old-") + version + ".prj");
-    const fs::path converted = dir / (std::string("new-") + version + ".prj");
+    fs::path old = dir / "old-", converted = dir / "new-";
+    old += version;
+    old += ".prj";
+    converted += version;
+    converted += ".prj";
     fs::copy_file(oldProject(version), old);
     const std::string before = readFile(old);
     const Outcome run =
@@ -64,9 +67,10 @@ TEST(MulzonConvert, AFileThatCannotBeConvertedIsRefusedNamingItsLineAndLeavesNoO
   const Outcome run =
       runMulzon({"convert", old.native(), "-o", converted.native()}, appData.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("old.prj, line " + std::to_string(line) + ": Expected 27 values"),
-            std::string::npos)
-      << run.err;
+  std::string expected = "old.prj, line ";
+  expected += std::to_string(line);
+  expected += ": Expected 27 values";
+  EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(converted));
   EXPECT_EQ(readFile(old), text);
 }

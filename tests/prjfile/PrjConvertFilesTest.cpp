@@ -66,7 +66,8 @@ TEST_P(OldVersionFiles, AreConvertedThroughTheBackupAndSavedAsTheCurrentVersion)
 
 INSTANTIATE_TEST_SUITE_P(Versions, OldVersionFiles,
                          testing::Values("2.0", "2.1", "2.2", "2.3", "2.4"), [](const auto& param) {
-                           std::string name = std::string("v") + param.param;
+                           std::string name = "v";
+                           name += param.param;
                            name[2] = '_';
                            return name;
                          });
