@@ -179,6 +179,7 @@ CommandList allCommands() {
   CommandList commands;
   commands.push_back(std::make_unique<CheckCommand>());
   commands.push_back(std::make_unique<SaveCommand>());
+  commands.push_back(makeConvertCommand());
   commands.push_back(std::make_unique<ShowCommand>());
   commands.push_back(std::make_unique<LevelsCommand>());
   commands.push_back(std::make_unique<StatusCommand>());

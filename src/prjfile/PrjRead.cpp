@@ -9,6 +9,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "model/Prjpack.h"
+#include "prjfile/PrjConvert.h"
 #include "prjfile/PrjFile.h"
 #include "prjfile/PrjSections.h"
 #include "sketchpad/SketchLayers.h"
@@ -44,21 +45,22 @@ std::string_view nthLine(std::string_view text, int n) {
   return text.substr(0, std::min(text.find('\n'), std::size_t{255}));
 }
 
-// The version test: true when the text is of the current version. Older versions are refused
-// until their converters exist.
-bool testVersion(ErrorReporter& r, std::string_view text, std::string_view name) {
+// The version test: the file's index in the version table, or nothing (after the report) when
+// the file is of no version that can be read or converted.
+std::optional<std::size_t> testVersion(ErrorReporter& r, std::string_view text,
+                                       std::string_view name) {
   const std::string current(kPrjVersions[kCurrentPrjVersion]);
   std::vector<std::string> words = splitWords(nthLine(text, 0));
   if (words.empty() || words[0] != "MulzonW") {
     std::vector<std::string> second = splitWords(nthLine(text, 1));
     if (!second.empty() && parseInteger(second[0]) == 5) {
       r.report(Severity::Error,
-               {name, " is a MulzonW 1.0 file; reading older versions is not available: ",
+               {name, " is a MulzonW 1.0 file; converting 1.0 files is not available: ",
                 cformat("Cannot convert to MulzonW %s", current.c_str())});
-      return false;
+      return std::nullopt;
     }
     r.report(Severity::Error, {name, cformat("Cannot convert to MulzonW %s", current.c_str())});
-    return false;
+    return std::nullopt;
   }
   std::string word = words.size() > 1 ? words[1] : std::string();
   std::string_view version = std::string_view(word).substr(0, 3);
@@ -66,14 +68,22 @@ bool testVersion(ErrorReporter& r, std::string_view text, std::string_view name)
   while (k > 0 && kPrjVersions[k - 1] != version) --k;
   if (k == 0 || k == 1) {
     r.report(Severity::Error, {name, " is a MulzonW ", word, " file"});
-    return false;
+    return std::nullopt;
   }
-  if (k - 1 != kCurrentPrjVersion) {
-    r.report(Severity::Error,
-             {name, " is a MulzonW ", word, " file; reading older versions is not available: ",
-              cformat("Cannot convert to MulzonW %s", current.c_str())});
-    return false;
-  }
+  return k - 1;
+}
+
+// The text made current: an older version is converted. False after the reports when it
+// cannot be.
+bool makeCurrent(ErrorReporter& r, std::string& text, std::string_view name, bool& converted) {
+  r.logText(cformat("\nTesting project file: %.*s\n", static_cast<int>(name.size()), name.data()));
+  const std::optional<std::size_t> version = testVersion(r, text, name);
+  if (!version) return false;
+  converted = *version != kCurrentPrjVersion;
+  if (!converted) return true;
+  std::optional<std::string> newer = convertProjectText(r, text, *version, name);
+  if (!newer) return false;
+  text = std::move(*newer);
   return true;
 }
 
@@ -347,16 +357,17 @@ bool readRunControl(ReadState& st) {
   return in.end();
 }
 
-int readProjectText(ErrorReporter& reporter, std::unique_ptr<Project>& project,
-                    ProjectFileInfo& info, std::string text, std::string_view name) {
-  reporter.logText(
-      cformat("\nTesting project file: %.*s\n", static_cast<int>(name.size()), name.data()));
-  if (!testVersion(reporter, text, name)) return 1;
+namespace {
+
+// Reads a text of the current version.
+int readCurrentText(ErrorReporter& reporter, std::unique_ptr<Project>& project,
+                    ProjectFileInfo& info, std::string text, std::string_view name,
+                    bool converted) {
   reporter.logText(
       cformat("\nReading project file: %.*s\n", static_cast<int>(name.size()), name.data()));
   auto fresh = std::make_unique<Project>();
   ProjectFileInfo read = info;
-  read.converted = false;
+  read.converted = converted;
   TokenReader tokens(reporter);
   const std::size_t size = text.size();
   tokens.openText(std::move(text));
@@ -395,6 +406,18 @@ int readProjectText(ErrorReporter& reporter, std::unique_ptr<Project>& project,
   return 0;
 }
 
+}  // namespace
+
+int readProjectText(ErrorReporter& reporter, std::unique_ptr<Project>& project,
+                    ProjectFileInfo& info, std::string text, std::string_view name) {
+  bool converted = false;
+  if (!makeCurrent(reporter, text, name, converted)) {
+    project = std::make_unique<Project>();
+    return 1;
+  }
+  return readCurrentText(reporter, project, info, std::move(text), name, converted);
+}
+
 int readProject(ErrorReporter& reporter, std::unique_ptr<Project>& project, ProjectFileInfo& info,
                 const std::filesystem::path& path, const std::filesystem::path& backup) {
   std::ifstream file(path, std::ios::binary);
@@ -406,8 +429,15 @@ int readProject(ErrorReporter& reporter, std::unique_ptr<Project>& project, Proj
   std::ostringstream buffer;
   buffer << file.rdbuf();
   std::string text = std::move(buffer).str();
-  if (readProjectText(reporter, project, info, backup.empty() ? std::move(text) : text,
-                      path.string()) != 0)
+  // A file of an older version is converted in memory: the file itself is never written, and the
+  // backup holds the converted text.
+  bool converted = false;
+  if (!makeCurrent(reporter, text, path.string(), converted)) {
+    project = std::make_unique<Project>();
+    return 1;
+  }
+  if (readCurrentText(reporter, project, info, backup.empty() ? std::move(text) : text,
+                      path.string(), converted) != 0)
     return 1;
   project->settings.path = path.parent_path().string();
   project->settings.name = path.stem().string();

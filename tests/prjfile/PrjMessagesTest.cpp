@@ -47,7 +47,7 @@ TEST(PrjMessages, EachReadFaultOfAFullFileIsReportedAndFailsTheRead) {
   const Edit edits[] = {
       {"MulzonW 3.0 ", "Mulzon 3.0 ", "Cannot convert to MulzonW 3.0"},
       {"MulzonW 3.0 ", "MulzonW 1.0 ", "(text) is a MulzonW 1.0 file"},
-      {"MulzonW 3.0 ", "MulzonW 2.4 ", "(text) is a MulzonW 2.4 file"},
+      {"MulzonW 3.0 ", "MulzonW 2.4 ", "the end of the section (-999) is missing"},
       {"MulzonW 3.0 ", "MulzonW 9.9 ", "(text) is a MulzonW 9.9 file"},
       {"1 2 0 0 1 ! steady simulation", "1 2 0 0 x ! steady simulation", "Bad short integer: x"},
       {"2 ! rvals:", "0 ! rvals:", "Invalid rvals count: 0"},
