@@ -29,3 +29,21 @@ ControlChooser::ControlChooser(ErrorReporter& reporter, bool inDefinition)
 }
 
 }  // namespace mz
+
+namespace mz {
+
+TerminalSensorChooser::TerminalSensorChooser(ErrorReporter& reporter)
+    : Sheet(reporter, "Terminal Sensor", "control-types") {
+  Page& page = addPage("Terminal Sensor");
+  Field& kind = addField(page, kKind, "Sense:", FieldKind::Radio);
+  kind.choices = {"Mass Fraction, Temperature and Gage Pressure", "Flow Rate and Pressure Drop"};
+  kind.show = [this](Field& f) { f.selected = flow_ ? 1 : 0; };
+  kind.onChoose = [this](Field& f, int index) {
+    if (index < 0 || index > 1) return false;
+    flow_ = index == 1;
+    f.selected = index;
+    return true;
+  };
+}
+
+}  // namespace mz

@@ -38,3 +38,21 @@ class ControlChooser final : public Sheet {
 };
 
 }  // namespace mz
+
+namespace mz {
+
+// A sensor at a duct terminal senses either as a junction or as a duct: the person chooses
+// first.
+class TerminalSensorChooser final : public Sheet {
+ public:
+  static constexpr const char* kKind = "kind";
+  explicit TerminalSensorChooser(ErrorReporter& reporter);
+  // Whether the flow rate and pressure drop were chosen.
+  bool flowKind() const { return flow_; }
+
+ private:
+  bool commit() override { return true; }
+  bool flow_ = false;
+};
+
+}  // namespace mz

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/SignalUnits.h"
 #include "model/ControlNodes.h"
 #include "sheets/Sheet.h"
 
@@ -31,13 +32,6 @@ inline constexpr const char* kCommaName = "Commas not permitted in name";
 inline constexpr const char* kNotUnique =
     "The control name must be unique or <none>.\nYou can either enter a different name or CANCEL.";
 }  // namespace control_sheet
-
-// A report node's units as derived from what feeds it: output = (input - offset) * gain.
-struct SignalUnits {
-  std::string header;
-  std::string units;
-  float offset = 0.0f, gain = 1.0f;
-};
 
 // What a node's sheet needs to know of its surroundings.
 struct ControlSheetContext {
