@@ -465,7 +465,8 @@ TEST_F(MulzonProject, SavedControlNodesStayBehindTheirIcons) {
   const Outcome save = run({"save", project.native()});
   ASSERT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(iconNodes(project), before);
-  EXPECT_THAT(test::readFile(project), HasSubstr("  1 log   0 0 1   2   0 n_log\n"));
+  // The report, first in the drawing, is evaluated last.
+  EXPECT_THAT(test::readFile(project), HasSubstr("  1 log   3 0 1   2   0 n_log\n"));
 }
 
 // mulzon field: one dialog value field checked on a stored value.
