@@ -342,9 +342,8 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     const bool settled = controls::settleSteady(
         log, *controls, *project, *network, solution,
         contaminants ? &contaminants->balance() : nullptr, moment, [&] {
-          return solveAirflow() && (!contaminants || contaminants->steady(log, *network,
-                                                                         solver.linkFlows(),
-                                                                         moment));
+          return solveAirflow() &&
+                 (!contaminants || contaminants->steady(log, *network, solver.linkFlows(), moment));
         });
     if (!settled) return RunOutcome::Failed;
   } else if (!solveAirflow()) {

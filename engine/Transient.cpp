@@ -240,7 +240,8 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
   }
   const bool solved = set && solveWithDensities(log_, solver_, network_, k_ < 0 ? first_ : warm_,
                                                 settle ? tsmaxi_ : 0, tsrelax_, solution_);
-  if (!solved || (k_ < 0 && controls_ && settleStart_ && !settleStart(*m, now, momentText(day, time)))) {
+  if (!solved ||
+      (k_ < 0 && controls_ && settleStart_ && !settleStart(*m, now, momentText(day, time)))) {
     log_.error(concat({"the airflow could not be solved at ", momentText(day, time)}));
     return false;
   }

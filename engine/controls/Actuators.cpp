@@ -46,7 +46,8 @@ Actuators::Actuators(const Network& network, const ControlNetwork& controls,
           break;
         }
         links_.push_back({link, k});
-        airHandlers_ = airHandlers_ || network.links[std::size_t(link)].kind == LinkKind::Prescribed;
+        airHandlers_ =
+            airHandlers_ || network.links[std::size_t(link)].kind == LinkKind::Prescribed;
         // A super element's parent passes the signal to its implicit paths, or to the
         // sub-elements evaluated on it that follow its schedule.
         for (const Network::SuperParent& s : network.superParents)
@@ -95,15 +96,15 @@ bool Actuators::apply(EngineLog& log, Network& network, std::span<const double> 
     mz::Node& node = network.nodes[std::size_t(d.node)];
     const std::string item = network.nodeLabel(d.node);
     if (!(T > 0.0) || !std::isfinite(T)) {
-      log.error(concat({controls.label(binding.node), " gives ", item, " the temperature ",
-                        formatG(T), " K"}));
+      log.error(concat(
+          {controls.label(binding.node), " gives ", item, " the temperature ", formatG(T), " K"}));
       ok = false;
       continue;
     }
     if ((T < 200.0 || T > 400.0) && !warned_[std::size_t(d.binding)]) {
       warned_[std::size_t(d.binding)] = true;
-      log.warning(concat({controls.label(binding.node), " gives ", item, " the temperature ",
-                          formatG(T), " K"}));
+      log.warning(concat(
+          {controls.label(binding.node), " gives ", item, " the temperature ", formatG(T), " K"}));
     }
     node.T = T;
     node.rho = network.densityOf(node);

@@ -16,14 +16,15 @@ namespace {
 // a super element instance (0 or 1, never read).
 constexpr int kMany = -1, kEither = -2, kRefused = -3;
 constexpr std::array<int, 51> kInputs{
-    0, 0, 0, 0, 0,                         // sns sch set cvf dvf
-    1, 1, 1, 1, 1, 1, 1, 1,                // log pas mod hys abs bin dls dlx
-    2, 1, 1, 2, 2, 2, 2, 2, 2, 2,          // int rav inv and or xor add sub mul div
-    kMany, kMany, kMany, kMany,            // sum avg max min
-    2, 2, 2, 2, 2, 2,                      // lls uls lbs ubs llc ulc
-    1, 1, kEither, kRefused,               // pc1 pi1 sup (chooser)
-    1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1,    // exp lgn lg1 pow sqt ply sin cos tan mdu cel flr
-    1, kRefused};                          // sph, unknown name
+    0,     0,       0,       0,        0,                 // sns sch set cvf dvf
+    1,     1,       1,       1,        1, 1, 1, 1,        // log pas mod hys abs bin dls dlx
+    2,     1,       1,       2,        2, 2, 2, 2, 2, 2,  // int rav inv and or xor add sub mul div
+    kMany, kMany,   kMany,   kMany,                       // sum avg max min
+    2,     2,       2,       2,        2, 2,              // lls uls lbs ubs llc ulc
+    1,     1,       kEither, kRefused,                    // pc1 pi1 sup (chooser)
+    1,     1,       1,       2,        1, 1, 1, 1, 1, 2,
+    1,     1,          // exp lgn lg1 pow sqt ply sin cos tan mdu cel flr
+    1,     kRefused};  // sph, unknown name
 
 std::string nodeText(std::int32_t number, const std::string& name) {
   std::string text = "control node ";
@@ -207,8 +208,8 @@ class Loader {
             if (shapeOf(project_.daySchedules.find(d.increasing), 0.0, 1.0, p.rising) &&
                 shapeOf(project_.daySchedules.find(d.decreasing), 1.0, 0.0, p.falling))
               return true;
-            log_.error(
-                concat({label, ": it needs two trapezoidal day schedules, one rising from 0 to 1 "
+            log_.error(concat({label,
+                               ": it needs two trapezoidal day schedules, one rising from 0 to 1 "
                                "and one falling from 1 to 0"}));
             return false;
           } else if constexpr (std::is_same_v<T, ExponentialDelayData>) {
@@ -240,8 +241,8 @@ class Loader {
     s.source = d.source;
     s.measure = d.measure;
     auto fail = [&](std::string_view what) {
-      log_.error(concat({"sensor node ", std::to_string(node.number), " (", node.name, "): ",
-                         std::string(what)}));
+      log_.error(concat({"sensor node ", std::to_string(node.number), " (", node.name,
+                         "): ", std::string(what)}));
       return false;
     };
     const bool ambient = d.source == 1 && Ref<Zone>{d.item}.isAmbient();
@@ -330,8 +331,7 @@ std::optional<ControlNetwork> ControlNetwork::load(EngineLog& log, const Project
   for (int n = 1; n <= project.controls.count(); ++n)
     if (const ControlNode* c = project.controls.at(n))
       differs = differs || c->sequence != sequence.numbers[std::size_t(n - 1)];
-  if (differs)
-    log.note("the control network is evaluated in its recomputed order, not the file's");
+  if (differs) log.note("the control network is evaluated in its recomputed order, not the file's");
 
   ControlNetwork result(std::move(net.nodes_), std::move(order));
   result.bindings_ = std::move(net.bindings_);

@@ -108,7 +108,7 @@ class ControlNetwork {
   std::vector<int> order_;
   std::vector<Binding> bindings_;
   std::vector<ReportColumn> reports_;
-  std::vector<int> supers_;  // indices of super element instances
+  std::vector<int> supers_;              // indices of super element instances
   mutable std::vector<double> scratch_;  // the inputs of the node being evaluated
   std::size_t widest_ = 2;
 };

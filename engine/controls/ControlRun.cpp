@@ -59,8 +59,8 @@ void ControlRun::evaluate(EngineLog& log, const Pass& pass, std::string_view whe
   outside_.resize(network_.nodes().size(), 0.0);
   network_.run(state_, outside_, pass, events_, fresh_);
   for (const EventTally::Fresh& f : fresh_)
-    log.warning(concat({network_.label(f.node), ": ", eventText(f.event), " (first at ",
-                        std::string(when), ")"}));
+    log.warning(concat(
+        {network_.label(f.node), ": ", eventText(f.event), " (first at ", std::string(when), ")"}));
 }
 
 std::vector<double> ControlRun::signals() const {

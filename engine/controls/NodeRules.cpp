@@ -48,8 +48,7 @@ Outcome modifier(const NodeParams& p, NodeState&, std::span<const double> x, con
 }
 
 // Play of total width `slack`: the output stays while the input moves inside it.
-Outcome hysteresis(const NodeParams& p, NodeState& s, std::span<const double> x,
-                   const Pass& pass) {
+Outcome hysteresis(const NodeParams& p, NodeState& s, std::span<const double> x, const Pass& pass) {
   const double v = first(x);
   s.y = pass.init ? v : std::clamp(s.y, v - p.a / 2.0, v + p.a / 2.0);
   return value(s.y);
@@ -126,15 +125,14 @@ Outcome runningAverage(const NodeParams& p, NodeState& s, std::span<const double
     s.next = 0;
     s.sum = v;
   } else if (pass.dt == 0.0) {
-    const std::size_t newest =
-        s.ring.size() < n ? s.ring.size() - 1 : (s.next + n - 1) % n;
-    s.sum += (long double)(v) - s.ring[newest];
+    const std::size_t newest = s.ring.size() < n ? s.ring.size() - 1 : (s.next + n - 1) % n;
+    s.sum += (long double)(v)-s.ring[newest];
     s.ring[newest] = v;
   } else if (s.ring.size() < n) {
     s.ring.push_back(v);
     s.sum += v;
   } else {
-    s.sum += (long double)(v) - s.ring[s.next];
+    s.sum += (long double)(v)-s.ring[s.next];
     s.ring[s.next] = v;
     s.next = (s.next + 1) % n;
     if (s.next == 0) {
@@ -294,16 +292,56 @@ Outcome refused(const NodeParams&, NodeState&, std::span<const double>, const Pa
 }
 
 constexpr std::array<Rule, 50> kRules{
-    sensor,      pass,        pass,        pass,         pass,          // 0-4
-    pass,        pass,        modifier,    hysteresis,   absolute,      // 5-9
-    binary,      scheduledDelay, exponentialDelay, integrator, runningAverage,  // 10-14
-    invert,      both,        either,      exclusive,    add,           // 15-19
-    subtract,    multiply,    divide,      sum,          average,       // 20-24
-    maximum,     minimum,     lowerSwitch, upperSwitch,  lowerBand,     // 25-29
-    upperBand,   lowerLimit,  upperLimit,  proportional, proportionalIntegral,  // 30-34
-    instance,    refused,     exponential, naturalLog,   decimalLog,    // 35-39
-    power,       squareRoot,  polynomial,  sine,         cosine,        // 40-44
-    tangent,     modulo,      ceiling,     floorOf,      pass,          // 45-49
+    sensor,
+    pass,
+    pass,
+    pass,
+    pass,  // 0-4
+    pass,
+    pass,
+    modifier,
+    hysteresis,
+    absolute,  // 5-9
+    binary,
+    scheduledDelay,
+    exponentialDelay,
+    integrator,
+    runningAverage,  // 10-14
+    invert,
+    both,
+    either,
+    exclusive,
+    add,  // 15-19
+    subtract,
+    multiply,
+    divide,
+    sum,
+    average,  // 20-24
+    maximum,
+    minimum,
+    lowerSwitch,
+    upperSwitch,
+    lowerBand,  // 25-29
+    upperBand,
+    lowerLimit,
+    upperLimit,
+    proportional,
+    proportionalIntegral,  // 30-34
+    instance,
+    refused,
+    exponential,
+    naturalLog,
+    decimalLog,  // 35-39
+    power,
+    squareRoot,
+    polynomial,
+    sine,
+    cosine,  // 40-44
+    tangent,
+    modulo,
+    ceiling,
+    floorOf,
+    pass,  // 45-49
 };
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace mz::controls {
 // Type codes the rules single out (the rest are named by their table in NodeRules.cpp).
 namespace Code {
 inline constexpr std::int16_t Sensor = 0, Schedule = 1, Constant = 2, Cvf = 3, Dvf = 4, Report = 5,
-                              ScheduledDelay = 11, Integrator = 13, RunningAverage = 14,
-                              Sum = 23, Minimum = 26, Super = 35, Chooser = 36, Phantom = 49;
+                              ScheduledDelay = 11, Integrator = 13, RunningAverage = 14, Sum = 23,
+                              Minimum = 26, Super = 35, Chooser = 36, Phantom = 49;
 }  // namespace Code
 
 // True for the nodes whose value comes from outside the network: sensors and time functions.
@@ -58,9 +58,9 @@ struct NodeState {
 };
 
 struct Pass {
-  double dt = 0.0;     // s since the last pass; 0 on a repeated instant
-  double time = 0.0;   // s since the run's start (dls)
-  bool init = false;   // the start of a run or a steady pass: no time passes
+  double dt = 0.0;    // s since the last pass; 0 on a repeated instant
+  double time = 0.0;  // s since the run's start (dls)
+  bool init = false;  // the start of a run or a steady pass: no time passes
 };
 
 enum class Event : std::uint8_t { None, DivideByZero, Domain, NotFinite };

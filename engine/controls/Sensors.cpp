@@ -67,8 +67,7 @@ double recordValue(const BuildingView& view, int record, std::int16_t measure) {
 }
 
 OccupantPlace placeOf(const BuildingView& view, const Exposure& occupant) {
-  const OccupancySchedule* schedule =
-      occupancyOf(view.project, occupant, view.moment.dayType);
+  const OccupancySchedule* schedule = occupancyOf(view.project, occupant, view.moment.dayType);
   return placeAt(view.project, schedule, std::int32_t(view.moment.time));
 }
 
@@ -92,7 +91,8 @@ ItemIndex ItemIndex::of(const Network& network) {
 double sensed(const SensorSpec& s, const BuildingView& view, const ItemIndex& index) {
   switch (s.source) {
     case 1:
-      if (s.item < 0) return s.measure == 0 ? ambientConcentration(view, s.species) : view.moment.Ta;
+      if (s.item < 0)
+        return s.measure == 0 ? ambientConcentration(view, s.species) : view.moment.Ta;
       if (s.measure == 5) {
         int count = 0;
         for (int n = 1; n <= view.project.exposures.count(); ++n)

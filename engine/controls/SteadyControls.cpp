@@ -12,8 +12,8 @@ bool settleSteady(EngineLog& log, ControlRun& controls, const Project& project, 
   auto sense = [&] { controls.sense({project, network, solution.paths, balance, moment}); };
   for (const NodeDef& node : controls.network().nodes())
     if (node.params.code == 34)
-      log.note(concat({controls.network().label(node.number - 1),
-                       ": steady run: no integral action"}));
+      log.note(
+          concat({controls.network().label(node.number - 1), ": steady run: no integral action"}));
   controls.momentSet(network);
   sense();
   controls.evaluate(log, pass, when);

@@ -38,26 +38,46 @@ TEST(ControlRules, ArithmeticGivesDefinedResultsForUndefinedInputs) {
   };
   const double e = std::numbers::e;
   const std::vector<Case> cases{
-      {22, {1, 4}, 0.25, Event::None},          {22, {1, 0}, 0, Event::DivideByZero},
-      {38, {e}, 1, Event::None},                {38, {0}, 0, Event::Domain},
-      {39, {1000}, 3, Event::None},             {39, {-1}, 0, Event::Domain},
-      {41, {2.25}, 1.5, Event::None},           {41, {-4}, 0, Event::Domain},
-      {40, {2, 10}, 1024, Event::None},         {40, {-8, 1.0 / 3.0}, 0, Event::Domain},
-      {40, {0, -1}, 0, Event::Domain},          {40, {-2, 3}, -8, Event::None},
-      {37, {1}, e, Event::None},                {37, {1000}, 0, Event::NotFinite},
-      {21, {1e200, 1e200}, 0, Event::NotFinite}, {19, {1e308, 1e308}, 0, Event::NotFinite},
-      {46, {7, 3}, 1, Event::None},             {46, {-7, 3}, 2, Event::None},
-      {46, {7, -3}, -2, Event::None},           {46, {5.5, 2}, 1.5, Event::None},
-      {46, {5, 0}, 0, Event::DivideByZero},     {47, {-1.5}, -1, Event::None},
-      {48, {-1.5}, -2, Event::None},            {43, {std::numbers::pi / 6}, 0.5, Event::None},
-      {44, {0}, 1, Event::None},                {45, {std::numbers::pi / 4}, 1, Event::None},
-      {23, {1, 2, 3.5}, 6.5, Event::None},      {24, {1, 2, 3.5}, 6.5 / 3, Event::None},
-      {25, {1, 2, 3.5}, 3.5, Event::None},      {26, {1, 2, 3.5}, 1, Event::None},
-      {23, {}, 0, Event::None},                 {24, {}, 0, Event::None},
-      {31, {0.05, 0.1}, 0.1, Event::None},      {32, {1.3, 1}, 1, Event::None},
-      {9, {-3}, 3, Event::None},                {20, {1, 4}, -3, Event::None},
-      {27, {1, 2}, 1, Event::None},             {27, {2, 2}, 0, Event::None},
-      {28, {3, 2}, 1, Event::None},             {28, {2, 2}, 0, Event::None},
+      {22, {1, 4}, 0.25, Event::None},
+      {22, {1, 0}, 0, Event::DivideByZero},
+      {38, {e}, 1, Event::None},
+      {38, {0}, 0, Event::Domain},
+      {39, {1000}, 3, Event::None},
+      {39, {-1}, 0, Event::Domain},
+      {41, {2.25}, 1.5, Event::None},
+      {41, {-4}, 0, Event::Domain},
+      {40, {2, 10}, 1024, Event::None},
+      {40, {-8, 1.0 / 3.0}, 0, Event::Domain},
+      {40, {0, -1}, 0, Event::Domain},
+      {40, {-2, 3}, -8, Event::None},
+      {37, {1}, e, Event::None},
+      {37, {1000}, 0, Event::NotFinite},
+      {21, {1e200, 1e200}, 0, Event::NotFinite},
+      {19, {1e308, 1e308}, 0, Event::NotFinite},
+      {46, {7, 3}, 1, Event::None},
+      {46, {-7, 3}, 2, Event::None},
+      {46, {7, -3}, -2, Event::None},
+      {46, {5.5, 2}, 1.5, Event::None},
+      {46, {5, 0}, 0, Event::DivideByZero},
+      {47, {-1.5}, -1, Event::None},
+      {48, {-1.5}, -2, Event::None},
+      {43, {std::numbers::pi / 6}, 0.5, Event::None},
+      {44, {0}, 1, Event::None},
+      {45, {std::numbers::pi / 4}, 1, Event::None},
+      {23, {1, 2, 3.5}, 6.5, Event::None},
+      {24, {1, 2, 3.5}, 6.5 / 3, Event::None},
+      {25, {1, 2, 3.5}, 3.5, Event::None},
+      {26, {1, 2, 3.5}, 1, Event::None},
+      {23, {}, 0, Event::None},
+      {24, {}, 0, Event::None},
+      {31, {0.05, 0.1}, 0.1, Event::None},
+      {32, {1.3, 1}, 1, Event::None},
+      {9, {-3}, 3, Event::None},
+      {20, {1, 4}, -3, Event::None},
+      {27, {1, 2}, 1, Event::None},
+      {27, {2, 2}, 0, Event::None},
+      {28, {3, 2}, 1, Event::None},
+      {28, {2, 2}, 0, Event::None},
   };
   for (const Case& c : cases) {
     const Outcome out = once(of(c.code), c.x);
@@ -171,7 +191,8 @@ TEST(ControlRules, RepeatedInstantAdvancesNoDynamics) {
   rav.samples = 3;
   NodeState s;
   const double xs[] = {1, 2, 3, 4};
-  for (int n = 0; n < 4; ++n) evaluate(rav, s, std::vector<double>{xs[n]}, {300, 300.0 * n, n == 0});
+  for (int n = 0; n < 4; ++n)
+    evaluate(rav, s, std::vector<double>{xs[n]}, {300, 300.0 * n, n == 0});
   expectClose(evaluate(rav, s, std::vector<double>{5}, {0, 900, false}).y, 10.0 / 3, "rav");
 
   // Lags, delays and integrals stay where they are at dt = 0.
@@ -197,8 +218,8 @@ TEST(ControlRules, RepeatedInstantAdvancesNoDynamics) {
 
 TEST(ControlRules, BandSwitchesKeepTheirStateOnThresholds) {
   // Thermostat bands on the sensed temperatures of a scheduled zone (sensor lagging one step).
-  const std::vector<double> x{293,    293,    293.75, 294.5,  295.25, 296,    296.75, 297.5,
-                              298.25, 299,    298.25, 297.5,  296.75, 296,    295.25, 294.5};
+  const std::vector<double> x{293,    293, 293.75, 294.5, 295.25, 296, 296.75, 297.5,
+                              298.25, 299, 298.25, 297.5, 296.75, 296, 295.25, 294.5};
   const std::vector<int> ubs{0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0};
   const std::vector<int> uls{0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0};
   const std::vector<int> lbs{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};

@@ -103,9 +103,9 @@ struct TransientRun {
       row.signal = controls->applied()[0];
       const PathFlow& fan = airflow->solution().paths[0];
       row.F = fan.flow0 + fan.flow1;
-      const bool ok = contaminants->step(log, *net, airflow->linkFlows(), airflow->moment(),
-                                         airflow->day(), std::int32_t(airflow->moment().time),
-                                         length, elapsed);
+      const bool ok =
+          contaminants->step(log, *net, airflow->linkFlows(), airflow->moment(), airflow->day(),
+                             std::int32_t(airflow->moment().time), length, elapsed);
       row.C = contaminants->balance().concentration(0, 0);
       rows.push_back(row);
       return ok;
@@ -290,8 +290,7 @@ TEST(ControlRun, SteadyRunSettlesTheLoopByRelaxation) {
   AirflowSolution solution;
   std::optional<RunContaminants> contaminants =
       RunContaminants::of(log, d.reporter, *project, *net, run.file, false);
-  std::optional<controls::ControlRun> controls =
-      controls::ControlRun::of(log, *project, *net, 300);
+  std::optional<controls::ControlRun> controls = controls::ControlRun::of(log, *project, *net, 300);
   ASSERT_TRUE(contaminants && controls);
   std::vector<std::pair<double, double>> passes;  // applied s, C
   ASSERT_TRUE(controls::settleSteady(
@@ -329,8 +328,8 @@ TEST(ControlRun, SteadyRunSettlesTheLoopByRelaxation) {
   }
   // The worked table: applied signals 0.1, 1, 0.55, 0.325, ..., settled at 0.357774767.
   const std::vector<std::pair<int, double>> table{
-      {0, 0.1}, {1, 1.0}, {2, 0.55}, {3, 0.325}, {4, 0.404807692}, {5, 0.356515508},
-      {6, 0.357940927}, {10, 0.357774767}};
+      {0, 0.1},         {1, 1.0},         {2, 0.55},        {3, 0.325},
+      {4, 0.404807692}, {5, 0.356515508}, {6, 0.357940927}, {10, 0.357774767}};
   for (const auto& [k, applied] : table)
     EXPECT_NEAR(passes[std::size_t(k)].first, applied, 2e-6 * applied) << k;
   EXPECT_NEAR(passes.back().second, 1.857774560e-3, 2e-7 * 1.857774560e-3);
