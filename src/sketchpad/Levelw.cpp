@@ -7,6 +7,7 @@
 #include "model/Project.h"
 #include "sketchpad/CheckSteps.h"
 #include "sketchpad/JunctionChecks.h"
+#include "sketchpad/LinkConnect.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
 #include "sketchpad/SketchZones.h"
@@ -210,7 +211,7 @@ void LevelScan::scanUndefined() {
       }
     }
   if (runRow >= 0 && !segmentListed) fail(runRow, runColumn, kSegmentText);
-  // The control links and nodes are checked here with the control network.
+  if (checkUndefinedLinks(context_) == CheckResult::Failed) failed_ = true;
 }
 
 CheckResult LevelScan::run() {
@@ -219,6 +220,8 @@ CheckResult LevelScan::run() {
   scanZones();
   scanPositions();
   scanUndefined();
+  // The links are looked at, and connected, only on a level that is otherwise complete.
+  if (!failed_ && checkLevelLinks(context_) == CheckResult::Failed) failed_ = true;
   return failed_ ? CheckResult::Failed : CheckResult::Passed;
 }
 
@@ -271,17 +274,23 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
   storeCurrent(context);
   Level* start = project.current();
   bool failed = false;
-  // Control checks are prepared here, and the private SketchPads of control super elements
-  // loaded once so that their node numbers are fresh, when the project has control nodes.
+  const bool controls = project.controls.count() > 0;
 
   for (std::size_t i = 0; i < project.levels.size(); ++i) {
     Level& level = project.levels[i];
     showCurrent(context, level);
-    if (full && checkLevel(context) == CheckResult::Failed) failed = true;
+    if (full) {
+      // The level check connects the links of a level that passes it.
+      if (checkLevel(context) == CheckResult::Failed) failed = true;
+      if (controls && checkNodeInputs(context) == CheckResult::Failed) failed = true;
+    } else {
+      connectLevelLinks(pad, project, [&](CellPos, std::string_view text, int severity) {
+        reporter.report(severity, {text});
+      });
+    }
     rederiveLinks(context);
     storeCurrent(context);
   }
-  // The input links of control nodes and super nodes are counted here.
 
   packProject(project, reporter);
   if (Level* back = start ? start : project.levels.lowest()) showCurrent(context, *back);
