@@ -1,6 +1,8 @@
 #include <bit>
 #include <string>
+#include <vector>
 
+#include "controls/Sequence.h"
 #include "model/Project.h"
 #include "sketchpad/CheckSteps.h"
 #include "sketchpad/LinkConnect.h"
@@ -152,6 +154,53 @@ CheckResult checkNodeInputs(CheckContext& context) {
       }
     }
   return failed ? CheckResult::Failed : CheckResult::Passed;
+}
+
+}  // namespace mz
+
+namespace mz {
+
+CheckResult checkControlNetwork(CheckContext& context) {
+  Project& project = context.project;
+  const ControlSequence sequence = sequenceControls(project.controls);
+  storeSequence(project.controls, sequence);
+  if (!sequence.hasInitial) context.pad.reporter().report(Severity::Warning, {kNoInitialControls});
+  if (sequence.complete()) return CheckResult::Passed;
+
+  const int count = project.controls.count();
+  // A node without an icon of its own, an instance's sub-node copy, is shown at its instance.
+  std::vector<std::int32_t> shownAt(static_cast<std::size_t>(count) + 1);
+  for (int n = 1; n <= count; ++n) shownAt[static_cast<std::size_t>(n)] = n;
+  for (int n = 1; n <= count; ++n)
+    if (const ControlNode* node = project.controls.at(n))
+      if (const auto* instance = std::get_if<SuperInstanceData>(&node->data))
+        for (Ref<ControlNode> copy : instance->copies)
+          if (const std::int32_t k = project.controls.numberOf(copy); k >= 1 && k <= count)
+            shownAt[static_cast<std::size_t>(k)] = n;
+  std::vector<char> wanted(static_cast<std::size_t>(count) + 1);
+  for (std::int32_t n : sequence.pending)
+    if (n >= 1 && n <= count)
+      wanted[static_cast<std::size_t>(shownAt[static_cast<std::size_t>(n)])] = 1;
+
+  bool listed = false;
+  for (std::size_t i = 0; i < project.levels.size(); ++i) {
+    const Level& level = project.levels[i];
+    for (const LevelItem& item : level.items) {
+      if (!link::isNode(item.code) && !link::isSensorEnd(item.code)) continue;
+      if (item.code == link::kPhantom || item.number < 1 || item.number > count) continue;
+      char& want = wanted[static_cast<std::size_t>(item.number)];
+      if (!want) continue;
+      want = 0;
+      context.problems.addProblem(Levels::ref(&level), item.row, item.column,
+                                  kCircularNetworkMessage);
+      listed = true;
+    }
+  }
+  // A network whose pending nodes no icon shows still fails with its message.
+  if (!listed)
+    if (const Level* lowest = project.levels.lowest())
+      context.problems.addProblem(Levels::ref(lowest), 0, 0, kCircularNetworkMessage);
+  return CheckResult::Failed;
 }
 
 }  // namespace mz

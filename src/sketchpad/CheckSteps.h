@@ -34,6 +34,10 @@ CheckResult checkLevelLinks(CheckContext& context);
 // node.
 CheckResult checkNodeInputs(CheckContext& context);
 
+// Orders the control network and keeps its sequence numbers; each node left out of the order
+// (part of a circular network) is listed at its icon.
+CheckResult checkControlNetwork(CheckContext& context);
+
 // Every zone and junction must reach ambient through links that let the pressure float. The
 // nodes that do not are written to the log and listed on the highest level that shows one,
 // which becomes current.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controls/Sequence.h"
 #include "foundation/Formats.h"
 #include "model/Prjpack.h"
 #include "model/Project.h"
@@ -293,11 +294,13 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
   }
 
   packProject(project, reporter);
+  // A save keeps the evaluation order of what it writes.
+  if (!full && controls) storeSequence(project.controls, sequenceControls(project.controls));
   if (Level* back = start ? start : project.levels.lowest()) showCurrent(context, *back);
 
   if (full) {
     if (!failed && checkConnectivity(context) == CheckResult::Failed) failed = true;
-    // The control network follows here, when nothing failed yet.
+    if (!failed && controls && checkControlNetwork(context) == CheckResult::Failed) failed = true;
     const RunControl& rc = project.settings.runControl;
     if (rc.sim_sts != 0 && rc.sim_1dz != 0 &&
         checkOneDimensionalZones(context) == CheckResult::Failed)
