@@ -69,11 +69,6 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
         missing.push_back("control nodes that read continuous or discrete value files");
         break;
       }
-    for (int n = 1; n <= project.sourceSinks.count(); ++n)
-      if (const SourceSink* css = project.sourceSinks.at(n); css && css->control) {
-        missing.push_back("control nodes that drive source/sinks");
-        break;
-      }
   }
   if (methods.restart) missing.push_back("starting from a restart file");
   // The flag makes the airflow hold between the records of those files.
@@ -216,6 +211,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
     if (!controls) return RunOutcome::Failed;
     airflow.controlledBy(&*controls, contaminants ? &contaminants->balance() : nullptr,
                          rc.outputFlags[kSettleStartFlag] != 0);
+    if (contaminants) controls->driveSources(&contaminants->balance());
     if (!controls->network().reports().empty())
       controlLog.emplace(file, controls->network().reports());
   }
@@ -338,6 +334,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
       contaminants = RunContaminants::of(log, reporter, *project, *network, file, false);
       if (!contaminants) return RunOutcome::Failed;
     }
+    if (contaminants) controls->driveSources(&contaminants->balance());
     const Moment moment = Moment::steadyOf(rc);
     const bool settled = controls::settleSteady(
         log, *controls, *project, *network, solution,

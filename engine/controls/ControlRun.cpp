@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Contaminants.h"
+
 namespace mz::controls {
 
 namespace {
@@ -71,6 +73,11 @@ std::vector<double> ControlRun::signals() const {
 }
 
 bool ControlRun::act(EngineLog& log, Network& network, std::span<const double> signals) {
+  const std::vector<Binding>& bindings = network_.bindings();
+  if (sources_)
+    for (std::size_t b = 0; b < bindings.size(); ++b)
+      if (bindings[b].target == Target::Source)
+        sources_->setSourceControl(bindings[b].item, signals[b]);
   return actuators_.apply(log, network, signals, network_);
 }
 

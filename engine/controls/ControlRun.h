@@ -50,7 +50,9 @@ class ControlRun {
   std::vector<double> signals() const;
   // Keeps the uncontrolled factors of the driven links, after each new moment is set.
   void momentSet(const Network& network) { actuators_.capture(network); }
-  // Applies signals to the airflow network. False after an error.
+  // The balance whose source/sinks the network drives, when contaminants are simulated.
+  void driveSources(ContaminantBalance* balance) { sources_ = balance; }
+  // Applies signals to the airflow network and the source/sinks. False after an error.
   bool act(EngineLog& log, Network& network, std::span<const double> signals);
   bool act(EngineLog& log, Network& network) { return act(log, network, signals()); }
   std::span<const double> applied() const { return actuators_.applied(); }
@@ -72,6 +74,7 @@ class ControlRun {
   std::vector<double> outside_;
   EventTally events_;
   std::vector<EventTally::Fresh> fresh_;
+  ContaminantBalance* sources_ = nullptr;
 };
 
 }  // namespace mz::controls

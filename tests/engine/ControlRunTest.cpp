@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/ContaminantRun.h"
@@ -82,9 +83,11 @@ struct TransientRun {
   std::unique_ptr<TransientAirflow> airflow;
   std::vector<Row> rows;
 
-  explicit TransientRun(const fs::path& file) {
+  explicit TransientRun(
+      const fs::path& file, const std::function<void(Project&)>& edit = [](Project&) {}) {
     ProjectFileInfo info;
     if (readProject(d.reporter, project, info, file) != 0) return;
+    edit(*project);
     const RunControl& rc = project->settings.runControl;
     layout = SimLayout::of(simHeaderOf(*project));
     weather = RunWeather::of(log, d.reporter, *project, file);
@@ -97,6 +100,7 @@ struct TransientRun {
     airflow = std::make_unique<TransientAirflow>(log, *project, *net, *weather, *layout, rc);
     airflow->controlledBy(&*controls, &contaminants->balance(),
                           rc.outputFlags[kSettleStartFlag] != 0);
+    controls->driveSources(&contaminants->balance());
     airflow->onStep([this](std::int64_t length, std::int64_t elapsed) {
       Row row;
       row.sensed = controls->state().y[0];
@@ -134,14 +138,22 @@ void expectTable(const std::vector<Row>& rows, const std::vector<std::pair<int, 
   }
 }
 
-TEST(ControlRun, ProportionalFanFollowsTheBalanceStepByStep) {
-  TransientRun run(dataFile("controls-p-fan.prj"));
+// The P loop, and the same loop with the source/sink driven by the constant 0.1 (node 5): the
+// generation is a tenth, and the fan runs at its least from the second step on.
+class ProportionalFan : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProportionalFan, FollowsTheBalanceStepByStep) {
+  const bool drivenSource = GetParam();
+  TransientRun run(dataFile("controls-p-fan.prj"), [&](Project& p) {
+    if (drivenSource) p.sourceSinks.at(1)->control = p.controls.ref(5);
+  });
   ASSERT_TRUE(run.ready()) << run.said();
   ASSERT_TRUE(run.runTo(3600)) << run.said();
   ASSERT_EQ(run.rows.size(), 13u);
-  const Plant plant = Plant::of(*run.project);
+  Plant plant = Plant::of(*run.project);
   const double setpoint = nodeValue(*run.project, 2), least = nodeValue(*run.project, 5);
   const double Kp = nodeValue(*run.project, 4);
+  if (drivenSource) plant.G *= least;
   double C = run.project->zones.at(1)->CC0[0];
   for (std::size_t n = 0; n < run.rows.size(); ++n) {
     const double u = std::max(least, std::clamp(Kp * (C - setpoint), 0.0, 1.0));
@@ -154,6 +166,7 @@ TEST(ControlRun, ProportionalFanFollowsTheBalanceStepByStep) {
     expectClose(run.rows[n].F, F, what);
     expectClose(run.rows[n].C, C, what);
   }
+  if (drivenSource) return;
   expectTable(run.rows, {{0, {2.0e-3, 0.5, 0.1, 2.0e-3}},
                          {1, {2.0e-3, 0.5, 0.1, 1.900272412e-3}},
                          {2, {1.900272412e-3, 0.400272412, 0.080054482, 1.870999371e-3}},
@@ -163,6 +176,8 @@ TEST(ControlRun, ProportionalFanFollowsTheBalanceStepByStep) {
   // The loop tends to its fixed point, an offset above the setpoint.
   EXPECT_NEAR(run.rows.back().signal, 0.357774721, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(ControlRun, ProportionalFan, ::testing::Bool());
 
 TEST(ControlRun, ProportionalIntegralFanRemovesTheOffsetWithoutWindUp) {
   TransientRun run(dataFile("controls-pi-fan.prj"));
