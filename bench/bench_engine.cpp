@@ -292,6 +292,8 @@ void BM_TransientYear(benchmark::State& state) {
     }
     steps = airflow.steps();
     iterations = airflow.largestIterations();
+    // The first group's path factor at the year's end shows that the network acted.
+    if (controls) state.counters["last signal"] = controls->applied()[0];
   }
   std::filesystem::remove_all(folder);
   state.counters["steps"] = double(steps);

@@ -9,11 +9,10 @@
 
 namespace mz::controls {
 
-// Type codes the rules single out (the rest are named by their table in NodeRules.cpp).
+// Type codes the engine singles out (each rule is named in the table of NodeRules.cpp).
 namespace Code {
-inline constexpr std::int16_t Sensor = 0, Schedule = 1, Constant = 2, Cvf = 3, Dvf = 4, Report = 5,
-                              ScheduledDelay = 11, Integrator = 13, RunningAverage = 14, Sum = 23,
-                              Minimum = 26, Super = 35, Chooser = 36, Phantom = 49;
+inline constexpr std::int16_t Sensor = 0, Schedule = 1, Constant = 2, Dvf = 4, Report = 5,
+                              ProportionalIntegral = 34, Super = 35, Phantom = 49;
 }  // namespace Code
 
 // True for the nodes whose value comes from outside the network: sensors and time functions.

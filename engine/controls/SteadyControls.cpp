@@ -11,7 +11,7 @@ bool settleSteady(EngineLog& log, ControlRun& controls, const Project& project, 
   const std::string when = formatTime(long(moment.time));
   auto sense = [&] { controls.sense({project, network, solution.paths, balance, moment}); };
   for (const NodeDef& node : controls.network().nodes())
-    if (node.params.code == 34)
+    if (node.params.code == Code::ProportionalIntegral)
       log.note(
           concat({controls.network().label(node.number - 1), ": steady run: no integral action"}));
   controls.momentSet(network);
