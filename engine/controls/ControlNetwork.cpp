@@ -7,6 +7,7 @@
 
 #include "controls/Sequence.h"
 #include "model/Project.h"
+#include "timeinputs/Schedules.h"
 
 namespace mz::controls {
 
@@ -189,9 +190,18 @@ class Loader {
             return sensor(d, node, label);
           } else if constexpr (std::is_same_v<T, ScheduleSignal>) {
             node.schedule = d.schedule;
-            if (project_.weekSchedules.find(d.schedule)) return true;
-            log_.error(concat({label, ": it has no week schedule"}));
-            return false;
+            if (!project_.weekSchedules.find(d.schedule)) {
+              log_.error(concat({label, ": it has no week schedule"}));
+              return false;
+            }
+            // A day type without a day schedule would leave the signal undefined mid-run.
+            for (int type = 1; type <= int(kDayTypes); ++type)
+              if (!weekValue(project_, d.schedule, type, 0.0)) {
+                log_.error(concat({label, ": its week schedule has no day schedule for day type ",
+                                   std::to_string(type)}));
+                return false;
+              }
+            return true;
           } else if constexpr (std::is_same_v<T, ValueSignal>) {
             p.a = d.value;
           } else if constexpr (std::is_same_v<T, ValueFileSignal>) {

@@ -150,6 +150,15 @@ TEST_F(Controls, LoadRefusesWhatCannotRunNamingTheNode) {
        {{ControlType::Sensor, 0, 0, [](ControlData& d) { std::get<SensorData>(d).measure = 1; }}},
        "sensor node 1 (n1): the sensed item does not exist"},
       {"no schedule", {{ControlType::Schedule}}, "control node 1 (n1): it has no week schedule"},
+      {"no day schedules",
+       {{ControlType::Schedule, 0, 0,
+         [this](ControlData& d) {
+           WeekSchedule week;
+           week.name = "empty";
+           std::get<ScheduleSignal>(d).schedule =
+               ElementList<WeekSchedule>::ref(&project.weekSchedules.addElement(week));
+         }}},
+       "control node 1 (n1): its week schedule has no day schedule for day type 1"},
       {"no shapes", {{2}, {ControlType::ScheduledDelay, 1}}, "control node 2 (n2): it needs two"},
       {"no definition", {{ControlType::Super}}, "super element instance 1"},
   };
@@ -192,6 +201,32 @@ TEST_F(Controls, ActuatorsSetTemperaturesAndMultiplyScheduledFactors) {
   EXPECT_FALSE(run->act(log, net, std::vector<double>{0.0, 0.5}));
   EXPECT_TRUE(log.mentions("control node 2 (n2) gives zone 2", Severity::Error)) << said();
   EXPECT_EQ(net.nodes[1].T, 303.15);
+}
+
+// An undefined result gives 0 and one warning naming the node and the moment; the run's end
+// counts the rest.
+TEST_F(Controls, DefinedResultsWarnOnceAndAreCountedAtTheEnd) {
+  building.path(-1, zone, building.orifice("o", 0.01f));
+  add({{ControlType::Constant, 0, 0, value(1)},
+       {ControlType::Constant, 0, 0, value(0)},
+       {22, 1, 2}});
+  test::Steady steady(project);
+  ASSERT_TRUE(steady.network);
+  std::optional<ControlRun> run = ControlRun::of(log, project, *steady.network, 300);
+  ASSERT_TRUE(run) << said();
+  log = EngineLog();  // the load's note on the order
+  const Moment moment = Moment::steadyOf(project.settings.runControl);
+  for (int n = 0; n < 3; ++n) {
+    run->sense({project, *steady.network, {}, nullptr, moment});
+    run->evaluate(log, {n == 0 ? 0.0 : 300.0, 300.0 * n, n == 0},
+                  "Jan01 00:0" + std::to_string(5 * n));
+    EXPECT_EQ(run->state().y[2], 0.0);
+  }
+  run->summarise(log);
+  EXPECT_EQ(
+      said(),
+      "WARNING: control node 3 (n3): a division by zero gives 0 (first at Jan01 00:00)\n"
+      "NOTE: control node 3 (n3): 3 steps gave a defined result in place of an undefined one\n");
 }
 
 // Every dynamic node's state is a value: saved mid-run and restored, the run goes on exactly as
