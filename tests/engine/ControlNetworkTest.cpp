@@ -31,7 +31,7 @@ class Controls : public ::testing::Test {
     for (const Spec& s : specs) {
       ControlNode node;
       node.type = s.type;
-      node.name = "n" + std::to_string(project.controls.count() + 1);
+      node.name = concat({"n", std::to_string(project.controls.count() + 1)});
       node.data = defaultControlData(s.type);
       s.data(node.data);
       project.controls.add(node);
@@ -219,7 +219,7 @@ TEST_F(Controls, DefinedResultsWarnOnceAndAreCountedAtTheEnd) {
   for (int n = 0; n < 3; ++n) {
     run->sense({project, *steady.network, {}, nullptr, moment});
     run->evaluate(log, {n == 0 ? 0.0 : 300.0, 300.0 * n, n == 0},
-                  "Jan01 00:0" + std::to_string(5 * n));
+                  concat({"Jan01 00:0", std::to_string(5 * n)}));
     EXPECT_EQ(run->state().y[2], 0.0);
   }
   run->summarise(log);

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "engine/EngineLog.h"
 #include "engine/controls/NodeRules.h"
 
 namespace mz::controls {
@@ -81,7 +83,7 @@ TEST(ControlRules, ArithmeticGivesDefinedResultsForUndefinedInputs) {
   };
   for (const Case& c : cases) {
     const Outcome out = once(of(c.code), c.x);
-    const std::string what = "code " + std::to_string(c.code);
+    const std::string what = concat({"code ", std::to_string(c.code)});
     expectClose(out.y, c.y, what);
     EXPECT_EQ(out.event, c.event) << what;
   }
@@ -105,7 +107,7 @@ TEST(ControlRules, LogicTakesTruthAboveOneHalf) {
                               {1, 1, 1, 0, 1, 1, 0},     {0, 1, 0, 1, 0, 1, 1},
                               {0.6, 0.5, 1, 0, 0, 1, 1}, {0.4, 0.51, 0, 1, 0, 1, 1}};
   for (const Row& r : rows) {
-    const std::string what = std::to_string(r.a) + " " + std::to_string(r.b);
+    const std::string what = concat({std::to_string(r.a), " ", std::to_string(r.b)});
     EXPECT_EQ(once(of(10), {r.a}).y, r.bin) << what;
     EXPECT_EQ(once(of(15), {r.a}).y, r.inv) << what;
     EXPECT_EQ(once(of(16), {r.a, r.b}).y, r.conj) << what;
@@ -134,7 +136,7 @@ void expectSeries(const std::vector<double>& actual, const std::vector<double>& 
                   const std::string& what) {
   ASSERT_EQ(actual.size(), expected.size()) << what;
   for (std::size_t n = 0; n < actual.size(); ++n)
-    expectClose(actual[n], expected[n], what + " n = " + std::to_string(n));
+    expectClose(actual[n], expected[n], concat({what, " n = ", std::to_string(n)}));
 }
 
 TEST(ControlRules, DelaysAndIntegratorsFollowTheirClosedForms) {

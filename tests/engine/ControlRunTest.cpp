@@ -130,7 +130,7 @@ struct TransientRun {
 void expectTable(const std::vector<Row>& rows, const std::vector<std::pair<int, Row>>& table) {
   for (const auto& [n, r] : table) {
     const Row& got = rows[std::size_t(n)];
-    const std::string what = "n = " + std::to_string(n);
+    const std::string what = concat({"n = ", std::to_string(n)});
     EXPECT_NEAR(got.sensed, r.sensed, 2e-7 * r.sensed) << what;
     EXPECT_NEAR(got.signal, r.signal, 2e-6 * std::max(r.signal, 0.1)) << what;
     EXPECT_NEAR(got.F, r.F, 2e-6 * std::max(r.F, 0.02)) << what;
@@ -160,7 +160,7 @@ TEST_P(ProportionalFan, FollowsTheBalanceStepByStep) {
     const double F = plant.design * u;
     const double sensed = C;
     if (n > 0) C = plant.after(C, F, 300);
-    const std::string what = "n = " + std::to_string(n);
+    const std::string what = concat({"n = ", std::to_string(n)});
     expectClose(run.rows[n].sensed, sensed, what);
     expectClose(run.rows[n].signal, u, what);
     expectClose(run.rows[n].F, F, what);
@@ -196,7 +196,7 @@ TEST(ControlRun, ProportionalIntegralFanRemovesTheOffsetWithoutWindUp) {
     const double F = plant.design * u;
     const double sensed = C;
     if (n > 0) C = plant.after(C, F, 300);
-    const std::string what = "n = " + std::to_string(n);
+    const std::string what = concat({"n = ", std::to_string(n)});
     expectClose(run.rows[n].sensed, sensed, what);
     EXPECT_NEAR(run.rows[n].signal, u, 1e-9 * std::max(u, 1e-3)) << what;
     EXPECT_NEAR(run.rows[n].F, F, 1e-9 * std::max(F, 1e-3)) << what;
@@ -338,8 +338,8 @@ TEST(ControlRun, SteadyRunSettlesTheLoopByRelaxation) {
   ASSERT_EQ(passes.size(), expected.size());
   ASSERT_EQ(passes.size(), 11u);
   for (std::size_t k = 0; k < passes.size(); ++k) {
-    expectClose(passes[k].first, expected[k].first, "s, pass " + std::to_string(k));
-    expectClose(passes[k].second, expected[k].second, "C, pass " + std::to_string(k));
+    expectClose(passes[k].first, expected[k].first, concat({"s, pass ", std::to_string(k)}));
+    expectClose(passes[k].second, expected[k].second, concat({"C, pass ", std::to_string(k)}));
   }
   // The worked table: applied signals 0.1, 1, 0.55, 0.325, ..., settled at 0.357774767.
   const std::vector<std::pair<int, double>> table{
