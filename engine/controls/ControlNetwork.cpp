@@ -247,7 +247,7 @@ class Loader {
       log_.warning(concat({label, ": its negative time constant is taken as 0"}));
       p.a = 0.0;
     }
-    SensorSpec& s = node.sensor;
+    SensedItem& s = node.sensor;
     s.source = d.source;
     s.measure = d.measure;
     auto fail = [&](std::string_view what) {

@@ -25,7 +25,7 @@ namespace mz::controls {
 
 // What a sensor reads: its source and measure types, the item's number (-1: ambient) and the
 // species' index among the project's contaminants (measure 0).
-struct SensorSpec {
+struct SensedItem {
   std::int16_t source = 0, measure = 0;
   std::int32_t item = 0;
   int species = -1;
@@ -44,7 +44,7 @@ struct NodeDef {
   NodeParams params;
   std::vector<int> inputs;  // node indices, input 1 first
   int mirror = -1;          // sup: the index of its output sub-node copy
-  SensorSpec sensor;
+  SensedItem sensor;
   Ref<WeekSchedule> schedule;  // sch
   std::string column;          // cvf, dvf
 };

@@ -45,7 +45,7 @@ double nodeConcentration(const BuildingView& view, int node, int species) {
   return cc0 && std::size_t(species) < cc0->size() ? double((*cc0)[std::size_t(species)]) : 0.0;
 }
 
-double nodeValue(const BuildingView& view, int node, const SensorSpec& s) {
+double nodeValue(const BuildingView& view, int node, const SensedItem& s) {
   if (node < 0) return 0.0;
   const mz::Node& n = view.network.nodes[std::size_t(node)];
   switch (s.measure) {
@@ -88,7 +88,7 @@ ItemIndex ItemIndex::of(const Network& network) {
   return index;
 }
 
-double sensed(const SensorSpec& s, const BuildingView& view, const ItemIndex& index) {
+double sensed(const SensedItem& s, const BuildingView& view, const ItemIndex& index) {
   switch (s.source) {
     case 1:
       if (s.item < 0)

@@ -34,7 +34,7 @@ struct BuildingView {
 };
 
 // The value of one sensor, in SI.
-double sensed(const SensorSpec& sensor, const BuildingView& view, const ItemIndex& index);
+double sensed(const SensedItem& sensor, const BuildingView& view, const ItemIndex& index);
 
 // Fills `outside` (one entry per node) for the nodes that read outside the network.
 void readOutside(const ControlNetwork& network, const BuildingView& view, const ItemIndex& index,

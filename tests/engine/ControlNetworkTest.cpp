@@ -14,7 +14,7 @@ namespace mz::controls {
 namespace {
 
 // A node of a test network; inputs name nodes by number (0: none).
-struct Spec {
+struct NodeLine {
   std::int16_t type = ControlType::Constant;
   int in1 = 0, in2 = 0;
   std::function<void(ControlData&)> data = [](ControlData&) {};
@@ -26,9 +26,9 @@ class Controls : public ::testing::Test {
   Project& project = building.project();
   int zone = building.zone(293.15f);
 
-  void add(const std::vector<Spec>& specs) {
+  void add(const std::vector<NodeLine>& lines) {
     const int first = project.controls.count() + 1;
-    for (const Spec& s : specs) {
+    for (const NodeLine& s : lines) {
       ControlNode node;
       node.type = s.type;
       node.name = concat({"n", std::to_string(project.controls.count() + 1)});
@@ -36,11 +36,11 @@ class Controls : public ::testing::Test {
       s.data(node.data);
       project.controls.add(node);
     }
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
       ControlNode& node = *project.controls.at(first + int(i));
-      node.input1 = project.controls.ref(specs[i].in1);
-      node.input2 = project.controls.ref(specs[i].in2);
-      node.inputCount = std::int16_t((specs[i].in1 > 0) + (specs[i].in2 > 0));
+      node.input1 = project.controls.ref(lines[i].in1);
+      node.input2 = project.controls.ref(lines[i].in2);
+      node.inputCount = std::int16_t((lines[i].in1 > 0) + (lines[i].in2 > 0));
     }
   }
   std::function<void(ControlData&)> value(float v) {
@@ -125,7 +125,7 @@ TEST_F(Controls, SuperElementInstanceRunsThroughItsCopies) {
 TEST_F(Controls, LoadRefusesWhatCannotRunNamingTheNode) {
   struct Case {
     const char* what;
-    std::vector<Spec> nodes;
+    std::vector<NodeLine> nodes;
     const char* message;
   };
   auto source = [this](std::int16_t src, std::int16_t measure) {
