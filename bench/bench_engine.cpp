@@ -4,7 +4,9 @@
 // solve from the linear start (the pattern analysed once per network, as a run does it) with
 // either nonlinear method. Then a year of hourly transient airflow on the 10 x 10 grid: a
 // weather file of 8760 hours whose temperature, pressure and wind change every hour, the fan on
-// office hours on weekdays; stepped alone, and with its results file written. Last, a day of
+// office hours on weekdays; stepped alone, with its results file written, and stepped alone
+// with a control network of 100 nodes opening ten of its paths from their zones' temperatures.
+// Last, a day of
 // contaminants at 5-minute steps on the grid: with the transient airflow (each species released
 // by a source in its own zone), and over a steady airflow (the contaminant steps alone).
 
@@ -23,6 +25,7 @@
 #include "engine/Network.h"
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
+#include "engine/controls/ControlRun.h"
 #include "foundation/AtomicFile.h"
 #include "model/Project.h"
 #include "ui/ScriptedUi.h"
@@ -158,9 +161,57 @@ std::filesystem::path yearOfWeather(const std::filesystem::path& folder) {
   return file;
 }
 
+// Ten groups of ten nodes, each group opening one path from its zone's temperature: the sensor
+// and its setpoint, their difference through a lag, a PI controller and a modifier to the path,
+// a running average, an integral, a band switch and a report.
+void addControls(Project& project) {
+  auto add = [&](std::int16_t type, int in1, int in2, auto data) {
+    ControlNode node;
+    node.type = type;
+    node.data = defaultControlData(type);
+    data(node.data);
+    const int n = project.controls.add(node);
+    project.controls.at(n)->input1 = project.controls.ref(in1);
+    project.controls.at(n)->input2 = project.controls.ref(in2);
+    return n;
+  };
+  auto none = [](ControlData&) {};
+  for (int g = 0; g < 10; ++g) {
+    const int zone = 1 + 11 * g;
+    const int sensor = add(ControlType::Sensor, 0, 0, [&](ControlData& d) {
+      auto& s = std::get<SensorData>(d);
+      s.item = project.zones.ref(zone).id;
+      s.measure = 1;
+      s.timeConstant = 600.0f;
+    });
+    const int setpoint = add(ControlType::Constant, 0, 0, [&](ControlData& d) {
+      std::get<ValueSignal>(d).value = 293.15f + float(g % 7);
+    });
+    const int error = add(20, sensor, setpoint, none);
+    const int lag = add(ControlType::ExponentialDelay, error, 0, [](ControlData& d) {
+      std::get<ExponentialDelayData>(d) = {1800, 3600};
+    });
+    const int pi = add(ControlType::ProportionalIntegral, lag, 0, [](ControlData& d) {
+      std::get<PiControllerData>(d) = {0.2f, 1e-5f, 0.0f, 0.0f};
+    });
+    const int opening = add(ControlType::Modifier, pi, 0, [](ControlData& d) {
+      std::get<ModifierData>(d) = {-1.0f, 0.5f};
+    });
+    add(ControlType::RunningAverage, sensor, 0,
+        [](ControlData& d) { std::get<RunningAverageData>(d).span = 86400; });
+    add(13, error, setpoint, none);
+    add(ControlType::LowerBand, sensor, setpoint,
+        [](ControlData& d) { std::get<ValueSignal>(d).value = 1.0f; });
+    add(ControlType::Report, opening, 0, none);
+    project.paths.at(1 + 17 * g)->control = project.controls.ref(opening);
+  }
+}
+
 void BM_TransientYear(benchmark::State& state) {
-  const bool write = state.range(0) != 0;
+  const bool write = state.range(0) == 1;
+  const bool controlled = state.range(0) == 2;
   const auto project = gridBuilding(10);
+  if (controlled) addControls(*project);
   std::string name = "bench-engine-";
   name += std::to_string(::getpid());
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
@@ -208,6 +259,15 @@ void BM_TransientYear(benchmark::State& state) {
       return;
     }
     TransientAirflow airflow(log, *project, *network, *weather, *layout, rc);
+    std::optional<controls::ControlRun> controls;
+    if (controlled) {
+      controls = controls::ControlRun::of(log, *project, *network, double(rc.t_step));
+      if (!controls) {
+        state.SkipWithError("the control network did not load");
+        return;
+      }
+      airflow.controlledBy(&*controls, nullptr, true);
+    }
     bool solved = true;
     auto blockAt = [&](int day, std::int32_t time) -> std::optional<SimBlock> {
       if (airflow.advanceTo(day - 1, time, {}) != TransientAirflow::Step::Solved) {
@@ -232,6 +292,8 @@ void BM_TransientYear(benchmark::State& state) {
     }
     steps = airflow.steps();
     iterations = airflow.largestIterations();
+    // The first group's path factor at the year's end shows that the network acted.
+    if (controls) state.counters["last signal"] = controls->applied()[0];
   }
   std::filesystem::remove_all(folder);
   state.counters["steps"] = double(steps);
@@ -363,7 +425,7 @@ BENCHMARK(BM_GridSteadySolve)
     ->Args({200, 1, 0})
     ->Unit(benchmark::kMillisecond);
 // Argument: 1 writes the results file.
-BENCHMARK(BM_TransientYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransientYear)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // Arguments: grid side, species (0: the airflow alone).
 BENCHMARK(BM_TransientDayWithContaminants)
     ->Args({32, 0})

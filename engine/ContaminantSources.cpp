@@ -76,6 +76,7 @@ std::optional<PlacedSources> PlacedSources::prepare(EngineLog& log, const Projec
       p.schedule = css->schedule;
       p.label = label;
       p.state = css->CC0;
+      p.source = n;
       out.placed_.push_back(std::move(p));
     };
     if (const auto* super = std::get_if<SuperSource>(&element->typeData)) {
@@ -113,6 +114,11 @@ std::optional<PlacedSources> PlacedSources::prepare(EngineLog& log, const Projec
   return out;
 }
 
+void PlacedSources::setControl(int source, double factor) {
+  for (Placed& p : placed_)
+    if (p.source == source) p.control = std::max(0.0, factor);
+}
+
 bool PlacedSources::evaluate(EngineLog& log, const Project& project, const Network& network,
                              const Moment& moment, double te, double dt, bool steady,
                              std::span<const double> C) {
@@ -126,7 +132,7 @@ bool PlacedSources::evaluate(EngineLog& log, const Project& project, const Netwo
       continue;
     }
     p.nowSchedule = *s;
-    const double a = p.mult * *s;
+    const double a = p.mult * *s * p.control;
     const Node& node = network.nodes[std::size_t(p.node)];
     const double Cnow = C[std::size_t(p.node * species_ + p.species)];
     SourceTerms t;

@@ -44,6 +44,9 @@ class PlacedSources {
   const std::vector<Active>& active() const { return active_; }
   // Whether a cut-off source would take the other branch at the concentrations `C`.
   bool cutoffChanged(std::span<const double> C) const;
+  // The control signal on source/sink `source` (its number), a factor on its schedule's value
+  // from the next evaluation on (never below 0).
+  void setControl(int source, double factor);
   // Ends a step of dt seconds: `exposure` holds each node and species' concentration integrated
   // over the step (kg s/kg); sorbents and deposits give up or gain what the air took or got, and
   // burst sources remember their schedule.
@@ -62,6 +65,8 @@ class PlacedSources {
     double lastSchedule = -1.0;  // brs: the value the last step ended with; < 0 before the first
     double nowSchedule = 0.0;
     bool emitting = true;  // cut: the branch of this step
+    int source = 0;        // its number among the source/sinks
+    double control = 1.0;  // the control signal's factor
   };
   std::vector<Placed> placed_;
   // An occupant's generation of one species: multiplier times rate, on the rate's schedule.

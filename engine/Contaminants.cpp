@@ -567,6 +567,10 @@ void ContaminantBalance::setOpeningAmbient(int link, std::span<const double> val
     b.openingC[at + a] = a < values.size() ? values[a] : std::nan("");
 }
 
+void ContaminantBalance::setSourceControl(int source, double factor) {
+  impl_->sources.setControl(source, factor);
+}
+
 const std::vector<SpeciesLedger>& ContaminantBalance::ledger() const {
   return impl_->ledger;
 }

@@ -66,6 +66,8 @@ class ContaminantBalance {
   // that species at the ambient's.
   void setOpeningAmbient(int link, std::span<const double> values);
   const std::vector<SpeciesLedger>& ledger() const;
+  // A control signal's factor on source/sink `source` (its number).
+  void setSourceControl(int source, double factor);
 
   // The steady balance at the moment's schedules with the links' flows (one entry per network
   // link: its two parts). False after an error naming the node.

@@ -28,6 +28,8 @@ inline constexpr std::size_t kPressureDensityFlag = 8 + 11;
 inline constexpr std::size_t kIsothermalFlag = 8 + 12;
 // "Include dM/dt in transient simulation", the 14th.
 inline constexpr std::size_t kMassChangeFlag = 8 + 13;
+// "Run steady state initialization to convergence", the 11th.
+inline constexpr std::size_t kSettleStartFlag = 8 + 10;
 
 class Project;
 struct RunControl;

@@ -16,6 +16,9 @@
 #include "engine/SimWriter.h"
 #include "engine/Transient.h"
 #include "engine/WpcWind.h"
+#include "engine/controls/ControlLog.h"
+#include "engine/controls/ControlRun.h"
+#include "engine/controls/SteadyControls.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
@@ -56,7 +59,17 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
   if (methods.oneDimensionalZones) missing.push_back("one-dimensional zones");
   if (methods.oneDimensionalDucts) missing.push_back("one-dimensional ducts (sim_1dd 1)");
   if (methods.junctionTemperatures) missing.push_back("variable junction temperatures (sim_vjt 1)");
-  if (project.controls.count() > 0) missing.push_back("control networks");
+  if (project.controls.count() > 0) {
+    if (rc.sim_af == 0 && (rc.sim_mf == 2 || rc.sim_mf == 3) && project.nctm() > 0)
+      missing.push_back(
+          "control networks with transient or cyclic contaminants over a steady airflow");
+    for (int n = 1; n <= project.controls.count(); ++n)
+      if (const ControlNode* c = project.controls.at(n);
+          c && (c->type == ControlType::Cvf || c->type == ControlType::Dvf)) {
+        missing.push_back("control nodes that read continuous or discrete value files");
+        break;
+      }
+  }
   if (methods.restart) missing.push_back("starting from a restart file");
   // The flag makes the airflow hold between the records of those files.
   if (methods.wpcTrigger)
@@ -191,6 +204,17 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                                 std::int32_t(airflow.moment().time), length, elapsed);
     });
   }
+  std::optional<controls::ControlRun> controls;
+  std::optional<controls::ControlLog> controlLog;
+  if (project.controls.count() > 0) {
+    controls = controls::ControlRun::of(log, project, *network, double(rc.t_step));
+    if (!controls) return RunOutcome::Failed;
+    airflow.controlledBy(&*controls, contaminants ? &contaminants->balance() : nullptr,
+                         rc.outputFlags[kSettleStartFlag] != 0);
+    if (contaminants) controls->driveSources(&contaminants->balance());
+    if (!controls->network().reports().empty())
+      controlLog.emplace(file, controls->network().reports());
+  }
   RunOutcome ended = RunOutcome::Finished;
   SystemDisk disk;
   const auto recorder = startRecorder(log, reporter, disk, file, project, *network, layout);
@@ -213,6 +237,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                      if (contaminants) contaminants->fill(b, *network);
                      b.day = std::int16_t(day);
                      b.time = time;
+                     if (controlLog) controlLog->row(day, time, controls->state().y);
                      if (!recorder->record(b)) {
                        ended = RunOutcome::Failed;
                        return std::nullopt;
@@ -225,6 +250,8 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
     return RunOutcome::Failed;
   }
   if (!recorder->finish()) return RunOutcome::Failed;
+  if (controls) controls->summarise(log);
+  if (controlLog && !controlLog->write(reporter, disk)) return RunOutcome::Failed;
   log.note(concat({"transient airflow: ", std::to_string(airflow.steps()), " steps, at most ",
                    std::to_string(airflow.largestIterations()), " iterations in one"}));
   return RunOutcome::Finished;
@@ -291,9 +318,34 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   AirflowSolver solver(*network);
   AirflowSolution solution;
   const BalanceSettings settings{AirflowSettings::of(rc), std::max<int>(1, rc.tsmaxi), rc.tsrelax};
-  if (!solveWithDensities(log, solver, *network, settings.airflow, settings.densityIterations,
-                          settings.densityRelax, solution))
+  auto solveAirflow = [&] {
+    return solveWithDensities(log, solver, *network, settings.airflow, settings.densityIterations,
+                              settings.densityRelax, solution);
+  };
+  std::optional<RunContaminants> contaminants;
+  std::optional<controls::ControlRun> controls;
+  // Neither the duct balance nor the pressurization test has a moment for the controls to act at.
+  if (project->controls.count() > 0 && (rc.sim_af == 2 || rc.sim_af == 4))
+    log.note("the control network is not evaluated in this run: no date or time applies");
+  if (project->controls.count() > 0 && rc.sim_af != 2 && rc.sim_af != 4) {
+    controls = controls::ControlRun::of(log, *project, *network, double(rc.t_step));
+    if (!controls) return RunOutcome::Failed;
+    if (method == ContaminantMethod::Steady) {
+      contaminants = RunContaminants::of(log, reporter, *project, *network, file, false);
+      if (!contaminants) return RunOutcome::Failed;
+    }
+    if (contaminants) controls->driveSources(&contaminants->balance());
+    const Moment moment = Moment::steadyOf(rc);
+    const bool settled = controls::settleSteady(
+        log, *controls, *project, *network, solution,
+        contaminants ? &contaminants->balance() : nullptr, moment, [&] {
+          return solveAirflow() &&
+                 (!contaminants || contaminants->steady(log, *network, solver.linkFlows(), moment));
+        });
+    if (!settled) return RunOutcome::Failed;
+  } else if (!solveAirflow()) {
     return RunOutcome::Failed;
+  }
   log.note(concat({"steady airflow: ", std::to_string(solution.iterations),
                    " iterations, largest imbalance ", formatG(solution.maxResidual), " kg/s"}));
   if (stopped()) return RunOutcome::Stopped;
@@ -306,8 +358,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   }
 
   SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
-  std::optional<RunContaminants> contaminants;
-  if (method != ContaminantMethod::None) {
+  if (method != ContaminantMethod::None && !contaminants) {
     contaminants = RunContaminants::of(log, reporter, *project, *network, file,
                                        method != ContaminantMethod::Steady);
     if (!contaminants) return RunOutcome::Failed;
@@ -381,6 +432,12 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   if (balance && !writeBalanceFile(reporter, disk, file, *balance)) {
     log.error("the balance file could not be written");
     return RunOutcome::Failed;
+  }
+  if (controls && !controls->network().reports().empty()) {
+    controls->summarise(log);
+    controls::ControlLog controlLog(file, controls->network().reports());
+    controlLog.row(rc.date_st, rc.time_st, controls->state().y);
+    if (!controlLog.write(reporter, disk)) return RunOutcome::Failed;
   }
   // The contaminant steps ended on the period's last moment at 100 already.
   if (!clock) progress(100, steadyTime(rc));

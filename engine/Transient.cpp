@@ -5,6 +5,7 @@
 
 #include "engine/Hydrostatics.h"
 #include "engine/WpcWind.h"
+#include "engine/controls/ControlRun.h"
 #include "foundation/Formats.h"
 #include "model/Project.h"
 
@@ -217,8 +218,18 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
   // The first step settles the densities to the start's pressures; later steps do so when the
   // densities vary during a step, and otherwise take them from the last step's pressures.
   const bool settle = k_ < 0 || tsdens_;
-  const bool set = applyMoment(log_, network_, project_, *m) &&
-                   (!wind_ || wind_->apply(log_, network_, day, time));
+  const std::int64_t now = elapsed(k, time);
+  // The controls read the state solved at the last instant, before this moment replaces it.
+  if (controls_ && k_ >= 0) sense(*m);
+  bool set = applyMoment(log_, network_, project_, *m) &&
+             (!wind_ || wind_->apply(log_, network_, day, time));
+  if (set && controls_) {
+    if (k_ < 0) sense(*m);
+    controls_->momentSet(network_);
+    const double dt = k_ < 0 ? 0.0 : double(now - elapsed(k_, time_));
+    controls_->evaluate(log_, {dt, double(now), k_ < 0}, momentText(day, time));
+    set = controls_->act(log_, network_);
+  }
   if (set && massChange_ && k_ >= 0) {
     // The air a zone's mass gives up since the last step flows out through its paths.
     const std::int64_t dt = elapsed(k, time) - elapsed(k_, time_);
@@ -229,7 +240,8 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
   }
   const bool solved = set && solveWithDensities(log_, solver_, network_, k_ < 0 ? first_ : warm_,
                                                 settle ? tsmaxi_ : 0, tsrelax_, solution_);
-  if (!solved) {
+  if (!solved ||
+      (k_ < 0 && controls_ && settleStart_ && !settleStart(*m, now, momentText(day, time)))) {
     log_.error(concat({"the airflow could not be solved at ", momentText(day, time)}));
     return false;
   }
@@ -245,6 +257,33 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
   ++steps_;
   largestIterations_ = std::max(largestIterations_, solution_.iterations);
   return !hook_ || hook_(length, elapsed(k, time));
+}
+
+void TransientAirflow::sense(const Moment& moment) {
+  controls_->sense({project_, network_, solution_.paths, balance_, moment});
+}
+
+// The start's further passes: no time passes, so each reads the state just solved with the
+// initial rules, and the applied signals move toward the new ones until they settle.
+bool TransientAirflow::settleStart(const Moment& moment, std::int64_t now,
+                                   const std::string& when) {
+  using controls::Settling;
+  std::vector<double> applied(controls_->applied().begin(), controls_->applied().end());
+  Settling settling;
+  for (int k = 1; k < Settling::kMaxPasses; ++k) {
+    sense(moment);
+    controls_->evaluate(log_, {0.0, double(now), true}, when);
+    const std::vector<double> raw = controls_->signals();
+    const double r = Settling::change(raw, applied, nullptr);
+    if (r <= Settling::kTolerance) return true;
+    settling.relax(k, r, raw, applied);
+    if (!controls_->act(log_, network_, applied) ||
+        !solveWithDensities(log_, solver_, network_, warm_, tsmaxi_, tsrelax_, solution_))
+      return false;
+  }
+  log_.warning(concat({"control signals did not settle in ", std::to_string(Settling::kMaxPasses),
+                       " passes at the start, ", when}));
+  return true;
 }
 
 void TransientAirflow::report(const RunHooks& hooks, bool force) {

@@ -22,6 +22,10 @@ namespace mz {
 
 class Project;
 class WpcWind;
+class ContaminantBalance;
+namespace controls {
+class ControlRun;
+}
 
 // Where a moment falls among the records of a data file: the record at or before it and the
 // fraction of the way to the next (0 on a record).
@@ -88,6 +92,15 @@ class TransientAirflow {
   // said why). The contaminants follow the airflow through it.
   using StepHook = std::function<bool(std::int64_t length, std::int64_t elapsed)>;
   void onStep(StepHook hook) { hook_ = std::move(hook); }
+  // The control network evaluated at every instant before the airflow, reading the last solved
+  // state (and `balance`'s concentrations when given). With `settleStart`, the first instant
+  // repeats its passes and solves until the signals settle.
+  void controlledBy(controls::ControlRun* controls, const ContaminantBalance* balance,
+                    bool settleStart) {
+    controls_ = controls;
+    balance_ = balance;
+    settleStart_ = settleStart;
+  }
   // Each link's flows at the last solved step.
   std::vector<PathFlow> linkFlows() const { return solver_.linkFlows(); }
 
@@ -99,6 +112,8 @@ class TransientAirflow {
 
  private:
   bool solveAt(int k, std::int32_t time);
+  void sense(const Moment& moment);
+  bool settleStart(const Moment& moment, std::int64_t now, const std::string& when);
   void report(const RunHooks& hooks, bool force);
   // Seconds from the period's start to day k at `time`.
   std::int64_t elapsed(int k, std::int32_t time) const;
@@ -110,6 +125,9 @@ class TransientAirflow {
   const SimLayout& layout_;
   const WpcWind* wind_ = nullptr;
   StepHook hook_;
+  controls::ControlRun* controls_ = nullptr;
+  const ContaminantBalance* balance_ = nullptr;
+  bool settleStart_ = false;
   AirflowSolver solver_;
   AirflowSettings first_, warm_;
   std::int32_t step_ = 300, status_ = 3600;

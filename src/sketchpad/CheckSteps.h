@@ -22,6 +22,22 @@ void rederiveLinks(CheckContext& context);
 // current before it is current again after it.
 void orientTerminals(CheckContext& context);
 
+// The control links of the current level. Link items without their node are listed (a link
+// cell that carries none only when no icon of the level names the cause).
+CheckResult checkUndefinedLinks(CheckContext& context);
+// Every sensor end must sense the item beside it (or the zone it lies in), every actuator end
+// must lie beside a controllable item or a node; then the level's links are connected, their
+// refusals listed at the ends.
+CheckResult checkLevelLinks(CheckContext& context);
+// Every numbered control node and super node of the current level that takes at most two inputs
+// must have as many links arriving as it takes; a super node's phantom sub-nodes must mirror a
+// node.
+CheckResult checkNodeInputs(CheckContext& context);
+
+// Orders the control network and keeps its sequence numbers; each node left out of the order
+// (part of a circular network) is listed at its icon.
+CheckResult checkControlNetwork(CheckContext& context);
+
 // Every zone and junction must reach ambient through links that let the pressure float. The
 // nodes that do not are written to the log and listed on the highest level that shows one,
 // which becomes current.

@@ -90,8 +90,8 @@ class EditBuffer {
   CellPos from_;
 };
 
-// Delete at the cursor, in this order: control links and nodes (beep: the control network
-// deletes them), zone-type icons, numbered and plain duct cells, supply/return, AHS, path and
+// Delete at the cursor, in this order: control links and nodes (their own rules, with their
+// questions), zone-type icons, numbered and plain duct cells, supply/return, AHS, path and
 // source/sink icons, walls, exposures and annotations; anything else beeps. A duct under a wall
 // goes before the wall when `ductsUnderWalls` (the duct tool is on). True when something went.
 bool deleteAtCursor(SketchPad& pad, Project& project, SketchHost& host, Level& level,

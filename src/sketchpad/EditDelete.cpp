@@ -9,6 +9,7 @@
 #include "sketchpad/DelDraw.h"
 #include "sketchpad/DuctDraw.h"
 #include "sketchpad/Edit.h"
+#include "sketchpad/LinkDelete.h"
 #include "sketchpad/SketchPlace.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
@@ -136,8 +137,7 @@ bool deleteAtCursor(SketchPad& pad, Project& project, SketchHost& host, Level& l
   const LevelLayers& l = pad.current();
   const int r = at.row, c = at.column;
   const std::uint8_t s = l.sketch.at(r, c), d = l.ducts.at(r, c), w = l.walls.at(r, c);
-  // Control links and nodes are deleted by the control network's own rules.
-  if (l.links.at(r, c) != 0) return beep(pad);
+  if (l.links.at(r, c) != 0) return deleteControl(pad, project, host, level, true);
   if (hasFlag(s, flag::kZoneType)) return deleteZoneIcon(pad, host, true);
   if (d != 0 && (w == 0 || ductsUnderWalls)) {
     if (l.paths.at(r, c) == 0) return deleteDuct(pad, host, true);

@@ -10,6 +10,7 @@
 #include "sketchpad/DelDraw.h"
 #include "sketchpad/DuctDraw.h"
 #include "sketchpad/Edit.h"
+#include "sketchpad/LinkDelete.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
 #include "sketchpad/SketchZones.h"
@@ -132,12 +133,14 @@ void clearPhantoms(SketchHost& host, std::unordered_set<std::int32_t>& zones) {
 // One level's deletion inside the filled cells.
 void deleteOnLevel(SketchPad& pad, Project& project, SketchHost& host, Level& level,
                    const std::vector<CellPos>& cells, unsigned kinds) {
-  std::vector<CellPos> ductsLater, ahsLater;
+  std::vector<CellPos> ductsLater, ahsLater, controlsLater;
   std::unordered_set<std::int32_t> zones;  // deleted zones whose phantoms above go
   for (const CellPos& at : cells) {
     LevelLayers& l = pad.current();
     const std::uint8_t s = l.sketch.at(at.row, at.column), d = l.ducts.at(at.row, at.column);
     pad.setCursor(at.row, at.column);
+    if ((kinds & delkind::kControl) && !deleteControlInSelection(pad, project, host, level, at))
+      controlsLater.push_back(at);
     if (hasFlag(s, flag::kZoneType)) {
       if (kinds & delkind::kZone) deleteZoneIconLater(pad, host, at, zones);
       continue;
@@ -164,6 +167,8 @@ void deleteOnLevel(SketchPad& pad, Project& project, SketchHost& host, Level& le
       if (kinds & delkind::kAnnotation) deleteIconAtCursor(pad, project, level, false);
     }
   }
+  // Nodes that a link still reached, once the links that came from inside went.
+  for (const CellPos& at : controlsLater) deleteControlInSelection(pad, project, host, level, at);
   // Junctions and plain ducts once no segment inside holds them.
   for (const CellPos& at : ductsLater) {
     const LevelLayers& l = pad.current();

@@ -10,12 +10,12 @@ CellPos moved(CellPos p, int direction, int cells) {
 
 bool LatticeDrawing::step(int direction, int steps) {
   if (!drawing_ || steps < 1) return false;
-  const CellPos to = moved(pad_.cursor(), direction, 2 * steps);
+  const CellPos to = moved(pad_.cursor(), direction, stride_ * steps);
   if (!pad_.editable(to.row, to.column)) return false;
   if (jump(to)) return true;
   for (int i = 0; i < steps; ++i) {
     const CellPos previous = pad_.cursor();
-    const CellPos next = moved(previous, direction, 2);
+    const CellPos next = moved(previous, direction, stride_);
     pad_.setCursor(next.row, next.column);
     extend(previous, next);
   }
@@ -26,13 +26,13 @@ void LatticeDrawing::moveToward(CellPos target) {
   while (drawing_) {
     const CellPos at = pad_.cursor();
     int direction = 0;
-    if (target.row >= at.row + 2)
+    if (target.row >= at.row + stride_)
       direction = dir::kDown;
-    else if (target.row <= at.row - 2)
+    else if (target.row <= at.row - stride_)
       direction = dir::kUp;
-    else if (target.column >= at.column + 2)
+    else if (target.column >= at.column + stride_)
       direction = dir::kRight;
-    else if (target.column <= at.column - 2)
+    else if (target.column <= at.column - stride_)
       direction = dir::kLeft;
     if (direction == 0) return;
     const CellPos before = at;

@@ -1,6 +1,7 @@
 #pragma once
-// What the wall and duct tools share: a polyline drawn on a lattice of every other cell, the
-// cursor moving one lattice step (two cells) at a time and each step marked as it is taken.
+// What the wall, duct and link tools share: a polyline drawn on a lattice, the cursor moving one
+// lattice step at a time and each step marked as it is taken. Walls and ducts use every other
+// cell (a step of two cells); links use every cell.
 
 #include <optional>
 
@@ -20,6 +21,8 @@ class LatticeDrawing {
   virtual ~LatticeDrawing() = default;
 
   bool drawing() const { return drawing_; }
+  // The cells of one lattice step.
+  int stride() const { return stride_; }
   CellPos anchor() const { return anchor_; }
   // The cell of the last refused commit.
   std::optional<CellPos> errorLocation() const { return errorLocation_; }
@@ -37,7 +40,8 @@ class LatticeDrawing {
   bool escape();
 
  protected:
-  LatticeDrawing(SketchPad& pad, SketchHost& host) : pad_(pad), host_(host) {}
+  LatticeDrawing(SketchPad& pad, SketchHost& host, int stride = 2)
+      : pad_(pad), host_(host), stride_(stride) {}
 
   // Marks one lattice step of the cursor from `previous` to `current`.
   virtual void extend(CellPos previous, CellPos current) = 0;
@@ -50,6 +54,7 @@ class LatticeDrawing {
 
   SketchPad& pad_;
   SketchHost& host_;
+  int stride_ = 2;
   bool drawing_ = false;
   CellPos anchor_{};
   std::optional<CellPos> errorLocation_;

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "controls/Sequence.h"
 #include "foundation/Formats.h"
 #include "model/Prjpack.h"
 #include "model/Project.h"
 #include "sketchpad/CheckSteps.h"
 #include "sketchpad/JunctionChecks.h"
+#include "sketchpad/LinkConnect.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchSymbols.h"
 #include "sketchpad/SketchZones.h"
@@ -210,7 +212,7 @@ void LevelScan::scanUndefined() {
       }
     }
   if (runRow >= 0 && !segmentListed) fail(runRow, runColumn, kSegmentText);
-  // The control links and nodes are checked here with the control network.
+  if (checkUndefinedLinks(context_) == CheckResult::Failed) failed_ = true;
 }
 
 CheckResult LevelScan::run() {
@@ -219,6 +221,8 @@ CheckResult LevelScan::run() {
   scanZones();
   scanPositions();
   scanUndefined();
+  // The links are looked at, and connected, only on a level that is otherwise complete.
+  if (!failed_ && checkLevelLinks(context_) == CheckResult::Failed) failed_ = true;
   return failed_ ? CheckResult::Failed : CheckResult::Passed;
 }
 
@@ -271,24 +275,32 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
   storeCurrent(context);
   Level* start = project.current();
   bool failed = false;
-  // Control checks are prepared here, and the private SketchPads of control super elements
-  // loaded once so that their node numbers are fresh, when the project has control nodes.
+  const bool controls = project.controls.count() > 0;
 
   for (std::size_t i = 0; i < project.levels.size(); ++i) {
     Level& level = project.levels[i];
     showCurrent(context, level);
-    if (full && checkLevel(context) == CheckResult::Failed) failed = true;
+    if (full) {
+      // The level check connects the links of a level that passes it.
+      if (checkLevel(context) == CheckResult::Failed) failed = true;
+      if (controls && checkNodeInputs(context) == CheckResult::Failed) failed = true;
+    } else {
+      connectLevelLinks(pad, project, [&](CellPos, std::string_view text, int severity) {
+        reporter.report(severity, {text});
+      });
+    }
     rederiveLinks(context);
     storeCurrent(context);
   }
-  // The input links of control nodes and super nodes are counted here.
 
   packProject(project, reporter);
+  // A save keeps the evaluation order of what it writes.
+  if (!full && controls) storeSequence(project.controls, sequenceControls(project.controls));
   if (Level* back = start ? start : project.levels.lowest()) showCurrent(context, *back);
 
   if (full) {
     if (!failed && checkConnectivity(context) == CheckResult::Failed) failed = true;
-    // The control network follows here, when nothing failed yet.
+    if (!failed && controls && checkControlNetwork(context) == CheckResult::Failed) failed = true;
     const RunControl& rc = project.settings.runControl;
     if (rc.sim_sts != 0 && rc.sim_1dz != 0 &&
         checkOneDimensionalZones(context) == CheckResult::Failed)

@@ -2,6 +2,7 @@
 
 #include "foundation/Formats.h"
 #include "foundation/Heap.h"
+#include "sketchpad/LinkConnect.h"
 #include "sketchpad/SketchSymbols.h"
 #include "sketchpad/SketchZones.h"
 
@@ -97,7 +98,12 @@ std::vector<LevelItem> levelItems(const LevelLayers& l) {
         const std::int32_t number = l.paths.at(r, c);
         items.push_back(makeItem(r, c, duct, number < 0 ? 0 : number));
       }
-      const std::uint8_t link = l.links.at(r, c);
+      std::uint8_t link = l.links.at(r, c);
+      // Likewise the first cell of a link leaving a node to the right or downward.
+      if (link == icon::kLinkHorizontal && c > 0 && link::isNode(l.links.at(r, c - 1)))
+        link = icon::kLinkRightOfNode;
+      if (link == icon::kLinkVertical && link::isNode(l.links.at(r - 1, c)))
+        link = icon::kLinkBelowNode;
       if (hasFlag(link, flag::kStoredControl))
         items.push_back(makeItem(r, c, link, l.ctrls.at(r, c)));
       const std::uint8_t code = l.sketch.at(r, c);
@@ -160,6 +166,7 @@ bool loadLevel(SketchPad& pad, std::span<LevelItem> items, SketchCopy copy) {
   spreadSegments(pad, l);
   restoreRuns(l.links, icon::kLinkHorizontal, icon::kLinkVertical, icon::kLinkRightOfNode,
               icon::kLinkBelowNode);
+  if (copy == SketchCopy::Current) spreadControlNumbers(pad);
   return allLoaded;
 }
 
