@@ -144,6 +144,9 @@ struct ContaminantBalance::Impl {
 
   bool solveSystem(EngineLog& log, const SparseMatrix& A, const Eigen::VectorXd& b,
                    Eigen::VectorXd& x) {
+    // Without a node whose contaminants vary there is nothing to solve (and the sparse LU
+    // would divide by its empty size).
+    if (A.rows() == 0) return true;
     if (numerics.iterative) {
       Eigen::BiCGSTAB<SparseMatrix, Eigen::IncompleteLUT<double>> solver;
       solver.setMaxIterations(numerics.maxi);
@@ -540,6 +543,38 @@ ContaminantBalance::ContaminantBalance(std::unique_ptr<Impl> impl) : impl_(std::
 ContaminantBalance::ContaminantBalance(ContaminantBalance&&) noexcept = default;
 ContaminantBalance& ContaminantBalance::operator=(ContaminantBalance&&) noexcept = default;
 ContaminantBalance::~ContaminantBalance() = default;
+
+struct BalanceMark::State {
+  std::vector<double> C;
+  std::vector<SpeciesLedger> ledger;
+  std::vector<double> lastMass;
+  PlacedSources sources;
+  LinkFilters filters;
+};
+
+BalanceMark::BalanceMark() = default;
+BalanceMark::BalanceMark(BalanceMark&&) noexcept = default;
+BalanceMark& BalanceMark::operator=(BalanceMark&&) noexcept = default;
+BalanceMark::~BalanceMark() = default;
+
+BalanceMark ContaminantBalance::mark() const {
+  const Impl& b = *impl_;
+  BalanceMark m;
+  m.state_ = std::make_unique<BalanceMark::State>(
+      BalanceMark::State{b.C, b.ledger, b.lastMass, b.sources, b.filters});
+  return m;
+}
+
+void ContaminantBalance::restore(const BalanceMark& mark) {
+  if (!mark.state_) return;
+  Impl& b = *impl_;
+  const BalanceMark::State& s = *mark.state_;
+  b.C = s.C;
+  b.ledger = s.ledger;
+  b.lastMass = s.lastMass;
+  b.sources = s.sources;
+  b.filters = s.filters;
+}
 
 int ContaminantBalance::species() const {
   return impl_->ns;

@@ -1,5 +1,6 @@
 #include "engine/Simulation.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "engine/Applicability.h"
 #include "engine/BalanceFile.h"
 #include "engine/ContaminantRun.h"
+#include "engine/DensityCoupling.h"
 #include "engine/DrawingAgreement.h"
 #include "engine/FiniteResults.h"
 #include "engine/Network.h"
@@ -44,11 +46,15 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
       missing.push_back("steady contaminants with transient airflow (sim_af 1, sim_mf 1)");
     if (rc.sim_af == 1 && rc.sim_mf == 3)
       missing.push_back("cyclic contaminants with transient airflow (sim_af 1, sim_mf 3)");
-    for (Ref<Species> ref : project.contaminants)
-      if (const Species* s = project.species.find(ref); s && s->t != 0) {
-        missing.push_back("non-trace contaminants (they change the air's density)");
-        break;
-      }
+    // Non-trace species change the densities, which a steady airflow would hold.
+    if (rc.sim_af == 0 && rc.sim_mf != 1)
+      for (Ref<Species> ref : project.contaminants)
+        if (const Species* s = project.species.find(ref); s && s->t != 0) {
+          missing.push_back(
+              "non-trace contaminants over a steady airflow with transient or cyclic "
+              "contaminants (they change the densities the airflow holds)");
+          break;
+        }
   }
   // Only what applies to the run's methods is refused; the rest is noted and ignored.
   const MethodStates methods = MethodStates::of(project);
@@ -80,6 +86,13 @@ std::vector<std::string> resultsNotWritten(const Project& project) {
 }
 
 namespace {
+
+bool hasNonTrace(const Project& project) {
+  return std::any_of(project.contaminants.begin(), project.contaminants.end(), [&](auto ref) {
+    const Species* s = project.species.find(ref);
+    return s && s->t != 0;
+  });
+}
 
 // The building check of a simulation, on a SketchPad of the file's grid.
 bool checkBuilding(EngineLog& log, ErrorReporter& reporter, Project& project,
@@ -157,7 +170,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                         ContaminantMethod method) {
   const RunControl& rc = project.settings.runControl;
   if (rc.tsdens != 0 && rc.outputFlags[kPressureDensityFlag] == 0 &&
-      rc.outputFlags[kIsothermalFlag] == 0)
+      rc.outputFlags[kIsothermalFlag] == 0 && !hasNonTrace(project))
     log.note(
         "\"Vary density during time step\" has no effect: the densities follow only the "
         "temperatures and the barometric pressure, which hold through a step");
@@ -186,10 +199,8 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
     contaminants = RunContaminants::of(log, reporter, project, *network, file, true);
     if (!contaminants) return RunOutcome::Failed;
     // Each contaminant step covers the airflow step that ends at its moment.
-    airflow.onStep([&](std::int64_t length, std::int64_t elapsed) {
-      return contaminants->step(log, *network, airflow.linkFlows(), airflow.moment(), airflow.day(),
-                                std::int32_t(airflow.moment().time), length, elapsed);
-    });
+    airflow.onStep(coupledSteps(log, airflow, *network, *contaminants, contaminants->mixture(),
+                                Coupling::of(rc)));
   }
   RunOutcome ended = RunOutcome::Finished;
   SystemDisk disk;
@@ -305,7 +316,6 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     if (stopped()) return RunOutcome::Stopped;
   }
 
-  SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
   std::optional<RunContaminants> contaminants;
   if (method != ContaminantMethod::None) {
     contaminants = RunContaminants::of(log, reporter, *project, *network, file,
@@ -313,11 +323,12 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     if (!contaminants) return RunOutcome::Failed;
   }
   std::vector<PathFlow> links = solver.linkFlows();
-  if (method == ContaminantMethod::Steady) {
-    if (!contaminants->steady(log, *network, links, Moment::steadyOf(rc)))
-      return RunOutcome::Failed;
-    contaminants->fill(block, *network);
-  }
+  if (method == ContaminantMethod::Steady &&
+      !solveSteadyCoupled(log, solver, *network, settings.airflow, Coupling::of(rc), *contaminants,
+                          contaminants->mixture(), Moment::steadyOf(rc), solution, links))
+    return RunOutcome::Failed;
+  SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
+  if (method == ContaminantMethod::Steady) contaminants->fill(block, *network);
   std::optional<CyclicDay> cyclic;
   if (method == ContaminantMethod::Cyclic) {
     bool halted = false;
