@@ -82,7 +82,8 @@ std::optional<LinkFilters> LinkFilters::prepare(EngineLog& log, const Project& p
   return out;
 }
 
-void LinkFilters::refresh() {
+bool LinkFilters::refresh() {
+  bool changed = false;
   for (Placed& f : filters_)
     for (std::size_t a = 0; a < species_.size(); ++a) {
       double pass = 1.0;
@@ -91,8 +92,10 @@ void LinkFilters::refresh() {
         f.stage[i][a] = eta;
         pass *= 1.0 - eta;
       }
+      changed = changed || f.total[a] != 1.0 - pass;
       f.total[a] = 1.0 - pass;
     }
+  return changed;
 }
 
 void LinkFilters::load(int link, int a, double mass) {

@@ -27,8 +27,10 @@ class LinkFilters {
     const int f = filterOf_[std::size_t(link)];
     return f < 0 ? 0.0 : filters_[std::size_t(f)].total[std::size_t(a)];
   }
-  // Computes every efficiency from the present loadings.
-  void refresh();
+  // Computes every efficiency from the present loadings; whether any changed.
+  bool refresh();
+  // Whether link k holds a filter.
+  bool holds(int link) const { return filterOf_[std::size_t(link)] >= 0; }
   // The filter of link k met `mass` kg of species a upstream of it, at the efficiencies of the
   // last refresh: each stage captures its share of what reaches it and loads with it.
   void load(int link, int a, double mass);

@@ -40,7 +40,8 @@ std::optional<RunContaminants> RunContaminants::of(EngineLog& log, ErrorReporter
   if (!ambient) return std::nullopt;
   std::optional<ContaminantBalance> balance = ContaminantBalance::prepare(
       log, project, network, TransportNumerics::of(log, project.settings.runControl.trace));
-  if (!balance) return std::nullopt;
+  std::optional<AirMixture> mixture = AirMixture::of(log, project);
+  if (!balance || !mixture) return std::nullopt;
   balance->setAmbient(ambient->defaults());
   std::optional<WpcContaminants> openings;
   if (project.settings.wpc.mf != 0) {
@@ -53,7 +54,8 @@ std::optional<RunContaminants> RunContaminants::of(EngineLog& log, ErrorReporter
           "steady balance takes the species' default concentrations");
     }
   }
-  return RunContaminants(std::move(*balance), std::move(*ambient), std::move(openings));
+  return RunContaminants(std::move(*balance), std::move(*mixture), std::move(*ambient),
+                         std::move(openings));
 }
 
 bool RunContaminants::steady(EngineLog& log, const Network& network,

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/AirMixture.h"
 #include "engine/AmbientContaminants.h"
 #include "engine/Contaminants.h"
 #include "engine/Network.h"
@@ -51,14 +52,18 @@ class RunContaminants {
   // The block's outdoor and node concentrations.
   void fill(SimBlock& block, const Network& network) const;
   ContaminantBalance& balance() { return balance_; }
+  // The non-trace species, through which the contaminants change the air's density.
+  const AirMixture& mixture() const { return mixture_; }
 
  private:
-  RunContaminants(ContaminantBalance balance, AmbientContaminants ambient,
+  RunContaminants(ContaminantBalance balance, AirMixture mixture, AmbientContaminants ambient,
                   std::optional<WpcContaminants> openings)
       : balance_(std::move(balance)),
+        mixture_(std::move(mixture)),
         ambient_(std::move(ambient)),
         openings_(std::move(openings)) {}
   ContaminantBalance balance_;
+  AirMixture mixture_;
   AmbientContaminants ambient_;
   std::optional<WpcContaminants> openings_;
 };

@@ -45,6 +45,21 @@ struct TransportNumerics {
   static TransportNumerics of(EngineLog& log, const SolverSet& set);
 };
 
+// What a step of a balance changes: the concentrations, the books, the sources' and filters'
+// states. Kept so that a step can be taken again from where it began.
+class BalanceMark {
+ public:
+  BalanceMark();
+  BalanceMark(BalanceMark&&) noexcept;
+  BalanceMark& operator=(BalanceMark&&) noexcept;
+  ~BalanceMark();
+
+ private:
+  friend class ContaminantBalance;
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 class ContaminantBalance {
  public:
   // Nothing, after an error naming the item, when a source, filter or reaction cannot be used.
@@ -68,6 +83,9 @@ class ContaminantBalance {
   const std::vector<SpeciesLedger>& ledger() const;
   // A control signal's factor on source/sink `source` (its number).
   void setSourceControl(int source, double factor);
+  // The state now, and back to a state marked before.
+  BalanceMark mark() const;
+  void restore(const BalanceMark& mark);
 
   // The steady balance at the moment's schedules with the links' flows (one entry per network
   // link: its two parts). False after an error naming the node.

@@ -15,7 +15,7 @@ double airDensity(double P, double T) {
 
 double columnChange(const Node& node, double z, double g, double Pb, bool isothermal) {
   if (!isothermal) return -node.rho * g * (z - node.z);
-  return (Pb + node.P) * std::expm1(-g * (z - node.z) / (kGasConstantAir * node.T));
+  return (Pb + node.P) * std::expm1(-g * (z - node.z) / (node.R * node.T));
 }
 
 double stackDifference(const Node& first, const Node& second, double z, double g) {

@@ -44,6 +44,9 @@ struct Node {
   double z = 0.0;    // reference height, m
   double T = 0.0;    // K
   double rho = 0.0;  // kg/m3
+  // The gas constant of the node's air (J/(kg K)): dry air's, unless non-trace species change
+  // the mixture.
+  double R = kGasConstantAir;
   // Gauge pressure at the reference height (Pa, against the barometric pressure at z = 0); the
   // solver's value for unknown nodes.
   double P = 0.0;
@@ -146,9 +149,10 @@ struct Network {
   std::vector<int> tiedNodes;
 
   bool densitiesFollowPressures() const { return pressureDensity || isothermal; }
-  // A node's density from its temperature and the barometric pressure, or its own pressure.
+  // A node's density from its temperature, its air's gas constant and the barometric pressure,
+  // or its own pressure.
   double densityOf(const Node& node) const {
-    return (Pb + (pressureDensity ? node.P : 0.0)) / (kGasConstantAir * node.T);
+    return (Pb + (pressureDensity ? node.P : 0.0)) / (node.R * node.T);
   }
   // The outdoor pressure at height z (gauge, against the barometric pressure at z = 0).
   double ambientPressureAt(double z) const;

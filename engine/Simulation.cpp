@@ -1,5 +1,6 @@
 #include "engine/Simulation.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "engine/Applicability.h"
 #include "engine/BalanceFile.h"
 #include "engine/ContaminantRun.h"
+#include "engine/DensityCoupling.h"
 #include "engine/DrawingAgreement.h"
 #include "engine/FiniteResults.h"
 #include "engine/Network.h"
@@ -47,11 +49,15 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
       missing.push_back("steady contaminants with transient airflow (sim_af 1, sim_mf 1)");
     if (rc.sim_af == 1 && rc.sim_mf == 3)
       missing.push_back("cyclic contaminants with transient airflow (sim_af 1, sim_mf 3)");
-    for (Ref<Species> ref : project.contaminants)
-      if (const Species* s = project.species.find(ref); s && s->t != 0) {
-        missing.push_back("non-trace contaminants (they change the air's density)");
-        break;
-      }
+    // Non-trace species change the densities, which a steady airflow would hold.
+    if (rc.sim_af == 0 && rc.sim_mf != 1)
+      for (Ref<Species> ref : project.contaminants)
+        if (const Species* s = project.species.find(ref); s && s->t != 0) {
+          missing.push_back(
+              "non-trace contaminants over a steady airflow with transient or cyclic "
+              "contaminants (they change the densities the airflow holds)");
+          break;
+        }
   }
   // Only what applies to the run's methods is refused; the rest is noted and ignored.
   const MethodStates methods = MethodStates::of(project);
@@ -93,6 +99,13 @@ std::vector<std::string> resultsNotWritten(const Project& project) {
 }
 
 namespace {
+
+bool hasNonTrace(const Project& project) {
+  return std::any_of(project.contaminants.begin(), project.contaminants.end(), [&](auto ref) {
+    const Species* s = project.species.find(ref);
+    return s && s->t != 0;
+  });
+}
 
 // The building check of a simulation, on a SketchPad of the file's grid.
 bool checkBuilding(EngineLog& log, ErrorReporter& reporter, Project& project,
@@ -170,7 +183,7 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
                         ContaminantMethod method) {
   const RunControl& rc = project.settings.runControl;
   if (rc.tsdens != 0 && rc.outputFlags[kPressureDensityFlag] == 0 &&
-      rc.outputFlags[kIsothermalFlag] == 0)
+      rc.outputFlags[kIsothermalFlag] == 0 && !hasNonTrace(project))
     log.note(
         "\"Vary density during time step\" has no effect: the densities follow only the "
         "temperatures and the barometric pressure, which hold through a step");
@@ -199,10 +212,8 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
     contaminants = RunContaminants::of(log, reporter, project, *network, file, true);
     if (!contaminants) return RunOutcome::Failed;
     // Each contaminant step covers the airflow step that ends at its moment.
-    airflow.onStep([&](std::int64_t length, std::int64_t elapsed) {
-      return contaminants->step(log, *network, airflow.linkFlows(), airflow.moment(), airflow.day(),
-                                std::int32_t(airflow.moment().time), length, elapsed);
-    });
+    airflow.onStep(coupledSteps(log, airflow, *network, *contaminants, contaminants->mixture(),
+                                Coupling::of(rc)));
   }
   std::optional<controls::ControlRun> controls;
   std::optional<controls::ControlLog> controlLog;
@@ -324,6 +335,14 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   };
   std::optional<RunContaminants> contaminants;
   std::optional<controls::ControlRun> controls;
+  std::vector<PathFlow> links;
+  // Steady contaminants solved with their densities, with the airflow the flows carry.
+  const auto solveSteadyContaminants = [&](const Moment& moment) {
+    links = solver.linkFlows();
+    return solveSteadyCoupled(log, solver, *network, settings.airflow, Coupling::of(rc),
+                              *contaminants, contaminants->mixture(), moment, solution, links);
+  };
+  bool steadySolved = false;
   // Neither the duct balance nor the pressurization test has a moment for the controls to act at.
   if (project->controls.count() > 0 && (rc.sim_af == 2 || rc.sim_af == 4))
     log.note("the control network is not evaluated in this run: no date or time applies");
@@ -338,11 +357,10 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     const Moment moment = Moment::steadyOf(rc);
     const bool settled = controls::settleSteady(
         log, *controls, *project, *network, solution,
-        contaminants ? &contaminants->balance() : nullptr, moment, [&] {
-          return solveAirflow() &&
-                 (!contaminants || contaminants->steady(log, *network, solver.linkFlows(), moment));
-        });
+        contaminants ? &contaminants->balance() : nullptr, moment,
+        [&] { return solveAirflow() && (!contaminants || solveSteadyContaminants(moment)); });
     if (!settled) return RunOutcome::Failed;
+    steadySolved = contaminants.has_value();
   } else if (!solveAirflow()) {
     return RunOutcome::Failed;
   }
@@ -357,18 +375,20 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     if (stopped()) return RunOutcome::Stopped;
   }
 
-  SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
   if (method != ContaminantMethod::None && !contaminants) {
     contaminants = RunContaminants::of(log, reporter, *project, *network, file,
                                        method != ContaminantMethod::Steady);
     if (!contaminants) return RunOutcome::Failed;
   }
-  std::vector<PathFlow> links = solver.linkFlows();
-  if (method == ContaminantMethod::Steady) {
-    if (!contaminants->steady(log, *network, links, Moment::steadyOf(rc)))
-      return RunOutcome::Failed;
-    contaminants->fill(block, *network);
+  if (!steadySolved) {
+    if (method == ContaminantMethod::Steady) {
+      if (!solveSteadyContaminants(Moment::steadyOf(rc))) return RunOutcome::Failed;
+    } else {
+      links = solver.linkFlows();
+    }
   }
+  SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
+  if (method == ContaminantMethod::Steady) contaminants->fill(block, *network);
   std::optional<CyclicDay> cyclic;
   if (method == ContaminantMethod::Cyclic) {
     bool halted = false;

@@ -133,10 +133,11 @@ bool applyMoment(EngineLog& log, Network& net, const Project& project, const Mom
   net.Pb = moment.Pb;
   net.windSpeed = moment.Ws;
   net.windDirection = moment.Wd;
-  const double rhoAmbient = airDensity(net.Pb, net.ambientT);
   Node& outdoor = net.nodes[std::size_t(net.ambient)];
   outdoor.T = net.ambientT;
-  outdoor.rho = rhoAmbient;
+  // The outdoor air's gas constant is dry air's unless non-trace species set it.
+  outdoor.rho = net.Pb / (outdoor.R * net.ambientT);
+  const double rhoAmbient = outdoor.rho;
   for (std::size_t i = 0; i < net.nodes.size(); ++i) {
     Node& node = net.nodes[i];
     if (node.kind == NodeKind::Ambient) continue;
@@ -245,12 +246,14 @@ bool TransientAirflow::solveAt(int k, std::int32_t time) {
     log_.error(concat({"the airflow could not be solved at ", momentText(day, time)}));
     return false;
   }
+  const std::int64_t length = k_ < 0 ? 0 : elapsed(k, time) - elapsed(k_, time_);
   if (massChange_) {
+    before_.swap(masses_);
     masses_.resize(network_.nodes.size());
     for (std::size_t i = 0; i < network_.nodes.size(); ++i)
       masses_[i] = network_.nodes[i].rho * network_.nodes[i].volume;
   }
-  const std::int64_t length = k_ < 0 ? 0 : elapsed(k, time) - elapsed(k_, time_);
+  length_ = length;
   moment_ = *m;
   k_ = k;
   time_ = time;
@@ -283,6 +286,25 @@ bool TransientAirflow::settleStart(const Moment& moment, std::int64_t now,
   }
   log_.warning(concat({"control signals did not settle in ", std::to_string(Settling::kMaxPasses),
                        " passes at the start, ", when}));
+  return true;
+}
+
+bool TransientAirflow::resolve() {
+  if (massChange_ && length_ > 0 && before_.size() == network_.nodes.size())
+    for (std::size_t i = 0; i < network_.nodes.size(); ++i) {
+      Node& node = network_.nodes[i];
+      node.source = (before_[i] - node.rho * node.volume) / double(length_);
+    }
+  if (!solveWithDensities(log_, solver_, network_, warm_, tsdens_ ? tsmaxi_ : 0, tsrelax_,
+                          solution_)) {
+    log_.error(
+        concat({"the airflow could not be solved at ", momentText(layout_.dayOfYear(k_), time_)}));
+    return false;
+  }
+  if (massChange_)
+    for (std::size_t i = 0; i < network_.nodes.size() && i < masses_.size(); ++i)
+      masses_[i] = network_.nodes[i].rho * network_.nodes[i].volume;
+  largestIterations_ = std::max(largestIterations_, solution_.iterations);
   return true;
 }
 

@@ -103,6 +103,9 @@ class TransientAirflow {
   }
   // Each link's flows at the last solved step.
   std::vector<PathFlow> linkFlows() const { return solver_.linkFlows(); }
+  // Solves the last step again at the densities the network holds now (non-trace species
+  // changed them). False after an error naming the moment.
+  bool resolve();
 
   const Moment& moment() const { return moment_; }
   int day() const { return layout_.dayOfYear(k_); }
@@ -134,6 +137,8 @@ class TransientAirflow {
   bool tsdens_ = false;
   bool massChange_ = false;
   std::vector<double> masses_;  // each node's density times volume after the last step
+  std::vector<double> before_;  // the same before the last step, and that step's length
+  std::int64_t length_ = 0;
   int tsmaxi_ = 20;
   double tsrelax_ = 0.75;
   int k_ = -1;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 #include "engine/AirflowSolver.h"
 #include "engine/ContaminantRun.h"
@@ -283,6 +284,67 @@ TEST(ContaminantProgram, TransientRunStartsFromTheResetInitialConcentrations) {
   }
 }
 
+// Non-trace species through the program: the office's air made of two species, zone 1 holding
+// 10 % of carbon dioxide throughout. Steady contaminants over a steady airflow, and transient
+// ones over a transient airflow, run to the end; the results file gives zone 1 the density of
+// its mixture, above dry air's at its temperature.
+TEST(ContaminantProgram, NonTraceSpeciesRunEndToEnd) {
+  struct Case {
+    std::int16_t af, mf;
+  };
+  for (const Case c : {Case{0, 1}, Case{1, 2}}) {
+    test::TempDir dir;
+    test::Diagnostics d;
+    std::unique_ptr<Project> project;
+    ProjectFileInfo info;
+    ASSERT_EQ(readProject(d.reporter, project, info,
+                          fs::path(MULZON_TEST_DATA_DIR) / "prj" / "engine-office.prj"),
+              0);
+    for (const auto& [name, molwt, CCdef] :
+         {std::tuple{"air", 28.9645f, 1.0f}, std::tuple{"CO2", 44.01f, 0.0f}}) {
+      Species s;
+      s.name = name;
+      s.s = 1;
+      s.t = 1;
+      s.molwt = molwt;
+      s.CCdef = CCdef;
+      project->species.addElement(s);
+    }
+    ASSERT_TRUE(project->setContaminants(d.reporter));
+    for (int n = 1; n <= project->zones.count(); ++n) {
+      project->zones.at(n)->flags |= ZoneFlag::VariableContaminants;
+      project->zones.at(n)->CC0 = {1.0f, 0.0f};
+    }
+    // Zone 1 keeps its mixture: with constant contaminants nothing flushes it.
+    project->zones.at(1)->CC0 = {0.9f, 0.1f};
+    project->zones.at(1)->flags &= ~ZoneFlag::VariableContaminants;
+    RunControl& rc = project->settings.runControl;
+    rc.sim_af = c.af;
+    rc.sim_mf = c.mf;
+    rc.tsdens = 1;
+    rc.afrcnvg = 1e-10f;
+    rc.afacnvg = 1e-12f;
+    const fs::path file = dir / "office.prj";
+    ASSERT_EQ(writeProject(d.reporter, *project, info, file), 0);
+    ASSERT_EQ(runEngine(file), 0) << test::readFile(dir / "office.xlog");
+    Resultsw r(d.reporter);
+    ASSERT_EQ(r.open(dir / "office.sim", file, simHeaderOf(*project)), 0);
+    ASSERT_TRUE(r.setDay(1));
+    SimNodeRecord node;
+    SimConcRecord conc;
+    const int zone1 = r.records().zoneNode[1];
+    ASSERT_TRUE(r.readNode(zone1, 0, node));
+    ASSERT_TRUE(r.readConc(zone1, 0, conc));
+    const double dry = 101325.0 / (287.055 * double(node.T));
+    const double x = double(conc.c[1]), a = double(conc.c[0]);
+    const double mixture =
+        dry / (1.0 + a * (28.9645 / double(28.9645f) - 1.0) + x * (28.9645 / double(44.01f) - 1.0));
+    EXPECT_GT(x, 0.0) << c.af;
+    EXPECT_NEAR(node.rho, mixture, 1e-5 * mixture) << c.af;
+    EXPECT_GT(node.rho, dry * (1.0 + 1e-4)) << c.af;
+  }
+}
+
 // The airflow methods 2 to 4 run no contaminants: the method is noted and ignored, and the
 // pieces still missing are refused only where the contaminants run.
 TEST(ContaminantMethods, ApplyOnlyWithSteadyOrTransientAirflow) {
@@ -304,8 +366,17 @@ TEST(ContaminantMethods, ApplyOnlyWithSteadyOrTransientAirflow) {
   rc.sim_af = 0;
   const std::vector<std::string> missing = unsupportedFeatures(*project);
   EXPECT_NE(std::find(missing.begin(), missing.end(),
-                      "non-trace contaminants (they change the air's density)"),
+                      "non-trace contaminants over a steady airflow with transient or cyclic "
+                      "contaminants (they change the densities the airflow holds)"),
             missing.end());
+  // Steady contaminants over it, and transient ones over a transient airflow, run.
+  rc.sim_mf = 1;
+  for (const std::string& what : unsupportedFeatures(*project))
+    EXPECT_EQ(what.find("non-trace"), std::string::npos) << what;
+  rc.sim_af = 1;
+  rc.sim_mf = 2;
+  for (const std::string& what : unsupportedFeatures(*project))
+    EXPECT_EQ(what.find("non-trace"), std::string::npos) << what;
   rc.sim_af = 1;
   rc.sim_mf = 3;
   const std::vector<std::string> cyclic = unsupportedFeatures(*project);

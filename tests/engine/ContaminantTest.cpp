@@ -296,15 +296,19 @@ TEST(ContaminantTransient, TwoZonesInSeries) {
     t.b.path(z1, z2, t.b.orifice("O1", 0.01f));
     t.b.path(z2, -1, t.b.orifice("O2", 0.01f));
     t.species("tracer");
+    // A second species released in zone 2 alone: its matrix is the tracer's, and the two share
+    // one factorisation while each keeps its own answer.
+    t.species("second");
     t.simulate();
-    t.zone(z1).CC0 = {1e-3f};
+    t.zone(z1).CC0 = {1e-3f, 0.0f};
+    t.zone(z2).CC0 = {0.0f, 2e-3f};
     t.b.runControl().trace.gamma = float(gamma);
     t.b.runControl().trace.slae = std::int16_t(slae);
     t.b.runControl().trace.relcnvg = 1e-12f;
     Balance run(t.b.project());
     ASSERT_TRUE(run.balance) << run.said();
     const double h = 60.0, k1 = kFan / kMass, k2 = kFan / (0.5 * kMass);
-    double c1 = 1e-3, c2 = 0.0;
+    double c1 = 1e-3, c2 = 0.0, second = double(2e-3f);
     for (int n = 1; n <= 60; ++n) {
       ASSERT_TRUE(run.step(h)) << run.said();
       const double g = gamma;
@@ -312,9 +316,13 @@ TEST(ContaminantTransient, TwoZonesInSeries) {
       c2 = (c2 * (1.0 - (1.0 - g) * h * k2) + h * k2 * (g * next1 + (1.0 - g) * c1)) /
            (1.0 + g * h * k2);
       c1 = next1;
+      second *= (1.0 - (1.0 - g) * h * k2) / (1.0 + g * h * k2);
       ASSERT_NEAR(run.C(z1), c1, kRel * c1) << gamma << " " << slae << " step " << n;
       ASSERT_NEAR(run.C(z2), c2, kRel * c2) << gamma << " " << slae << " step " << n;
+      ASSERT_EQ(run.C(z1, 1), 0.0) << gamma << " " << slae << " step " << n;
+      ASSERT_NEAR(run.C(z2, 1), second, kRel * second) << gamma << " " << slae << " step " << n;
     }
+    expectBooksClose(run.balance->ledger()[1], "series, second species");
     if (gamma == 0.5) {
       const double T = 3600.0;
       const double exact = 1e-3 * k2 / (k2 - k1) * (std::exp(-k1 * T) - std::exp(-k2 * T));
