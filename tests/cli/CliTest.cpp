@@ -465,7 +465,12 @@ TEST_F(MulzonProject, SavedControlNodesStayBehindTheirIcons) {
   const Outcome save = run({"save", project.native()});
   ASSERT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(iconNodes(project), before);
-  EXPECT_THAT(test::readFile(project), HasSubstr("  1 log   0 0 1   2   0 n_log\n"));
+  // The save orders the network anew: the constant first, then the modifier it feeds, then
+  // the report.
+  const std::string saved = test::readFile(project);
+  EXPECT_THAT(saved, HasSubstr("  1 log   3 0 1   2   0 n_log\n"));
+  EXPECT_THAT(saved, HasSubstr("  2 mod   2 0 1   3   0 n_mod\n"));
+  EXPECT_THAT(saved, HasSubstr("  3 set   1 0 0   0   0 n_set\n"));
 }
 
 // mulzon field: one dialog value field checked on a stored value.
