@@ -41,6 +41,7 @@ std::unique_ptr<Command> makeFieldCommand();
 std::unique_ptr<Command> makeElementsCommand();
 std::unique_ptr<Command> makeFlowCommand();
 std::unique_ptr<Command> makeDuctsCommand();
+std::unique_ptr<Command> makeControlsCommand();
 std::unique_ptr<Command> makeFindCommand();
 std::unique_ptr<Command> makeExportCommand();
 std::unique_ptr<Command> makeRunCommand();

@@ -187,6 +187,7 @@ CommandList allCommands() {
   commands.push_back(makeElementsCommand());
   commands.push_back(makeFlowCommand());
   commands.push_back(makeDuctsCommand());
+  commands.push_back(makeControlsCommand());
   commands.push_back(makeFindCommand());
   commands.push_back(makeExportCommand());
   commands.push_back(makePlotCommand());

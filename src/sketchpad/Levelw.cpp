@@ -294,8 +294,6 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
   }
 
   packProject(project, reporter);
-  // A save keeps the evaluation order of what it writes.
-  if (!full && controls) storeSequence(project.controls, sequenceControls(project.controls));
   if (Level* back = start ? start : project.levels.lowest()) showCurrent(context, *back);
 
   if (full) {

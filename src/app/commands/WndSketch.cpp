@@ -2,6 +2,7 @@
 // cursor, and the keys and mouse of the SketchPad window.
 
 #include "app/commands/WndProc.h"
+#include "app/components/ControlItems.h"
 #include "app/components/ItemSheets.h"
 #include "app/session/Session.h"
 #include "sketchpad/SketchPlace.h"
@@ -316,7 +317,9 @@ void MainCommands::doubleClick(CellPos cell) {
   // Icons open the sheet of their record, a duct its segment's; zones open (or, on an area
   // without one, get) their zone.
   if (normal() && view_.tool == DrawTool::None) {
-    if (opensItemSheet(pad.current().sketch.at(cell.row, cell.column))) {
+    if (opensControlSheet(pad.current().links.at(cell.row, cell.column))) {
+      if (sheetHost_) openControlAtCell(session_, life_, *sheetHost_, cell.row, cell.column);
+    } else if (opensItemSheet(pad.current().sketch.at(cell.row, cell.column))) {
       if (sheetHost_) ItemSheets(session_, life_, *sheetHost_).openAtCursor();
     } else if (const std::uint8_t duct = pad.current().ducts.at(cell.row, cell.column)) {
       if (sheetHost_ && hasFlag(duct, flag::kJunction))

@@ -9,6 +9,7 @@
 #include "app/session/ProjectArg.h"
 #include "app/session/Session.h"
 #include "app/session/ValueHeaders.h"
+#include "controls/SaveSequence.h"
 #include "foundation/Formats.h"
 #include "results/Resultsw.h"
 #include "simulation/CFD.h"
@@ -262,6 +263,8 @@ bool ProjectLife::writeTo(const std::string& path, bool renumber) {
   } else {
     storeCurrentLevel();
   }
+  // The evaluation order is written with the network it belongs to.
+  if (ok) sequenceBeforeSave(*project_, reporter);
   Level* current = project_->current();
   const std::vector<LevelItem> stored = current ? current->items : std::vector<LevelItem>{};
   ok = ok && writeProject(reporter, *project_, info_, path, disk_) == 0;
