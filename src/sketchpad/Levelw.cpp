@@ -285,8 +285,10 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
       if (checkLevel(context) == CheckResult::Failed) failed = true;
       if (controls && checkNodeInputs(context) == CheckResult::Failed) failed = true;
     } else {
-      connectLevelLinks(pad, project, [&](CellPos, std::string_view text, int severity) {
-        reporter.report(severity, {text});
+      // A refused connection is told but does not count as an error: it must not stop the save
+      // of the drawing that shows it.
+      connectLevelLinks(pad, project, [&](CellPos, std::string_view text, int) {
+        reporter.report(Severity::Warning, {text});
       });
     }
     rederiveLinks(context);

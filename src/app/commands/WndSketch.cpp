@@ -151,6 +151,8 @@ void MainCommands::toggleTool(DrawTool tool) {
   view_.tool = tool;
   if (tool == DrawTool::Walls) life_.walls().setMode(WallMode::Walls);
   if (tool == DrawTool::Boxes) life_.walls().setMode(WallMode::Boxes);
+  // Links are drawn where they can be seen.
+  if (tool == DrawTool::Links) view_.showLinks = true;
 }
 
 void MainCommands::placeIcon(int command) {
