@@ -36,10 +36,12 @@ shot actuator-link "a second link from the node up into the path: an actuator en
 # A link that turns right beside the Lobby's zone icon (3,10) is refused with its notice.
 cell 3 10
 move Down 1
-move Right 3
+move Right 2
 key Return
 shot refused "refused: Link may not turn next to sensed icon"
+focused '^WARNING$' >/dev/null
 key Return
+focused '^MULZONW3' >/dev/null
 key Escape
 key Escape
 # Level > Check Current Level (the menu's last entry).
