@@ -319,6 +319,35 @@ TEST(ControlNodeSheets, SensorOffersWhatItsSourceMeasures) {
   }
 }
 
+TEST(ControlNodeSheets, SensorLocationOnlyInAOneDimensionalZone) {
+  for (std::int16_t axis : {std::int16_t{0}, std::int16_t{2}}) {
+    SCOPED_TRACE(axis);
+    Harness h;
+    Species co2;
+    co2.name = "CO2";
+    h.project.species.addElement(co2);
+    Zone zone;
+    zone.axis = axis;
+    h.project.zones.add(zone);
+    ControlNode node = newControlNode(ControlType::Sensor);
+    auto& s = std::get<SensorData>(node.data);
+    s.measure = 0;
+    s.item = h.project.zones.ref(1).id;
+    auto sheet = makeControlSheet(h.d.reporter, h.units, {&h.project, {}, 0, std::nullopt}, node);
+    sheet->showAll();
+    const bool oneD = axis > 0;
+    EXPECT_EQ(sheet->field(cs::kLocation)->enabled, oneD);
+    if (!oneD) continue;
+    EXPECT_FALSE(sheet->field(cs::kX)->enabled);
+    ASSERT_TRUE(sheet->choose(cs::kLocation, 1));
+    EXPECT_TRUE(sheet->field(cs::kX)->enabled);
+    ASSERT_TRUE(sheet->edit(cs::kRelHt, "1.5"));
+    ASSERT_TRUE(sheet->ok());
+    EXPECT_EQ(node.flags & 0x04, 0x04);
+    EXPECT_FLOAT_EQ(std::get<SensorData>(node.data).relHt, 1.5f);
+  }
+}
+
 TEST(ControlChooser, OffersEveryTypeAndThePhantom) {
   test::Diagnostics d;
   ControlChooser main(d.reporter, false);

@@ -10,7 +10,7 @@ namespace mz {
 namespace {
 
 // A node of a test network; inputs name nodes by number (0: none).
-struct Spec {
+struct NodeDef {
   std::int16_t type = ControlType::Constant;
   std::int16_t inputCount = 0;
   int in1 = 0, in2 = 0;
@@ -19,41 +19,41 @@ struct Spec {
 };
 
 // Adds the nodes to `table` at numbers 1..n, or at the given numbers, then links them.
-void build(ComponentTable<ControlNode>& table, const std::vector<Spec>& specs,
+void build(ComponentTable<ControlNode>& table, const std::vector<NodeDef>& defs,
            const std::vector<int>& numbers = {}) {
   auto numberOf = [&](std::size_t i) { return numbers.empty() ? int(i) + 1 : numbers[i]; };
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+  for (std::size_t i = 0; i < defs.size(); ++i) {
     ControlNode node;
-    node.type = specs[i].type;
-    node.inputCount = specs[i].inputCount;
+    node.type = defs[i].type;
+    node.inputCount = defs[i].inputCount;
     node.data = defaultControlData(node.type);
     table.put(node, numberOf(i));
   }
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+  for (std::size_t i = 0; i < defs.size(); ++i) {
     ControlNode& node = *table.at(numberOf(i));
-    node.input1 = table.ref(specs[i].in1);
-    node.input2 = table.ref(specs[i].in2);
+    node.input1 = table.ref(defs[i].in1);
+    node.input2 = table.ref(defs[i].in2);
     if (auto* multi = std::get_if<MultipleInputData>(&node.data))
-      for (int k : specs[i].list) multi->inputs.push_back(table.ref(k));
+      for (int k : defs[i].list) multi->inputs.push_back(table.ref(k));
     if (auto* sup = std::get_if<SuperInstanceData>(&node.data))
-      sup->output = table.ref(specs[i].output);
+      sup->output = table.ref(defs[i].output);
   }
 }
 
-ControlSuperElement definition(const std::vector<Spec>& specs, int input) {
+ControlSuperElement definition(const std::vector<NodeDef>& defs, int input) {
   ControlSuperElement e;
   e.name = "SE_1";
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+  for (std::size_t i = 0; i < defs.size(); ++i) {
     ControlNode node;
     node.id = static_cast<RecordId>(i + 1);
     node.number = static_cast<std::int32_t>(i + 1);
-    node.type = specs[i].type;
-    node.inputCount = specs[i].inputCount;
+    node.type = defs[i].type;
+    node.inputCount = defs[i].inputCount;
     node.data = defaultControlData(node.type);
-    node.input1 = Ref<ControlNode>{static_cast<RecordId>(specs[i].in1)};
-    node.input2 = Ref<ControlNode>{static_cast<RecordId>(specs[i].in2)};
+    node.input1 = Ref<ControlNode>{static_cast<RecordId>(defs[i].in1)};
+    node.input2 = Ref<ControlNode>{static_cast<RecordId>(defs[i].in2)};
     if (auto* multi = std::get_if<MultipleInputData>(&node.data))
-      for (int k : specs[i].list) multi->inputs.push_back(Ref<ControlNode>{RecordId(k)});
+      for (int k : defs[i].list) multi->inputs.push_back(Ref<ControlNode>{RecordId(k)});
     e.nodes.push_back(node);
   }
   e.input = Ref<ControlNode>{static_cast<RecordId>(input)};
@@ -66,7 +66,7 @@ constexpr T kAdd = 19, kSub = 20, kMul = 21;
 
 struct NetworkCase {
   const char* what;
-  std::vector<Spec> nodes;
+  std::vector<NodeDef> nodes;
   std::vector<std::int32_t> numbers;
   std::vector<std::int32_t> pending;
   bool hasInitial = true;
@@ -162,7 +162,7 @@ TEST(SequenceControls, EmptySlotsAreNoNodesAndStoringWritesEveryNode) {
 
 struct DefinitionCase {
   const char* what;
-  std::vector<Spec> nodes;
+  std::vector<NodeDef> nodes;
   int input;
   std::vector<std::int32_t> numbers;
   std::vector<std::int32_t> pending;
@@ -251,8 +251,8 @@ TEST(SequenceControls, RandomNetworksGiveThePassNumbers) {
   for (int round = 0; round < 40; ++round) {
     const int n = 300;
     std::uniform_int_distribution<int> pick(1, n), kind(0, 9);
-    std::vector<Spec> specs(static_cast<std::size_t>(n));
-    for (Spec& s : specs) {
+    std::vector<NodeDef> defs(static_cast<std::size_t>(n));
+    for (NodeDef& s : defs) {
       switch (kind(random)) {
         case 0:
           s = {CT::Sensor};
@@ -270,7 +270,7 @@ TEST(SequenceControls, RandomNetworksGiveThePassNumbers) {
     }
     ChangeMarks marks;
     ComponentTable<ControlNode> table{"CtLst", 512, "control", marks};
-    build(table, specs);
+    build(table, defs);
     ControlSequence s = sequenceControls(table);
     ASSERT_EQ(s.numbers, literalPasses(table)) << "round " << round;
   }

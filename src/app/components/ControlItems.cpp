@@ -88,7 +88,8 @@ Sensed zoneOf(const Project& project, const LevelLayers& layers, int row, int co
   return s;
 }
 
-bool aim(SheetHost& host, ErrorReporter& reporter, ControlNode& node, const Sensed& sensed) {
+bool aim(SheetHost& host, ErrorReporter& reporter, const Project& project, ControlNode& node,
+         const Sensed& sensed) {
   auto& data = std::get<SensorData>(node.data);
   data.source = sensed.source;
   data.item = sensed.item;
@@ -112,7 +113,8 @@ bool aim(SheetHost& host, ErrorReporter& reporter, ControlNode& node, const Sens
       break;
     }
     default:
-      data.measure = 1;
+      // A zone sensor reads a contaminant when the project has any, else the temperature.
+      data.measure = project.species.empty() ? 1 : 0;
       node.description = "zone sensor";
   }
   return true;
@@ -146,7 +148,7 @@ class ControlOpener {
         return hooks.newSuperInstance && hooks.newSuperInstance(row_, column_);
       node = newControlNode(chooser.chosenType());
       if (node.type == ControlType::Sensor &&
-          !aim(host_, session_.reporter, node, zoneOf(project, layers, row_, column_)))
+          !aim(host_, session_.reporter, project, node, zoneOf(project, layers, row_, column_)))
         return false;
     } else {
       const Sensed sensed = sensedBeside(project, layers, code, row_, column_);
@@ -155,7 +157,7 @@ class ControlOpener {
         return false;
       }
       node = newControlNode(ControlType::Sensor);
-      if (!aim(host_, session_.reporter, node, sensed)) return false;
+      if (!aim(host_, session_.reporter, project, node, sensed)) return false;
     }
     if (!edit(node, 0)) return false;
     number = project.controls.add(node);

@@ -166,9 +166,11 @@ void SensorSheet::update() {
   const auto& s = std::get<SensorData>(work_.data);
   const bool massFraction = s.measure == kMassFraction;
   findField(cs::kSpecies)->enabled = massFraction && hasSpecies();
-  // The location applies to the mass fraction of a zone, which may have 1D cells.
-  const bool zoneMass =
-      massFraction && s.source == SensorSource::Zone && !(s.item == Ref<Zone>::kAmbientId);
+  // The location applies to the mass fraction of a zone that has 1D cells.
+  const Project* project = context().project;
+  const Zone* zone =
+      project && s.source == SensorSource::Zone ? project->zones.find(Ref<Zone>{s.item}) : nullptr;
+  const bool zoneMass = massFraction && zone && zone->isOneDimensional();
   findField(cs::kLocation)->enabled = zoneMass;
   const bool cell = zoneMass && (work_.flags & kOneDCell) != 0;
   for (const char* id : {cs::kX, cs::kY, cs::kRelHt}) findField(id)->enabled = cell;
