@@ -285,8 +285,10 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
       if (checkLevel(context) == CheckResult::Failed) failed = true;
       if (controls && checkNodeInputs(context) == CheckResult::Failed) failed = true;
     } else {
-      connectLevelLinks(pad, project, [&](CellPos, std::string_view text, int severity) {
-        reporter.report(severity, {text});
+      // A refused connection is told but does not count as an error: it must not stop the save
+      // of the drawing that shows it.
+      connectLevelLinks(pad, project, [&](CellPos, std::string_view text, int) {
+        reporter.report(Severity::Warning, {text});
       });
     }
     rederiveLinks(context);
@@ -294,8 +296,6 @@ CheckResult checkBuilding(CheckContext& context, CheckMode mode) {
   }
 
   packProject(project, reporter);
-  // A save keeps the evaluation order of what it writes.
-  if (!full && controls) storeSequence(project.controls, sequenceControls(project.controls));
   if (Level* back = start ? start : project.levels.lowest()) showCurrent(context, *back);
 
   if (full) {

@@ -333,16 +333,18 @@ bool deleteControlNetwork(SketchPad& pad, Project& project, SketchHost& host, Le
         if (const CellPos n = beside(p, d); pad.inside(n.row, n.column)) pending.push_back(n);
       continue;
     }
-    const std::size_t before = links.cells.size();
-    if (code != 0 && !links.holds(p)) linkThrough(pad, p, links);
-    // The ends of a link lead on to the nodes beside them.
-    for (std::size_t i = before; i < links.cells.size(); ++i) {
-      const CellPos cell = links.cells[i];
-      for (int d : dir::kOrder) {
-        const CellPos n = beside(cell, d);
-        if (pad.inside(n.row, n.column) && link::isNode(l.links.at(n.row, n.column)))
-          pending.push_back(n);
-      }
+    if (code == 0) continue;
+    if (!links.holds(p)) {
+      const std::size_t before = links.cells.size();
+      linkThrough(pad, p, links);
+      for (std::size_t i = before; i < links.cells.size(); ++i) pending.push_back(links.cells[i]);
+    }
+    // A link cell leads on to the nodes it joins.
+    for (int d : dir::kOrder) {
+      const CellPos n = beside(p, d);
+      const bool joins = (directionBits(code) & d) != 0 || link::towardItem(code) == d;
+      if (joins && pad.inside(n.row, n.column) && link::isNode(l.links.at(n.row, n.column)))
+        pending.push_back(n);
     }
   }
   std::vector<std::int32_t> numbers;

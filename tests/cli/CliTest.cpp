@@ -465,8 +465,39 @@ TEST_F(MulzonProject, SavedControlNodesStayBehindTheirIcons) {
   const Outcome save = run({"save", project.native()});
   ASSERT_EQ(save.status, 0) << save.err;
   EXPECT_EQ(iconNodes(project), before);
-  // The report, first in the drawing, is evaluated last.
-  EXPECT_THAT(test::readFile(project), HasSubstr("  1 log   3 0 1   2   0 n_log\n"));
+  // The save orders the network anew: the constant first, then the modifier it feeds, then
+  // the report.
+  const std::string saved = test::readFile(project);
+  EXPECT_THAT(saved, HasSubstr("  1 log   3 0 1   2   0 n_log\n"));
+  EXPECT_THAT(saved, HasSubstr("  2 mod   2 0 1   3   0 n_mod\n"));
+  EXPECT_THAT(saved, HasSubstr("  3 set   1 0 0   0   0 n_set\n"));
+}
+
+// The office's control network of the script, drawn cell by cell with Draw Links and defined
+// through the node sheets: the switch takes the sensor from the left as input 1 and the
+// constant from below as input 2, acts on path 4, and the network is ordered sensor, constant,
+// switch. It checks clean and saves back byte for byte.
+TEST_F(MulzonProject, AControlNetworkIsDrawnDefinedAndCheckedClean) {
+  const std::filesystem::path data(MULZON_TEST_DATA_DIR);
+  const std::filesystem::path office =
+      std::filesystem::path(MULZON_TEST_DATA_DIR).parent_path().parent_path() / "examples" /
+      "office.prj";
+  const std::filesystem::path drawn = dir / "controls.prj";
+  const Outcome edit =
+      run({"edit", office.native(), "--script", (data / "scripts" / "office-controls.mzs").native(),
+           "-o", drawn.native()});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  const Outcome check = run({"check", drawn.native()});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, "");
+  const std::string saved = test::readFile(drawn);
+  EXPECT_THAT(saved, HasSubstr("  1 sns   1 0 0   0   0 T_office\n"));
+  EXPECT_THAT(saved, HasSubstr("  2 uls   3 0 2   1   3 too_warm\n"));
+  EXPECT_THAT(saved, HasSubstr("  3 set   2 0 0   0   0 setpoint\n"));
+  // Path 4 is controlled by node 2 (its c# column).
+  EXPECT_THAT(saved, HasSubstr("\n   4    0  -1   3   1   0   0   0   0   2   1 "));
+  EXPECT_EQ(run({"save", drawn.native(), "-o", (dir / "again.prj").native()}).status, 0);
+  EXPECT_EQ(test::readFile(dir / "again.prj"), saved);
 }
 
 // mulzon field: one dialog value field checked on a stored value.

@@ -342,10 +342,12 @@ TEST_F(PasteFixture, PastedLevelHasRecordsOfItsOwnWithoutAhsExposureAndControls)
   EXPECT_EQ(copy.level, Levels::ref(&added));
   EXPECT_EQ(project.filters.numberOf(copy.filter), 2);
   EXPECT_EQ(copy.to, project.zones.ref(4));
-  // The original is untouched, and nothing was reported (no level errors).
+  // The original is untouched, and nothing was reported (no level errors) but the warning of
+  // loading the fixture's lone sensor end, a link that reaches no actuator.
   EXPECT_EQ(project.paths.at(1)->level, Levels::ref(&at(0)));
   EXPECT_EQ(project.filters.numberOf(project.paths.at(1)->filter), 1);
-  EXPECT_TRUE(diag.messages().empty()) << diag.messages().front();
+  for (const std::string& message : diag.messages())
+    EXPECT_NE(message.find("Not at actuator"), std::string::npos) << message;
   EXPECT_EQ(diag.reporter.errorCount(), 0);
   EXPECT_TRUE(project.marks.modified);
 }

@@ -13,6 +13,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 struct Refusal {
@@ -272,6 +273,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "This control cannot be sequenced because it is part of a circular control "
                   "network."}),
     [](const testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace mz::test
+
+namespace mz::test {
+namespace {
+
+TEST_F(ControlCheck, ARefusedConnectionIsToldButDoesNotStopASave) {
+  addLevel(std::string(kLinkBuilding) + "@ 8 4 185 1\n@ 8 5 170 1\n@ 8 8 178 1\n");
+  ControlNode node;
+  node.type = ControlType::Constant;
+  node.data = defaultControlData(node.type);
+  project.controls.add(node);
+  open();
+  diag.reporter.resetCount();
+  EXPECT_EQ(checkBuilding(context, CheckMode::Renumber), CheckResult::Passed);
+  EXPECT_EQ(diag.reporter.errorCount(), 0);
+  EXPECT_THAT(warnings(), Contains(HasSubstr("Actuator is not adjacent to controlable icon")));
+}
 
 }  // namespace
 }  // namespace mz::test

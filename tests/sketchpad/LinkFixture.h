@@ -80,25 +80,30 @@ class LinkFixture : public CheckFixture {
   std::vector<std::string> dangling() const {
     std::vector<std::string> out;
     auto gone = [&](Ref<ControlNode> r) { return r && !project.controls.find(r); };
+    auto named = [](std::string_view what, int n) {
+      std::string text(what);
+      text += ' ';
+      text += std::to_string(n);
+      return text;
+    };
     for (int n = 1; n <= project.controls.count(); ++n) {
       const ControlNode* node = project.controls.at(n);
       if (!node) continue;
-      if (gone(node->input1) || gone(node->input2))
-        out.push_back("inputs of node " + std::to_string(n));
+      if (gone(node->input1) || gone(node->input2)) out.push_back(named("inputs of node", n));
       if (const auto* many = std::get_if<MultipleInputData>(&node->data))
         for (Ref<ControlNode> r : many->inputs)
-          if (gone(r)) out.push_back("list of node " + std::to_string(n));
+          if (gone(r)) out.push_back(named("list of node", n));
     }
     for (int n = 1; n <= project.paths.count(); ++n)
       if (const AirflowPath* path = project.paths.at(n); path && gone(path->control))
-        out.push_back("path " + std::to_string(n));
+        out.push_back(named("path", n));
     for (int n = 1; n <= project.zones.count(); ++n)
       if (const Zone* zone = project.zones.at(n); zone && gone(zone->control))
-        out.push_back("zone " + std::to_string(n));
+        out.push_back(named("zone", n));
     for (std::size_t i = 0; i < project.levels.size(); ++i)
       for (const LevelItem& item : project.levels[i].items)
         if (link::isNode(item.code) && item.number > 0 && !project.controls.at(item.number))
-          out.push_back("icon at row " + std::to_string(item.row));
+          out.push_back(named("icon at row", item.row));
     return out;
   }
 };

@@ -7,6 +7,7 @@
 #include "app/commands/DeleteOptions.h"
 #include "app/commands/WndProc.h"
 #include "app/session/Session.h"
+#include "sketchpad/LinkDelete.h"
 #include "sketchpad/SketchSymbols.h"
 
 namespace mz {
@@ -67,8 +68,10 @@ bool MainCommands::runEditCommand(int id) {
     case cmd::kDeleteNetwork:
       if (pad.current().ducts.at(pad.cursor().row, pad.cursor().column) != 0)
         deleteDuctNetwork(pad, project, life_.host(), *project.current());
+      else if (pad.current().links.at(pad.cursor().row, pad.cursor().column) != 0)
+        deleteControlNetwork(pad, project, life_.host(), *project.current());
       else
-        session_.ui.beep();  // control networks are taken apart by their own rules
+        session_.ui.beep();
       break;
     case cmd::kDeleteByCoordinates:
       deleteByCoordinates();

@@ -92,8 +92,7 @@ bool stopsCtrlMove(const LevelLayers& l, int row, int column, int direction) {
 std::optional<CommandState> MainCommands::sketchCommandState(int id) const {
   const bool normalMode = normal();
   if (const auto tool = toolOf(id)) {
-    const bool built = *tool != DrawTool::Links;
-    return CommandState{built && normalMode, view_.tool == *tool};
+    return CommandState{normalMode, view_.tool == *tool};
   }
   if (iconOf(id)) {
     // A note may be placed over the results too: it changes nothing they show.
@@ -118,6 +117,7 @@ bool MainCommands::runSketchCommand(int id) {
 LatticeDrawing* MainCommands::latticeTool() const {
   if (view_.tool == DrawTool::Walls || view_.tool == DrawTool::Boxes) return &life_.walls();
   if (view_.tool == DrawTool::Ducts) return &life_.ducts();
+  if (view_.tool == DrawTool::Links) return &life_.links();
   return nullptr;
 }
 
@@ -131,6 +131,7 @@ void MainCommands::switchToolOff() {
     case DrawTool::Walls:
     case DrawTool::Boxes:
     case DrawTool::Ducts:
+    case DrawTool::Links:
       if (drawingOnLattice()) latticeTool()->cancel();
       break;
     case DrawTool::DeleteByBox:
@@ -150,6 +151,8 @@ void MainCommands::toggleTool(DrawTool tool) {
   view_.tool = tool;
   if (tool == DrawTool::Walls) life_.walls().setMode(WallMode::Walls);
   if (tool == DrawTool::Boxes) life_.walls().setMode(WallMode::Boxes);
+  // Links are drawn where they can be seen.
+  if (tool == DrawTool::Links) view_.showLinks = true;
 }
 
 void MainCommands::placeIcon(int command) {
@@ -165,7 +168,7 @@ bool MainCommands::moveCursor(int direction, int count) {
   if (count < 1) return false;
   if (selectionStep(direction, count)) return true;
   if (drawingOnLattice()) {
-    if (!latticeTool()->step(direction, count / 2)) return false;
+    if (!latticeTool()->step(direction, count / latticeTool()->stride())) return false;
   } else {
     const CellPos at = pad.cursor();
     const int row = at.row + dir::rowStep(direction) * count;
@@ -192,8 +195,11 @@ void MainCommands::ctrlMove(int direction) {
       const int across = (direction == dir::kLeft || direction == dir::kRight)
                              ? (dir::kUp | dir::kDown)
                              : (dir::kLeft | dir::kRight);
-      const Layer<std::uint8_t>& layer = view_.tool == DrawTool::Ducts ? l.ducts : l.walls;
-      if ((n % 2) == 0 && (directionBits(layer.at(row, column)) & across) != 0) {
+      const Layer<std::uint8_t>& layer = view_.tool == DrawTool::Ducts   ? l.ducts
+                                         : view_.tool == DrawTool::Links ? l.links
+                                                                         : l.walls;
+      if ((n % latticeTool()->stride()) == 0 &&
+          (directionBits(layer.at(row, column)) & across) != 0) {
         moveCursor(direction, n);
         return;
       }
@@ -225,10 +231,11 @@ void MainCommands::key(SketchKey key, bool shift, bool ctrl) {
     return;
   }
   const bool drawing = drawingOnLattice();
-  int count = drawing ? 2 : 1;
+  const int stride = drawing ? latticeTool()->stride() : 1;
+  int count = stride;
   if (shift) {
     count = session_.config.cellJump;
-    if (drawing) count -= count % 2;
+    count -= count % stride;
   }
   moveCursor(direction, count);
 }
@@ -249,6 +256,15 @@ void MainCommands::leftClick(CellPos cell) {
     } else {
       ducts.moveToward(cell);
       ducts.commitDuct();
+    }
+  } else if (normal() && view_.tool == DrawTool::Links) {
+    LinkDrawing& links = life_.links();
+    if (!links.drawing()) {
+      pad.setCursor(cell.row, cell.column);
+      links.startLink();
+    } else {
+      links.moveToward(cell);
+      links.commitLink();
     }
   } else if (normal() && (view_.tool == DrawTool::Walls || view_.tool == DrawTool::Boxes)) {
     WallDrawing& walls = life_.walls();

@@ -101,6 +101,7 @@ void ProjectLife::bind(std::unique_ptr<Project> project) {
   host_ = std::move(host);
   walls_.emplace(pad_, *host_);
   ducts_.emplace(pad_, *host_);
+  links_.emplace(pad_, *host_, *project_);
   context_.emplace(CheckContext{*project_, pad_, problems_, problemsView_,
                                 CouplingChecks{checkCfdBuilding, checkCouplingFiles}});
 }
@@ -235,6 +236,7 @@ void ProjectLife::storeCurrentLevel() {
 GridChangeResult ProjectLife::changeGrid(const GridChange& change) {
   if (walls_->drawing()) walls_->cancel();
   if (ducts_->drawing()) ducts_->cancel();
+  if (links_->drawing()) links_->cancel();
   const GridChangeResult result = mz::changeGrid(pad_, *project_, change);
   if (!result.applied) return result;
   info_.rows = static_cast<std::int16_t>(pad_.rows());
@@ -333,6 +335,7 @@ bool ProjectLife::goToLevel(Level& level) {
   if (current == &level) return true;
   if (walls_->drawing()) walls_->cancel();
   if (ducts_->drawing()) ducts_->cancel();
+  if (links_->drawing()) links_->cancel();
   project_->currentLevel = Levels::ref(&level);
   if (!current) return showLevel(pad_, project_->levels, level);
   return changeLevel(pad_, project_->levels, *current, level);
@@ -341,6 +344,7 @@ bool ProjectLife::goToLevel(Level& level) {
 Level& ProjectLife::insertBlankLevel(bool above) {
   if (walls_->drawing()) walls_->cancel();
   if (ducts_->drawing()) ducts_->cancel();
+  if (links_->drawing()) links_->cancel();
   Level& from = *project_->current();
   storeLevel(pad_, from);
   Levels& levels = project_->levels;

@@ -17,6 +17,7 @@
 #include "sketchpad/DuctDraw.h"
 #include "sketchpad/LevelDlg.h"
 #include "sketchpad/Levelw.h"
+#include "sketchpad/LinkDraw.h"
 #include "sketchpad/SketchLayers.h"
 #include "sketchpad/SketchProject.h"
 #include "sketchpad/SketchResize.h"
@@ -76,6 +77,8 @@ class ProjectLife {
   // The duct tool, bound alike.
   DuctDrawing& ducts() { return *ducts_; }
   const DuctDrawing& ducts() const { return *ducts_; }
+  LinkDrawing& links() { return *links_; }
+  const LinkDrawing& links() const { return *links_; }
   ProblemList& problems() { return problems_; }
   const ProblemList& problems() const { return problems_; }
   // Bound to the project in memory: valid until the project is replaced.
@@ -171,6 +174,7 @@ class ProjectLife {
   std::unique_ptr<ProjectSketchHost> host_;
   std::optional<WallDrawing> walls_;
   std::optional<DuctDrawing> ducts_;
+  std::optional<LinkDrawing> links_;
   ProblemList problems_;
   ProblemsView* problemsView_ = nullptr;
   std::optional<CheckContext> context_;

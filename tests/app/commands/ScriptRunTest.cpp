@@ -127,6 +127,29 @@ TEST_F(ScriptFixture, DuctsAreDrawnAndDeletedByScript) {
   EXPECT_EQ(l.ducts.at(4, 6), 0);
 }
 
+TEST_F(ScriptFixture, LinksAreDrawnCellByCellAndTheNetworkDeletedByScript) {
+  // A link between two new nodes, then a second one from below into the far node: the tool
+  // moves one cell per key, Shift by the cell jump.
+  ScriptRunner draw(commands, &ui,
+                    "cursor 5 5\ncommand 4014\nkey Enter\nkey Right\nkey Right\nkey Right\n"
+                    "key Right\nkey Enter\n"
+                    "cursor 9 9\nkey Enter\nkey Up\nkey Up\nkey Up\nkey Up\nkey Enter\n"
+                    "command 4014\n",
+                    out);
+  ASSERT_TRUE(draw.run()) << draw.failure();
+  const LevelLayers& l = life.pad().current();
+  EXPECT_EQ(l.links.at(5, 5), 185);
+  EXPECT_EQ(l.links.at(5, 6), 170);
+  EXPECT_EQ(l.links.at(5, 8), 178);
+  EXPECT_EQ(l.links.at(5, 9), 185);
+  EXPECT_EQ(l.links.at(6, 9), 177);
+  EXPECT_EQ(l.links.at(9, 9), 185);
+  ScriptRunner erase(commands, &ui, "answer yes\ncursor 7 9\ncommand 4116\n", out);
+  ASSERT_TRUE(erase.run()) << erase.failure();
+  for (CellPos p : {CellPos{5, 5}, CellPos{5, 7}, CellPos{5, 9}, CellPos{7, 9}, CellPos{9, 9}})
+    EXPECT_EQ(l.links.at(p.row, p.column), 0) << p.row << "," << p.column;
+}
+
 TEST_F(ScriptFixture, SheetLinesEditTheWorkCopyAndOkCommits) {
   std::string failure;
   EXPECT_TRUE(
