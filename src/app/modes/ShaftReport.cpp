@@ -29,7 +29,7 @@ bool isZoneIcon(std::uint8_t code) {
   return code == icon::kZone || code == icon::kPhantom;
 }
 // Air handling system icons carry the flow property but stand for no single path.
-bool isPathIcon(std::uint8_t code) {
+bool isFlowIcon(std::uint8_t code) {
   return code != icon::kAhs && hasFlag(code, flag::kFlow);
 }
 
@@ -40,7 +40,7 @@ struct WallPath {
 
 // The path of the flow icon at a cell, when one is there and one of its zones is `zone`.
 WallPath wallPath(const Project& project, const Level& level, CellPos cell, int zone) {
-  const LevelItem* item = itemAt(level, cell, isPathIcon);
+  const LevelItem* item = itemAt(level, cell, isFlowIcon);
   if (!item || zone <= 0) return {};
   const AirflowPath* path = project.paths.at(item->number);
   if (!path) return {};
