@@ -49,6 +49,12 @@ bool meetsText(const Project& project, ReplaceKind kind, int number, const TextC
     case ReplaceKind::Ahs: {
       const SimpleAhs* ahs = ahsNumbered(project, number);
       if (!ahs) return false;
+      const AirflowPath* recirculation = project.paths.find(ahs->recirculationPath);
+      const AirflowPath* intake = project.paths.find(ahs->outdoorAirPath);
+      if (p == "Schedule")
+        return recirculation && linkMeets(project.weekSchedules, recirculation->schedule, v);
+      if (p == "RA Filter") return recirculation && filterMeets(project, recirculation->filter, v);
+      if (p == "OA Filter") return intake && filterMeets(project, intake->filter, v);
       const Zone* zone = project.zone(p == "Kin Rxn - Ret" ? ahs->returnZone : ahs->supplyZone);
       return zone && linkMeets(project.reactions, zone->reaction, v);
     }
@@ -81,6 +87,10 @@ bool meetsText(const Project& project, ReplaceKind kind, int number, const TextC
       if (p == "Schedule") return linkMeets(project.weekSchedules, j->schedule, v);
       if (p == "Balanced") return flagMeets(j->terminal.balance != 0, v);
       if (p == "Filter") return filterMeets(project, j->terminal.filter, v);
+      if (p == "WP Option")
+        return windMeets(j->t == JunctionKind::AmbientTerminal,
+                         static_cast<bool>(j->terminal.windProfile), v);
+      if (p == "WP Profile") return linkMeets(project.windProfiles, j->terminal.windProfile, v);
       return false;
     }
     case ReplaceKind::DuctSegment: {
@@ -131,6 +141,11 @@ std::optional<double> numericValue(const Project& project, ReplaceKind kind, int
   switch (kind) {
     case ReplaceKind::Ahs: {
       const SimpleAhs* ahs = ahsNumbered(project, number);
+      if (ahs && p == "Min OA") {
+        const AirflowPath* recirculation = project.paths.find(ahs->recirculationPath);
+        if (!recirculation) return std::nullopt;
+        return recirculation->Fahs;
+      }
       const Zone* zone =
           ahs ? project.zone(p == "System Vol - Ret" ? ahs->returnZone : ahs->supplyZone) : nullptr;
       if (!zone) return std::nullopt;
@@ -161,6 +176,9 @@ std::optional<double> numericValue(const Project& project, ReplaceKind kind, int
       if (p == "Duct Area") return t.ductArea;
       if (p == "Free Face Area") return t.freeFaceArea;
       if (p == "Terminal Loss Coef") return t.lossCoefficient;
+      if (p == "Azimuth Angle") return t.wazm;
+      if (p == "WP Constant Value") return t.wPset;
+      if (p == "WS Modifier") return t.wPmod;
       return std::nullopt;
     }
     case ReplaceKind::DuctSegment: {

@@ -59,14 +59,15 @@ std::vector<TextProperty> textProperties(ReplaceKind kind, bool forReplace) {
   std::vector<TextProperty> all;
   switch (kind) {
     case ReplaceKind::Ahs:
-      all = {{"Kin Rxn - Ret"}, {"Kin Rxn - Sup"}};
+      all = {{"Kin Rxn - Ret"}, {"Kin Rxn - Sup"}, {"OA Filter"}, {"RA Filter"}, {"Schedule"}};
       break;
     case ReplaceKind::AhsReturn:
     case ReplaceKind::AhsSupply:
-      all = {{"AHS", true}, {"Filter", true}, {"Schedule"}};
+      // Moving a point to another system would rebuild both systems: found, not replaced.
+      all = {{"AHS", true}, {"Filter"}, {"Schedule"}};
       break;
     case ReplaceKind::Path:
-      all = {{"Element"}, {"Filter", true}, {"Schedule"}, {"WP Option"}, {"WP Profile"}};
+      all = {{"Element"}, {"Filter"}, {"Schedule"}, {"WP Option"}, {"WP Profile"}};
       break;
     case ReplaceKind::ControlNode:
       all = {{"Type", true}};
@@ -75,7 +76,7 @@ std::vector<TextProperty> textProperties(ReplaceKind kind, bool forReplace) {
       all = {{"Color"}, {"Schedule"}};
       break;
     case ReplaceKind::DuctSegment:
-      all = {{"Color"}, {"Element"}, {"Filter", true}, {"Schedule"}};
+      all = {{"Color"}, {"Element"}, {"Filter"}, {"Schedule"}};
       break;
     case ReplaceKind::Occupant:
       all = {{"Inhalation Schedule"}};
@@ -84,7 +85,7 @@ std::vector<TextProperty> textProperties(ReplaceKind kind, bool forReplace) {
       all = {{"Element"}, {"Schedule"}, {"Species", true}};
       break;
     case ReplaceKind::Terminal:
-      all = {{"Balanced"}, {"Color"}, {"Filter", true}, {"Schedule"}};
+      all = {{"Balanced"}, {"Color"}, {"Filter"}, {"Schedule"}, {"WP Option"}, {"WP Profile"}};
       break;
     case ReplaceKind::Zone:
       all = {{"1D Zone"}, {"Color"}, {"Kinetic Reaction"}, {"Name", true}, {"Schedule"}};
@@ -102,7 +103,8 @@ std::vector<NumericProperty> numericProperties(ReplaceKind kind, bool forReplace
   std::vector<NumericProperty> all;
   switch (kind) {
     case ReplaceKind::Ahs:
-      all = {num("System Vol - Ret", U::Volume, 0.0), num("System Vol - Sup", U::Volume, 0.0)};
+      all = {num("Min OA", U::MassFlowRate, 0.0), num("System Vol - Ret", U::Volume, 0.0),
+             num("System Vol - Sup", U::Volume, 0.0)};
       break;
     case ReplaceKind::AhsReturn:
     case ReplaceKind::AhsSupply:
@@ -127,13 +129,16 @@ std::vector<NumericProperty> numericProperties(ReplaceKind kind, bool forReplace
       all = {num("Multiplier", U::Dimensionless, 0.0)};
       break;
     case ReplaceKind::Terminal:
-      all = {num("Balance Loss Coef", U::Dimensionless),
+      all = {num("Azimuth Angle", U::Dimensionless, 0.0, 360.0),
+             num("Balance Loss Coef", U::Dimensionless),
              num("Design Flow Rate", U::MassFlowRate),
              num("Duct Area", U::Area, 0.0001, std::nullopt, true),
              num("Free Face Area", U::Area),
              num("Relative Elevation", U::Length),
              num("Temperature", U::Temperature, 0.0001),
-             num("Terminal Loss Coef", U::Dimensionless, 0.01)};
+             num("Terminal Loss Coef", U::Dimensionless, 0.01),
+             num("WP Constant Value", U::Pressure),
+             num("WS Modifier", U::Dimensionless)};
       break;
     case ReplaceKind::Zone:
       all = {num("Floor Area", U::Area, 0.0), num("Temperature", U::Temperature),
@@ -167,7 +172,8 @@ std::vector<std::string> textValues(const Project& project, ReplaceKind kind,
     if (kind == ReplaceKind::DuctSegment) return names(project.ductElements, false);
     return names(project.sourceElements, false);
   }
-  if (property == "Filter") return names(project.filterElements, true);
+  if (property == "Filter" || property == "OA Filter" || property == "RA Filter")
+    return names(project.filterElements, true);
   if (property == "Schedule" || property == "Inhalation Schedule") {
     if (kind == ReplaceKind::Junction || kind == ReplaceKind::Zone)
       return schedules(project, kTemperatureSchedules);
