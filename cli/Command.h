@@ -46,6 +46,7 @@ std::unique_ptr<Command> makeFindCommand();
 std::unique_ptr<Command> makeExportCommand();
 std::unique_ptr<Command> makeRunCommand();
 std::unique_ptr<Command> makeTrnsysCommand();
+std::unique_ptr<Command> makeShaftCommand();
 std::unique_ptr<Command> makePlotCommand();
 std::unique_ptr<Command> makeScheduleCommand();
 std::unique_ptr<Command> makeWindCommand();

@@ -202,6 +202,7 @@ CommandList allCommands() {
   commands.push_back(makeHumidityCommand());
   commands.push_back(makeRunCommand());
   commands.push_back(makeTrnsysCommand());
+  commands.push_back(makeShaftCommand());
   return commands;
 }
 

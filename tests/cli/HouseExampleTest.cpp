@@ -235,5 +235,62 @@ TEST_F(HouseExample, TransientOverThreeJanuaryDaysFollowsTheWeatherAndTheFans) {
   EXPECT_EQ(nightsUp, nights);
 }
 
+// The shaft report of the bedroom over the living room: the facade vent and the inner door of
+// each level, as Generate Shaft Report's clicks on Upper would choose them. Each block's flow and
+// arrow are those of its path's record.
+TEST_F(HouseExample, TheShaftReportShowsEachLevelsPathsAsTheirRecordsHaveThem) {
+  edit([](std::string& t) { replaceAfter(t, "afrelax uac Pbldg uPb\n", "1", "0"); });
+  ASSERT_EQ(runEngine(project), 0);
+  const Step s = results().front();
+  const test::Outcome report =
+      test::runMulzon({"shaft", project.string(), "--level", "Upper", "--zone", "Bedroom1",
+                       "--path", "1", "--path", "5", "--flow-unit", "kg/s"},
+                      appData.path());
+  ASSERT_EQ(report.status, 0) << report.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = report.out.find('\n', at)) != std::string::npos;
+       at = end + 1)
+    lines.push_back(report.out.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 5u) << report.out;
+  // Upper: paths 1 and 5 around Bedroom1; Ground: paths 16 and 19 around Living.
+  struct Row {
+    std::size_t line;
+    std::string zone;
+    int first, second;
+  };
+  for (const Row& row : {Row{1, "Bedroom1", 1, 5}, Row{3, "Living", 16, 19}}) {
+    const std::string& line = lines[row.line];
+    ASSERT_EQ(line.size(), 66u) << line;
+    EXPECT_EQ(line.substr(34, 4), row.zone.substr(0, 4)) << line;
+    auto check = [&](int number, std::size_t arrowAt, std::size_t flowAt, char leaving) {
+      const PathFlow& f = s.paths[std::size_t(number - 1)];
+      const bool leaves = (f.from == row.zone && f.flow > 0) || (f.to == row.zone && f.flow < 0);
+      EXPECT_EQ(line[arrowAt], leaves ? leaving : (leaving == '<' ? '>' : '<')) << line;
+      EXPECT_NEAR(std::stod(line.substr(flowAt, 11)), std::fabs(f.flow), 0.00005) << line;
+    };
+    check(row.first, 20, 22, '<');
+    check(row.second, 48, 50, '>');
+    EXPECT_EQ(line.substr(6, 4), "ambt") << "the vents open to the outdoors";
+  }
+  // Saved: the project's name and the units over their columns, then the same lines.
+  const fs::path saved = dir / "shaft.txt";
+  ASSERT_EQ(
+      test::runMulzon({"shaft", project.string(), "--level", "Ground", "--zone", "Living", "--path",
+                       "16", "--flow-unit", "kg/s", "--pressure-unit", "Pa", "-o", saved.string()},
+                      appData.path())
+          .status,
+      0);
+  const std::string text = test::readFile(saved);
+  EXPECT_TRUE(text.starts_with("project:  house\n  shaft report\n\nlevel/zone      [Pa]   [kg/s]"))
+      << text;
+  EXPECT_NE(text.find(lines[3].substr(0, 38)), std::string::npos) << text;
+  // A path that does not join the zone is refused by name.
+  const test::Outcome wrong = test::runMulzon(
+      {"shaft", project.string(), "--level", "Ground", "--zone", "Living", "--path", "20"},
+      appData.path());
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.err.find("does not join the shaft zone"), std::string::npos) << wrong.err;
+}
+
 }  // namespace
 }  // namespace mz

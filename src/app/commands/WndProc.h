@@ -21,6 +21,7 @@
 #include "app/modes/DuctColouring.h"
 #include "app/modes/ResultsDisplay.h"
 #include "app/modes/ResultsMode.h"
+#include "app/modes/ShaftReport.h"
 #include "app/modes/WindMode.h"
 #include "app/session/Prjinout.h"
 #include "results/plots/GrphFlow.h"
@@ -272,6 +273,8 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   // over the SketchPad while ducts are coloured by a result (nothing otherwise).
   const DuctColouring& ductColouring() const { return ductColouring_; }
   std::optional<DuctLegend> ductLegend() const;
+  // The shaft report's three clicks while Generate Shaft Report runs.
+  const ShaftSelection& shaftSelection() const { return shaft_; }
   // The Results Display Window's sheet, shown by the window while view().resultsDisplay.
   ResultsDisplaySheet& resultsDisplay() { return resultsDisplay_; }
 
@@ -381,6 +384,12 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   std::unique_ptr<PlotSheet> makePlotControl(int id);
   std::optional<PlotPick> plotPickAt(CellPos cell) const;
   void closePlotControls();
+  // Generate Shaft Report: the steps' notice, then the selection; a click or Esc while it runs,
+  // true when it took the action; the "Shaft Report" dialog once the shaft is chosen.
+  void startShaftSelection();
+  bool shaftClick(CellPos cell);
+  bool shaftEscape();
+  void openShaftReport();
   // Loads the shown step, writes its date and time and the cursor cell's results, repaints.
   void showTimeStep();
 
@@ -420,6 +429,7 @@ class MainCommands final : private ProjectWindow, private ProblemsView {
   FindState findState_;
   ReplaceState replaceState_;
   DuctColouring ductColouring_;
+  ShaftSelection shaft_;
   std::unique_ptr<FindSheet> find_;
   std::unique_ptr<ReplaceSheet> replace_;
 };

@@ -7,6 +7,7 @@
 #include "app/commands/WndProc.h"
 #include "app/modes/ExportSheet.h"
 #include "app/modes/GoToDateTime.h"
+#include "app/modes/ShaftReportSheet.h"
 #include "app/session/Session.h"
 #include "results/plotsheets/CtmPlotSheet.h"
 #include "results/plotsheets/ExpPlotSheet.h"
@@ -21,6 +22,7 @@ constexpr int kExportResults = 4038;
 constexpr int kPlotAirflow = 4052;
 constexpr int kPlotContaminants = 4051;
 constexpr int kPlotExposures = 4060;
+constexpr int kShaftReport = 4054;
 }  // namespace
 
 std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
@@ -48,6 +50,11 @@ std::optional<CommandState> MainCommands::resultsCommandState(int id) const {
     case cmd::kResultsDisplay:
       return CommandState{results_.available() || view_.mode == ViewMode::Results,
                           view_.resultsDisplay};
+    case kShaftReport:
+      // The report is made of path records: results without them have nothing to show.
+      return CommandState{
+          view_.mode == ViewMode::Results && results_.active() && results_.reader().hasPaths(),
+          false};
     default:
       return std::nullopt;
   }
@@ -83,6 +90,9 @@ bool MainCommands::runResultsCommand(int id) {
       return true;
     case cmd::kResultsDisplay:
       toggleResultsDisplay();
+      return true;
+    case kShaftReport:
+      startShaftSelection();
       return true;
     default:
       return false;
@@ -128,7 +138,50 @@ void MainCommands::refreshResultsDisplay() {
   window_.refreshResultsDisplay();
 }
 
+void MainCommands::startShaftSelection() {
+  if (shaft_.selecting()) return;
+  session_.ui.showMessage(kShaftStepsTitle, MessageIcon::Information, kShaftSteps);
+  shaft_.start();
+}
+
+bool MainCommands::shaftClick(CellPos cell) {
+  if (!shaft_.selecting() || view_.mode != ViewMode::Results) return false;
+  SketchPad& pad = life_.pad();
+  pad.setCursor(cell.row, cell.column);
+  showCursorCell();
+  window_.repaint();
+  const Level* shown = life_.project().levels.find(life_.project().currentLevel);
+  if (!shown || !shaft_.click(life_.project(), *shown, cell)) {
+    session_.ui.beep();
+    return true;
+  }
+  if (shaft_.step() == ShaftStep::Finished) openShaftReport();
+  return true;
+}
+
+bool MainCommands::shaftEscape() {
+  if (!shaft_.selecting()) return false;
+  if (shaft_.escape(life_.project())) openShaftReport();
+  return true;
+}
+
+void MainCommands::openShaftReport() {
+  if (!sheetHost_ || !results_.active()) return;
+  const Project& project = life_.project();
+  ShaftReportSheet sheet(session_.reporter, session_.config,
+                         std::filesystem::path(life_.path()).stem().string(),
+                         [this, &project](ShaftUnits units) {
+                           return buildShaftReport(session_.reporter, project, results_.reader(),
+                                                   shaft_.shaft(), units);
+                         });
+  sheet.setHost(sheetHost_);
+  sheetHost_->run(sheet);
+  // The units chosen there are the program's: the shown results follow them.
+  showTimeStep();
+}
+
 void MainCommands::leaveResultsMode() {
+  shaft_ = ShaftSelection{};
   closePlotControls();
   results_.leave();
   view_.mode = ViewMode::Normal;

@@ -220,6 +220,7 @@ void MainCommands::key(SketchKey key, bool shift, bool ctrl) {
         doubleClick(life_.pad().cursor());
       return;
     case SketchKey::Escape:
+      if (shaftEscape()) return;
       if (tool) rightClick(life_.pad().cursor());
       return;
     default:
@@ -243,6 +244,7 @@ void MainCommands::key(SketchKey key, bool shift, bool ctrl) {
 void MainCommands::leftClick(CellPos cell) {
   SketchPad& pad = life_.pad();
   if (!pad.inside(cell.row, cell.column)) return;
+  if (shaftClick(cell)) return;
   if (selectionClick(cell)) {
     showCursorCell();
     window_.repaint();
@@ -336,6 +338,7 @@ void MainCommands::doubleClick(CellPos cell) {
 }
 
 bool MainCommands::rightClick(CellPos cell) {
+  if (shaftEscape()) return false;
   if (view_.tool != DrawTool::None) {
     if (drawingOnLattice())
       latticeTool()->escape();

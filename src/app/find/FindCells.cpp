@@ -64,7 +64,13 @@ void recordsOfCell(const Project& project, FindKind kind, LocateAs as, int code,
         emit(number);
       break;
     case FindKind::ControlNode:
-      if (between(code, 181, 189)) emit(number);
+      if (!between(code, 181, 189)) break;
+      emit(number);
+      // A super node's sub-nodes have no icons of their own: they are found at its icon.
+      if (const ControlNode* node = project.controls.at(number))
+        if (const auto* super = std::get_if<SuperInstanceData>(&node->data))
+          for (Ref<ControlNode> copy : super->copies)
+            if (const int sub = project.controls.numberOf(copy); sub > 0) emit(sub);
       break;
     case FindKind::Junction:
       if (as == LocateAs::Terminal       ? between(code, 162, 164)

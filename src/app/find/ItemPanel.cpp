@@ -64,10 +64,20 @@ std::vector<PropertyLine> itemProperties(const Project& project, ReplaceKind kin
       const SimpleAhs& ahs = project.ahs[static_cast<std::size_t>(number - 1)];
       const Zone* ret = project.zone(ahs.returnZone);
       const Zone* sup = project.zone(ahs.supplyZone);
+      // The recirculation path holds the outdoor-air schedule, the minimum outdoor air and the
+      // return filter; the outdoor-air path the supply's filter.
+      const AirflowPath* recirculation = project.paths.find(ahs.recirculationPath);
+      const AirflowPath* intake = project.paths.find(ahs.outdoorAirPath);
       p.text("Name:", ahs.name);
       p.integer("Number:", number);
+      p.text("OA Schedule:",
+             recirculation ? linkName(project.weekSchedules, recirculation->schedule) : "None");
+      p.quantity("Min Outdoor Air:", "Min OA", recirculation ? recirculation->Fahs : 0.0,
+                 U::MassFlowRate);
+      p.text("Return Filter:", recirculation ? filterName(project, recirculation->filter) : "None");
       p.text("Return KR:", ret ? linkName(project.reactions, ret->reaction) : "None");
       p.quantity("Return Volume:", "System Vol - Ret", ret ? ret->Vol : 0.0, U::Volume);
+      p.text("Supply Filter:", intake ? filterName(project, intake->filter) : "None");
       p.text("Supply KR:", sup ? linkName(project.reactions, sup->reaction) : "None");
       p.quantity("Supply Volume:", "System Vol - Sup", sup ? sup->Vol : 0.0, U::Volume);
       break;
@@ -127,6 +137,14 @@ std::vector<PropertyLine> itemProperties(const Project& project, ReplaceKind kin
                    U::Dimensionless);
       }
       p.text("Schedule:", linkName(project.weekSchedules, j.schedule));
+      if (kind == ReplaceKind::Terminal) {
+        p.text("WP Option:",
+               windOption(j.t == JunctionKind::AmbientTerminal, static_cast<bool>(t.windProfile)));
+        p.quantity("Const WP:", "WP Constant Value", t.wPset, U::Pressure);
+        p.quantity("WS modifier:", "WS Modifier", t.wPmod, U::Dimensionless);
+        p.quantity("Azimuth angle:", "Azimuth Angle", t.wazm, U::Dimensionless);
+        p.text("WP Profile:", linkName(project.windProfiles, t.windProfile));
+      }
       break;
     }
     case ReplaceKind::DuctSegment: {

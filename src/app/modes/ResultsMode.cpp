@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/commands/Commands.h"
+#include "app/modes/PathLimits.h"
 #include "app/session/Prjinout.h"
 #include "app/session/Session.h"
 #include "foundation/Formats.h"
@@ -152,10 +153,7 @@ std::shared_ptr<const ResultBars> ResultsMode::bars(const Level& level) const {
       e.dP = r->dP;
       e.flow0 = r->flow0;
       e.flow1 = r->flow1;
-      auto outside = [&](float v) { return v > p->Xmax || v < p->Xmin; };
-      if (p->flags & 0x80) e.outOfLimits = outside(r->dP);
-      if (p->flags & 0x100)
-        e.outOfLimits = outside(r->flow0) || (r->flow1 != 0.0f && outside(r->flow1));
+      e.outOfLimits = outsideLimits(*p, *r);
     } else {
       continue;
     }

@@ -39,6 +39,7 @@ constexpr std::array kTopics = {
     HelpTopic{1403, "export-data.md", "Export Data"},
     HelpTopic{1404, "plots.md", "Plotting results"},
     HelpTopic{1405, "duct-coloring.md", "Duct Coloring"},
+    HelpTopic{1406, "shaft-report.md", "Shaft Report"},
     HelpTopic{1501, "options.md", "Project Configuration Properties (Options)"},
     HelpTopic{1502, "project-description.md", "Project Description"},
 };
@@ -101,6 +102,7 @@ constexpr std::array kContexts = {
     ContextTopic{"ExposurePlot", 1404},
     ContextTopic{"PrintGraph", 1404},
     ContextTopic{"duct_coloring", 1405},
+    ContextTopic{"shaft_report", 1406},
     ContextTopic{"options", 1501},
     ContextTopic{"options colour", 1501},
     ContextTopic{"project_description", 1502},

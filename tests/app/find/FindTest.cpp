@@ -72,6 +72,31 @@ TEST_F(FindFixture, EachKindIsFoundAtItsCellFromEitherLevel) {
   }
 }
 
+// The sub-nodes of a super node are found at its icon and listed with it on its level.
+TEST_F(FindFixture, ASuperNodesSubNodesAreFoundAtItsIcon) {
+  open("every-section.prj");
+  Project& project = life.project();
+  ControlNode sub;
+  sub.name = "inner";
+  const int first = project.controls.add(sub);
+  const int second = project.controls.add(sub);
+  SuperInstanceData super;
+  super.copies = {project.controls.ref(first), project.controls.ref(second)};
+  project.controls.at(1)->data = super;
+  for (int current : {1, 2}) {
+    currentLevel(current);
+    EXPECT_EQ(byNumber(FindKind::ControlNode, second), (Cell{1, 10, 2})) << current;
+  }
+  currentLevel(1);
+  const std::vector<int> onLevel = recordsOnLevel(project, life.pad(), *project.levels.byNumber(1),
+                                                  FindKind::ControlNode, LocateAs::Any);
+  const auto at = std::find(onLevel.begin(), onLevel.end(), 1);
+  ASSERT_NE(at, onLevel.end());
+  ASSERT_GE(onLevel.end() - at, 3);
+  EXPECT_EQ(*(at + 1), first);
+  EXPECT_EQ(*(at + 2), second);
+}
+
 TEST_F(FindFixture, SegmentBelowAJunctionIsFoundAtTheJunction) {
   open("two-level-ducts.prj");
   for (int current : {1, 2}) {

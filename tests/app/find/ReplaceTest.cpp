@@ -8,6 +8,7 @@
 #include "ScriptedProject.h"
 #include "app/find/ReplaceAll.h"
 #include "app/find/ReplaceSheet.h"
+#include "app/find/ReplaceStaging.h"
 #include "model/Project.h"
 
 namespace mz::test {
@@ -333,6 +334,243 @@ TEST_F(ReplaceFixture, ReplaceAllOnEachKind) {
     EXPECT_TRUE(c.changed()) << c.what;
     EXPECT_TRUE(p.marks.modified) << c.what;
   }
+}
+
+// The properties of the systems, terminals' wind and filters: each case replaces on
+// every-section.prj (AHS 1 with recirculation path 6 and outdoor-air path 7; paths 1 without a
+// filter and 2 with filter 1 of fe_cef; terminal 2 opening to ambient with filter 2 of the
+// three-part fe_spf), then finds what it replaced.
+TEST_F(ReplaceFixture, SystemsTerminalsWindAndFiltersAreReplacedAndFound) {
+  struct Case {
+    const char* what;
+    ReplaceKind kind;
+    std::vector<int> numbers;
+    std::optional<TextAssignment> text;
+    std::optional<NumericAssignment> number;
+    std::function<void(Project&)> check;
+    std::optional<TextCriterion> findText;
+    std::optional<NumericCriterion> findNumber;
+    std::vector<int> found;
+  };
+  auto filterOf = [](Project& p, Ref<Filter> ref) -> const Filter* { return p.filters.find(ref); };
+  auto elementName = [&](Project& p, Ref<Filter> ref) {
+    const Filter* f = filterOf(p, ref);
+    const FilterElement* e = f ? p.filterElements.find(f->element) : nullptr;
+    return e ? e->name : std::string("none");
+  };
+  const Case cases[] = {
+      {"minimum outdoor air of the system: its recirculation path",
+       ReplaceKind::Ahs,
+       {1},
+       std::nullopt,
+       NumericAssignment{"Min OA", 0.3},
+       [](Project& p) {
+         EXPECT_FLOAT_EQ(p.paths.at(6)->Fahs, 0.3f);
+         EXPECT_FLOAT_EQ(p.paths.at(7)->Fahs, 0.0f);
+       },
+       std::nullopt,
+       NumericCriterion{"Min OA", Range::Between, 0.25, 0.35},
+       {1}},
+      {"outdoor-air filter of the system: its intake path",
+       ReplaceKind::Ahs,
+       {1},
+       TextAssignment{"OA Filter", "fe_cef"},
+       std::nullopt,
+       [&](Project& p) {
+         EXPECT_EQ(elementName(p, p.paths.at(7)->filter), "fe_cef");
+         EXPECT_EQ(elementName(p, p.paths.at(6)->filter), "none");
+       },
+       TextCriterion{"OA Filter", "cef"},
+       std::nullopt,
+       {1}},
+      {"filters on two paths: one record each, the old one freed",
+       ReplaceKind::Path,
+       {1, 2},
+       TextAssignment{"Filter", "fe_pf0"},
+       std::nullopt,
+       [&](Project& p) {
+         const Filter* one = filterOf(p, p.paths.at(1)->filter);
+         const Filter* two = filterOf(p, p.paths.at(2)->filter);
+         ASSERT_TRUE(one && two);
+         EXPECT_NE(one, two);
+         EXPECT_EQ(elementName(p, one ? p.paths.at(1)->filter : Ref<Filter>{}), "fe_pf0");
+         EXPECT_EQ(one->subElements.size(), 1u);
+         EXPECT_EQ(p.filters.at(1), nullptr) << "path 2's fe_cef filter is gone";
+         EXPECT_EQ(p.filterElements.findElement("fe_pf0")->useCount, 2);
+       },
+       TextCriterion{"Filter", "pf0"},
+       std::nullopt,
+       {1, 2}},
+      {"a super filter element gives one sub-filter per sub-element",
+       ReplaceKind::Terminal,
+       {2},
+       TextAssignment{"Filter", "fe_spf"},
+       std::nullopt,
+       [&](Project& p) {
+         const Filter* f = filterOf(p, p.junctions.at(2)->terminal.filter);
+         ASSERT_TRUE(f);
+         EXPECT_EQ(f->subElements.size(), 3u);
+         EXPECT_EQ(f->subElements[1].element,
+                   p.filterElements.ref(p.filterElements.findElement("fe_pf0")));
+       },
+       TextCriterion{"Filter", "spf"},
+       std::nullopt,
+       {2}},
+      {"a filter emptied",
+       ReplaceKind::Terminal,
+       {2},
+       TextAssignment{"Filter", "<none>"},
+       std::nullopt,
+       [](Project& p) { EXPECT_FALSE(p.junctions.at(2)->terminal.filter); },
+       TextCriterion{"Filter", "<none>"},
+       std::nullopt,
+       {2}},
+      {"a wind profile on a terminal to ambient",
+       ReplaceKind::Terminal,
+       {2},
+       TextAssignment{"WP Profile", "wall"},
+       std::nullopt,
+       [](Project& p) {
+         const Junction& j = *p.junctions.at(2);
+         EXPECT_EQ(j.t, JunctionKind::AmbientTerminal);
+         EXPECT_EQ(p.windProfiles.find(j.terminal.windProfile)->name, "wall");
+         EXPECT_FLOAT_EQ(j.terminal.wPset, 0.0f);
+       },
+       TextCriterion{"WP Option", "variable"},
+       std::nullopt,
+       {2}},
+      {"a constant wind pressure",
+       ReplaceKind::Terminal,
+       {2},
+       std::nullopt,
+       NumericAssignment{"WP Constant Value", 5.0},
+       [](Project& p) {
+         EXPECT_EQ(p.junctions.at(2)->t, JunctionKind::AmbientTerminal);
+         EXPECT_FLOAT_EQ(p.junctions.at(2)->terminal.wPset, 5.0f);
+       },
+       std::nullopt,
+       NumericCriterion{"WP Constant Value", Range::AtLeast, 5.0},
+       {2}},
+      {"the wind taken away",
+       ReplaceKind::Terminal,
+       {2},
+       TextAssignment{"WP Option", "None"},
+       std::nullopt,
+       [](Project& p) {
+         const Junction& j = *p.junctions.at(2);
+         EXPECT_EQ(j.t, JunctionKind::Terminal);
+         EXPECT_FALSE(j.terminal.windProfile);
+         EXPECT_FLOAT_EQ(j.terminal.wPset, 0.0f);
+         EXPECT_FLOAT_EQ(j.terminal.wPmod, 0.0f);
+       },
+       TextCriterion{"WP Option", "none"},
+       std::nullopt,
+       {2}},
+  };
+  open("every-section.prj");
+  Project& project = life.project();
+  const int cefUses = project.filterElements.findElement("fe_cef")->useCount;
+  for (const Case& c : cases) {
+    project.marks.modified = false;
+    const ReplaceOutcome outcome =
+        replaceAll(project, session.reporter, c.kind, c.numbers, c.text, c.number);
+    EXPECT_TRUE(outcome.done) << c.what;
+    EXPECT_TRUE(project.marks.modified) << c.what;
+    c.check(project);
+    EXPECT_EQ(listed(c.kind, c.findText, c.findNumber), c.found) << c.what;
+  }
+  // fe_cef lost path 2's filter and gained the intake's.
+  EXPECT_EQ(project.filterElements.findElement("fe_cef")->useCount, cefUses);
+  // A terminal inside a zone takes no wind.
+  Junction inside = *project.junctions.at(2);
+  inside.zone = project.zones.ref(1);
+  inside.t = JunctionKind::Terminal;
+  const int added = project.addJunction(inside);
+  ASSERT_TRUE(replaceAll(project, session.reporter, ReplaceKind::Terminal, std::vector<int>{added},
+                         TextAssignment{"WP Profile", "wall"},
+                         NumericAssignment{"WP Constant Value", 3.0})
+                  .done);
+  EXPECT_EQ(project.junctions.at(added)->t, JunctionKind::Terminal);
+  EXPECT_FALSE(project.junctions.at(added)->terminal.windProfile);
+  EXPECT_FLOAT_EQ(project.junctions.at(added)->terminal.wPset, 0.0f);
+}
+
+// The panel's lines of a system and of a terminal, in their order, with the values replaced.
+TEST_F(ReplaceFixture, ThePanelShowsTheSystemsAndTerminalsPropertiesInOrder) {
+  open("every-section.prj");
+  Project& project = life.project();
+  ASSERT_TRUE(replaceAll(project, session.reporter, ReplaceKind::Ahs, std::vector<int>{1},
+                         TextAssignment{"RA Filter", "fe_cef"}, NumericAssignment{"Min OA", 0.25})
+                  .done);
+  ASSERT_TRUE(replaceAll(project, session.reporter, ReplaceKind::Terminal, std::vector<int>{2},
+                         std::nullopt, NumericAssignment{"WP Constant Value", 4.0})
+                  .done);
+  struct Case {
+    ReplaceKind kind;
+    int number;
+    std::vector<std::string> labels;
+    std::vector<std::pair<std::string, std::string>> values;
+  };
+  const Case cases[] = {
+      {ReplaceKind::Ahs,
+       1,
+       {"Name:", "Number:", "OA Schedule:", "Min Outdoor Air:", "Return Filter:", "Return KR:",
+        "Return Volume:", "Supply Filter:", "Supply KR:", "Supply Volume:"},
+       {{"Min Outdoor Air:", "0.25"}, {"Return Filter:", "fe_cef"}, {"Supply Filter:", "None"}}},
+      {ReplaceKind::Terminal,
+       2,
+       {"Number:", "Balanced:", "Relative Elevation:", "Temperature:", "Balance Loss Coef:",
+        "Design Flow Rate:", "Duct Area:", "Free Face Area:", "Terminal Loss Coef:", "Schedule:",
+        "WP Option:", "Const WP:", "WS modifier:", "Azimuth angle:", "WP Profile:"},
+       {{"Const WP:", "4"}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PropertyLine> lines = itemProperties(project, c.kind, c.number);
+    std::vector<std::string> labels;
+    for (const PropertyLine& line : lines) labels.push_back(line.label);
+    EXPECT_EQ(labels, c.labels) << replaceKindName(c.kind);
+    for (const auto& [label, value] : c.values)
+      for (const PropertyLine& line : lines)
+        if (line.label == label) {
+          EXPECT_EQ(line.value, value) << label;
+        }
+  }
+}
+
+// A store that fails part-way (making the third record's filter) puts back the records it
+// stored and frees the filters it made.
+TEST_F(ReplaceFixture, AStoreThatFailsPartWayLeavesEveryRecordAsItWas) {
+  open("every-section.prj");
+  Project& project = life.project();
+  auto liveFilters = [&] {
+    int live = 0;
+    for (int n = 1; n <= project.filters.capacity(); ++n) live += project.filters.at(n) != nullptr;
+    return live;
+  };
+  const int filters = liveFilters();
+  const std::vector<int> numbers{1, 2, 3};
+  std::vector<Ref<Filter>> before;
+  for (int n : numbers) before.push_back(project.paths.at(n)->filter);
+  Staging<AirflowPath> staging(project, project.paths);
+  for (int n : numbers)
+    staging.stage(n, *project.paths.at(n), [](AirflowPath& p) {
+      p.mult = 9.0f;
+      return true;
+    });
+  int slots = 0;
+  staging.assignFilter(
+      [&slots](AirflowPath& p) -> Ref<Filter>& {
+        if (++slots == 3) throw std::bad_alloc();
+        return p.filter;
+      },
+      project.filterElements.ref(project.filterElements.findElement("fe_pf0")));
+  EXPECT_THROW(staging.store(), std::bad_alloc);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_FLOAT_EQ(project.paths.at(numbers[i])->mult, 1.0f) << numbers[i];
+    EXPECT_EQ(project.paths.at(numbers[i])->filter, before[i]) << numbers[i];
+  }
+  EXPECT_EQ(liveFilters(), filters) << "the filters made were freed";
+  EXPECT_EQ(project.filterElements.findElement("fe_pf0")->useCount, 0);
 }
 
 // ---- the window ----

@@ -575,6 +575,77 @@ TEST_F(ResultsModeFixture, TheResultsDisplayWindowFollowsTheCursorZone) {
   EXPECT_FALSE(commands->view().resultsDisplay);
 }
 
+// Generate Shaft Report in the dispatcher: enabled only in results mode with path records; the
+// steps' notice, clicks that beep until they hit the right icon, Esc in step 3 opening the
+// dialog with the first path alone, and a unit chosen there becoming the program's.
+TEST_F(ResultsModeFixture, GenerateShaftReportTakesThreeClicksAndOpensTheReport) {
+  constexpr int kShaftReport = 4054;
+  writeResults(3, 5, 0);
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  EXPECT_FALSE(enabled(kShaftReport)) << "results without path records";
+  writeResults();
+  ASSERT_TRUE(commands->openProjectFile(prj.string()));
+  ASSERT_TRUE(inResults());
+  ASSERT_TRUE(enabled(kShaftReport));
+  // A zone icon and a path icon of the shown level that joins it.
+  const Project& project = life.project();
+  const Level& level = *project.levels.find(project.currentLevel);
+  std::optional<CellPos> zoneCell, pathCell;
+  int pathNumber = 0;
+  for (const LevelItem& z : level.items) {
+    if (z.code != icon::kZone || z.number < 1 || pathCell) continue;
+    for (const LevelItem& p : level.items) {
+      if (!isPathIcon(p.code) || p.number < 1) continue;
+      const AirflowPath& path = *project.paths.at(p.number);
+      if (path.from == project.zones.ref(z.number) || path.to == project.zones.ref(z.number)) {
+        zoneCell = CellPos{z.row, z.column};
+        pathCell = CellPos{p.row, p.column};
+        pathNumber = p.number;
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(pathCell);
+  std::vector<std::string> shownLines;
+  DoneHost host;
+  host.play = [&](Sheet& sheet) {
+    EXPECT_EQ(sheet.caption(), "Shaft Report");
+    shownLines.push_back(sheet.field("report")->text);
+    ASSERT_TRUE(sheet.choose("flowUnit", 8));  // kg/h
+    shownLines.push_back(sheet.field("report")->text);
+  };
+  commands->setSheetHost(&host);
+  ASSERT_TRUE(commands->dispatchCommand(kShaftReport));
+  const auto notes = ui.eventsOf(UiEvent::Kind::Message);
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back().text, kShaftSteps);
+  EXPECT_EQ(commands->shaftSelection().step(), ShaftStep::ShaftZone);
+  commands->leftClick(*pathCell);
+  EXPECT_EQ(ui.beeps(), 1) << "a path is not a zone";
+  commands->leftClick(*zoneCell);
+  commands->leftClick(*zoneCell);
+  EXPECT_EQ(ui.beeps(), 2) << "a zone is not a path";
+  commands->leftClick(*pathCell);
+  EXPECT_EQ(commands->shaftSelection().step(), ShaftStep::SecondPath);
+  commands->key(SketchKey::Escape, false, false);
+  EXPECT_EQ(commands->shaftSelection().step(), ShaftStep::Finished);
+  ASSERT_EQ(shownLines.size(), 2u);
+  // One level: border, the level's line, border; the first path's flow in kg/s, then kg/h.
+  const double flow = std::fabs(flowOf(pathNumber, 0));
+  EXPECT_NE(shownLines[0].find(cformat("%-11.4f", flow)), std::string::npos) << shownLines[0];
+  EXPECT_NE(shownLines[1].find(cformat("%-11.2f", flow * 3600)), std::string::npos)
+      << shownLines[1];
+  EXPECT_EQ(session.config.defaultFlowUnit, 8);
+  // Esc in step 1 cancels without a dialog.
+  ASSERT_TRUE(commands->dispatchCommand(kShaftReport));
+  commands->rightClick(*zoneCell);
+  EXPECT_EQ(commands->shaftSelection().step(), ShaftStep::Idle);
+  EXPECT_EQ(shownLines.size(), 2u);
+  // Normal mode: not offered.
+  ASSERT_TRUE(commands->dispatchCommand(cmd::kResultsMode));
+  EXPECT_FALSE(enabled(kShaftReport));
+}
+
 TEST_F(ResultsModeFixture, AZoneHoldingWaterVapourShowsItsHumidityAndDewPoint) {
   // The office with water vapour as its one contaminant, saved and opened again.
   ASSERT_TRUE(commands->openProjectFile(prj.string()));

@@ -76,7 +76,7 @@ TEST(HelpManual, EveryDialogsContextLeadsToAPage) {
       // Weather, Simulation, View
       "weather_wind_parameters", "weather_create_wpc", "RunControl", "ResultsDisplay",
       "GoToDateTime", "ExportData", "AirflowPlot", "ContaminantPlot", "ExposurePlot", "PrintGraph",
-      "duct_coloring", "options", "options colour", "project_description"};
+      "duct_coloring", "shaft_report", "options", "options colour", "project_description"};
   for (const char* context : contexts) {
     const std::optional<int> topic = helpTopicOfContext(context);
     ASSERT_TRUE(topic) << context;
