@@ -54,5 +54,6 @@ std::unique_ptr<Command> makeHeaderCommand();
 std::unique_ptr<Command> makeWeatherCommand();
 std::unique_ptr<Command> makeValuesCommand();
 std::unique_ptr<Command> makeHumidityCommand();
+std::unique_ptr<Command> makeLibraryCommand();
 
 }  // namespace mz::cli

@@ -200,6 +200,7 @@ CommandList allCommands() {
   commands.push_back(makeHumidityCommand());
   commands.push_back(makeRunCommand());
   commands.push_back(makeTrnsysCommand());
+  commands.push_back(makeLibraryCommand());
   return commands;
 }
 

@@ -140,7 +140,7 @@ bool LibraryManager::remove(ManagerSide side, const std::vector<std::string>& na
   for (const std::string& name : names) {
     std::optional<std::string> refusal;
     if (dialogs_.deleteRefusal) {
-      refusal = dialogs_.deleteRefusal(kind_, side, name);
+      refusal = dialogs_.deleteRefusal(kind_, side, store(side), name);
     } else if (std::optional<std::string> user = storeReferrer(kind_, store(side), name)) {
       refusal = std::string(name).append(" is used by ").append(*user);
     }

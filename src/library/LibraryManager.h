@@ -31,11 +31,12 @@ struct LibraryPaths {
 struct ManagerDialogs {
   // The kind's element dialog on the element `name` of the side's lists, or on a new element
   // when `name` is empty: the element's name after OK, or nothing when cancelled.
-  std::function<std::optional<std::string>(SheetHost&, ManagedKind, ManagerSide,
+  std::function<std::optional<std::string>(SheetHost&, ManagedKind, ManagerSide, Project& store,
                                            std::string_view name)>
       open;
   // Why the element may not be deleted from the side's lists (what uses it), or nothing.
-  std::function<std::optional<std::string>(ManagedKind, ManagerSide, std::string_view name)>
+  std::function<std::optional<std::string>(ManagedKind, ManagerSide, Project& store,
+                                           std::string_view name)>
       deleteRefusal;
 };
 

@@ -115,8 +115,8 @@ bool LibraryManagerSheet::pressEdit(ManagerSide side, bool fresh) {
     name = selectedName(side);
     if (!name) return false;
   }
-  const std::optional<std::string> result =
-      dialogs.open(*host(), manager_.kind(), side, name.value_or(std::string()));
+  const std::optional<std::string> result = dialogs.open(
+      *host(), manager_.kind(), side, manager_.store(side), name.value_or(std::string()));
   if (!result) return false;
   if (side == ManagerSide::Project) manager_.markProjectChanged();
   reload();

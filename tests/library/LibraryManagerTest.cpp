@@ -169,7 +169,7 @@ TEST(LibraryManager, SuperElementsCannotBeEditedHereYet) {
   Project project;
   Diagnostics d;
   ManagerDialogs dialogs;
-  dialogs.open = [](SheetHost&, ManagedKind, ManagerSide, std::string_view) {
+  dialogs.open = [](SheetHost&, ManagedKind, ManagerSide, Project&, std::string_view) {
     return std::optional<std::string>();
   };
   LibraryManager manager(d.reporter, project, ManagedKind::SuperElements, paths, dialogs);
