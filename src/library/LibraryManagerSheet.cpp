@@ -37,11 +37,6 @@ LibraryManagerSheet::LibraryManagerSheet(ErrorReporter& reporter, LibraryManager
       return true;
     };
   };
-  list(lm::kLibraryList, "Library elements:", ManagerSide::Library);
-  addField(page, std::string(lm::kLibraryItem), "Description:", FieldKind::ReadOnly);
-  list(lm::kProjectList, "Project elements:", ManagerSide::Project);
-  addField(page, std::string(lm::kProjectItem), "Description:", FieldKind::ReadOnly);
-
   auto button = [&](std::string_view id, const char* caption, std::function<bool()> action) {
     Field& b = addButton(page, std::string(id), caption);
     b.onPress = [this, action = std::move(action)](Field&) {
@@ -55,21 +50,18 @@ LibraryManagerSheet::LibraryManagerSheet(ErrorReporter& reporter, LibraryManager
     if (std::optional<std::string> name = selectedName(side)) out.push_back(*name);
     return out;
   };
+  // Each side's list with its own buttons under it.
+  list(lm::kLibraryList, "Library elements:", ManagerSide::Library);
+  addField(page, std::string(lm::kLibraryItem), "Description:", FieldKind::ReadOnly);
   button(lm::kToProject, "Copy ->", [this, names] {
     return manager_.copy(ManagerSide::Library, names(ManagerSide::Library));
   });
-  button(lm::kToLibrary, "<- Copy", [this, names] {
-    return manager_.copy(ManagerSide::Project, names(ManagerSide::Project));
-  });
-  button(lm::kLibraryEdit, "Edit", [this] { return pressEdit(ManagerSide::Library, false); });
-  button(lm::kLibraryNew, "New", [this] { return pressEdit(ManagerSide::Library, true); });
-  button(lm::kLibraryDelete, "Delete", [this, names] {
+  button(lm::kLibraryEdit, "Edit in Library",
+         [this] { return pressEdit(ManagerSide::Library, false); });
+  button(lm::kLibraryNew, "New in Library",
+         [this] { return pressEdit(ManagerSide::Library, true); });
+  button(lm::kLibraryDelete, "Delete from Library", [this, names] {
     return manager_.remove(ManagerSide::Library, names(ManagerSide::Library));
-  });
-  button(lm::kProjectEdit, "Edit ", [this] { return pressEdit(ManagerSide::Project, false); });
-  button(lm::kProjectNew, "New ", [this] { return pressEdit(ManagerSide::Project, true); });
-  button(lm::kProjectDelete, "Delete ", [this, names] {
-    return manager_.remove(ManagerSide::Project, names(ManagerSide::Project));
   });
   button(lm::kBrowse, "Browse ...", [this] { return manager_.browse(); });
   button(lm::kNewLibrary, "New Library", [this] {
@@ -78,6 +70,18 @@ LibraryManagerSheet::LibraryManagerSheet(ErrorReporter& reporter, LibraryManager
   });
   button(lm::kSave, "Save", [this] { return manager_.save(); });
   button(lm::kSaveAs, "Save As ...", [this] { return manager_.saveAs(); });
+  list(lm::kProjectList, "Project elements:", ManagerSide::Project);
+  addField(page, std::string(lm::kProjectItem), "Description:", FieldKind::ReadOnly);
+  button(lm::kToLibrary, "<- Copy", [this, names] {
+    return manager_.copy(ManagerSide::Project, names(ManagerSide::Project));
+  });
+  button(lm::kProjectEdit, "Edit in Project",
+         [this] { return pressEdit(ManagerSide::Project, false); });
+  button(lm::kProjectNew, "New in Project",
+         [this] { return pressEdit(ManagerSide::Project, true); });
+  button(lm::kProjectDelete, "Delete from Project", [this, names] {
+    return manager_.remove(ManagerSide::Project, names(ManagerSide::Project));
+  });
   reload();
 }
 

@@ -21,6 +21,7 @@ std::filesystem::path dataFile(std::string_view name) {
 struct KindCase {
   const char* file;
   LibraryKind kind;
+  friend void PrintTo(const KindCase& c, std::ostream* os) { *os << c.file; }
 };
 
 class LibraryRoundTrip : public testing::TestWithParam<KindCase> {};
@@ -49,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, LibraryRoundTrip,
                                          KindCase{"wind.lb2", LibraryKind::WindProfile},
                                          KindCase{"airflow.lb3", LibraryKind::Airflow},
                                          KindCase{"ducts.lb4", LibraryKind::Duct},
-                                         KindCase{"controls.lb5", LibraryKind::Controls}));
+                                         KindCase{"controls.lb5", LibraryKind::Controls}),
+                         [](const testing::TestParamInfo<KindCase>& param) {
+                           std::string name = param.param.file;
+                           name[name.find('.')] = '_';
+                           return name;
+                         });
 
 TEST(LibraryFile, HoldsTheSectionsOfItsKind) {
   Diagnostics d;
@@ -93,6 +99,7 @@ TEST(LibraryFile, SpeciesAreWrittenWithoutSimulationData) {
 
 struct Refusal {
   const char* name;
+  friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
   std::string text;
   LibraryKind kind;
   const char* message;
