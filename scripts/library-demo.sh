@@ -27,4 +27,31 @@ shot airflow-list "Data > Airflow Elements with its Library... button"
 key Tab Tab Tab Tab space
 manager=$(focused 'Data and Library Manager')
 shot manager-empty "the manager on airflow elements, no library yet"
-echo "$manager" >"$work/manager"
+
+# A click at a point of the screen: the manager opens at the same place on every run, centred
+# on the main window, so its buttons are given by their place on the 1280 x 1024 screen.
+at() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.5
+}
+BROWSE=(494 468)
+COPY=(494 356)
+FIRST=(705 256)
+
+# Browse ...
+at "${BROWSE[@]}"
+dialog=$(focused 'Open Library')
+typed "$library"
+key Return
+focused 'Data and Library Manager' >/dev/null
+shot manager-library "the airflow library browsed to, beside the project's one element"
+# The super element af27, the last of the library's list, copied into the project.
+at "${FIRST[@]}"
+key End
+shot af27 "af27 chosen: a super element of af00 and af05"
+at "${COPY[@]}"
+shot copied "Copy ->: af27 in the project with its sub-elements af00 and af05"
+# OK closes the manager (the library did not change: no question); the list shows the copies.
+key Return
+focused '^Airflow Elements$' >/dev/null
+shot airflow-after "Data > Airflow Elements after the manager: crack, af00, af05 and af27"
