@@ -57,5 +57,6 @@ std::unique_ptr<Command> makeWeatherCommand();
 std::unique_ptr<Command> makeValuesCommand();
 std::unique_ptr<Command> makeHumidityCommand();
 std::unique_ptr<Command> makeConvertCommand();
+std::unique_ptr<Command> makeLibraryCommand();
 
 }  // namespace mz::cli

@@ -203,6 +203,7 @@ CommandList allCommands() {
   commands.push_back(makeRunCommand());
   commands.push_back(makeTrnsysCommand());
   commands.push_back(makeShaftCommand());
+  commands.push_back(makeLibraryCommand());
   return commands;
 }
 

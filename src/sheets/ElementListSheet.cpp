@@ -32,8 +32,7 @@ ElementListSheet::ElementListSheet(ErrorReporter& reporter, std::string caption,
   Field& remove = addField(page, std::string(el::kDelete), "Delete", FieldKind::Button);
   remove.onPress = [this](Field&) { return pressDelete(); };
   Field& library = addField(page, std::string(el::kLibrary), "Library...", FieldKind::Button);
-  library.enabled = false;
-  library.tooltip = "The library is not available yet";
+  library.onPress = [this](Field&) { return pressLibrary(); };
   reload(std::nullopt);
 }
 
@@ -51,7 +50,9 @@ void ElementListSheet::update() {
   findField(el::kEdit)->enabled = row != nullptr;
   findField(el::kDelete)->enabled = row != nullptr;
   findField(el::kNew)->enabled = host() != nullptr;
-  findField(el::kLibrary)->enabled = false;
+  Field* library = findField(el::kLibrary);
+  library->enabled = host() && library_;
+  library->tooltip = library_ ? std::string() : std::string("The library is not available yet");
   if (!host()) findField(el::kEdit)->enabled = false;
 }
 
@@ -67,6 +68,19 @@ bool ElementListSheet::pressEdit() {
   const std::optional<std::size_t> row = model_.edit(*host(), *selected_);
   reload(row ? row : selected_);
   return row.has_value();
+}
+
+bool ElementListSheet::pressLibrary() {
+  if (!host() || !library_) return false;
+  const std::optional<std::string> name =
+      selected_ ? std::optional<std::string>(rows_[*selected_].name) : std::nullopt;
+  const bool changed = library_(*host());
+  rows_ = model_.rows();
+  std::optional<std::size_t> keep;
+  for (std::size_t i = 0; name && i < rows_.size(); ++i)
+    if (rows_[i].name == *name) keep = i;
+  reload(keep);
+  return changed;
 }
 
 bool ElementListSheet::pressDelete() {

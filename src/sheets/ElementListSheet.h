@@ -6,6 +6,7 @@
 // at once, as the element sheets they open end with OK, so OK and Cancel both just close.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ inline constexpr std::string_view kDescription = "description";
 inline constexpr std::string_view kNew = "new";
 inline constexpr std::string_view kEdit = "edit";
 inline constexpr std::string_view kDelete = "delete";
-inline constexpr std::string_view kLibrary = "library";  // disabled until there is a library
+inline constexpr std::string_view kLibrary = "library";  // the library manager, when lent
 }  // namespace element_list
 
 class ElementListSheet final : public Sheet {
@@ -56,6 +57,9 @@ class ElementListSheet final : public Sheet {
 
   // The selected row, if any.
   std::optional<std::size_t> selected() const { return selected_; }
+  // The data and library manager of the list's kind; whether it changed the project. Unset, the
+  // "Library..." button is disabled.
+  void setLibrary(std::function<bool(SheetHost&)> library) { library_ = std::move(library); }
 
  private:
   bool commit() override { return true; }
@@ -63,11 +67,13 @@ class ElementListSheet final : public Sheet {
   bool pressNew();
   bool pressEdit();
   bool pressDelete();
+  bool pressLibrary();
   void reload(std::optional<std::size_t> select);
 
   ElementListModel& model_;
   std::vector<ElementRow> rows_;
   std::optional<std::size_t> selected_;
+  std::function<bool(SheetHost&)> library_;
 };
 
 }  // namespace mz

@@ -43,12 +43,19 @@ Answer ConsoleUi::askYesNoCancel(std::string_view text) {
   return answer;
 }
 
+std::optional<std::string> ConsoleUi::nextFile() {
+  if (files_.empty()) return std::nullopt;
+  std::string path = std::move(files_.front());
+  files_.pop_front();
+  return path;
+}
+
 std::optional<std::string> ConsoleUi::chooseOpenFile(const FileRequest&) {
-  return std::nullopt;
+  return nextFile();
 }
 
 std::optional<std::string> ConsoleUi::chooseSaveFile(const FileRequest&) {
-  return std::nullopt;
+  return nextFile();
 }
 
 void ConsoleUi::beep() {}

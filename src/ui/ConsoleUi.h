@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 #include "ui/UiPort.h"
 
@@ -26,6 +28,9 @@ class ConsoleUi final : public UiPort {
   // Answers for the next questions, in order (a script's "answer" lines); when none is queued
   // a question takes the fixed answer.
   void queueAnswer(Answer answer) { queued_.push_back(answer); }
+  // The path the next file chooser takes (a script's "file" lines); with none queued a chooser
+  // is cancelled.
+  void queueFile(std::string path) { files_.push_back(std::move(path)); }
 
  private:
   Answer nextAnswer();
@@ -33,6 +38,8 @@ class ConsoleUi final : public UiPort {
   std::ostream& out_;
   Answer answer_;
   std::deque<Answer> queued_;
+  std::deque<std::string> files_;
+  std::optional<std::string> nextFile();
 };
 
 }  // namespace mz

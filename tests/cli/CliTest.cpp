@@ -392,7 +392,7 @@ TEST_F(MulzonProject, DeletingDuctsOnOneLevelLeavesTheOtherLevelsSystemWhole) {
 
 TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
   // The script runner carries the program's data dialogs: in a path's sheet New Element, New
-  // Filter and New Schedule are there, while the library's buttons are off and say why.
+  // Filter, New Schedule and the library's buttons are there.
   const std::filesystem::path script =
       std::filesystem::path(MULZON_TEST_DATA_DIR) / "scripts" / "two-rooms.mzs";
   const std::filesystem::path drawn = dir / "rooms.prj";
@@ -404,8 +404,7 @@ TEST_F(MulzonProject, AScriptsSheetsShowWhichDataDialogsAreMissing) {
   EXPECT_THAT(look.out, HasSubstr("  newElement button \"\" text=\"New Element\"\n"));
   EXPECT_THAT(look.out, HasSubstr("  newFilter button \"\" text=\"New Filter\"\n"));
   EXPECT_THAT(look.out, HasSubstr("text=\"New Schedule\"\n"));
-  EXPECT_THAT(look.out, HasSubstr("text=\"Library...\" disabled "
-                                  "tooltip=\"The library is not available yet\"\n"));
+  EXPECT_THAT(look.out, HasSubstr("  elementLibrary button \"\" text=\"Library...\"\n"));
 }
 
 TEST_F(MulzonProject, OptionsSetSizeShiftAndTemperatureAndSaveWritesTheConfiguration) {

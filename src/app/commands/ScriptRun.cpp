@@ -226,6 +226,12 @@ bool ScriptRunner::runLine(const std::vector<std::string>& words, Sheet* sheet) 
       return fail("answer takes yes, no or cancel");
     return true;
   }
+  if (verb == "file") {
+    if (!answers_) return fail("file choosers cannot be answered here");
+    if (words.size() != 2) return fail("file takes one path");
+    answers_->queueFile(words[1]);
+    return true;
+  }
   if (sheet) return runSheetLine(words, *sheet);
   if (verb == "command") {
     const auto id = words.size() == 2 ? number(words[1]) : std::nullopt;

@@ -11,6 +11,7 @@
 //   click R C          a click on a cell
 //   dblclick R C       a double click on a cell
 //   answer yes|no|cancel   the answer to the next question
+//   file PATH          the path the next file chooser takes (open or save)
 //   cut | copy | paste | delete | delete-network    the Edit menu's commands at the cursor
 //   delete-box R1 C1 R2 C2 KINDS LEVELS
 //                      multiple deletion in the box from R1 C1 to R2 C2 of the kinds (all, or

@@ -14,6 +14,32 @@
 
 namespace mz {
 
+namespace {
+
+// The list's "Library..." button: the manager of the registry on the list's kind, when bound.
+void lendLibrary(ElementListSheet& sheet, SheetHost& host, std::string_view word) {
+  const DataDialogs* dialogs = host.dataDialogs();
+  if (!dialogs || !dialogs->library) return;
+  sheet.setLibrary([dialogs, word](SheetHost& h) { return dialogs->library(h, word); });
+}
+
+// The kind word of a schedule list's command.
+std::string_view scheduleWord(int id) {
+  switch (id) {
+    case cmd::kDaySchedules:
+    case cmd::kDayTemperatureSchedules:
+      return "day";
+    case cmd::kOccupancySchedules:
+      return "occupancy";
+    case cmd::kWindProfiles:
+      return "wind";
+    default:
+      return "schedule";
+  }
+}
+
+}  // namespace
+
 std::optional<CommandState> MainCommands::dataCommandState(int id) const {
   switch (id) {
     case cmd::kAirflowElements:
@@ -46,6 +72,7 @@ bool MainCommands::runDataCommand(int id) {
       AirflowElementsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Airflow Elements", "data_airflow_elements", data);
       sheet.setHost(sheetHost_);
+      lendLibrary(sheet, *sheetHost_, "airflow");
       sheetHost_->run(sheet);
       window_.repaint();
       return true;
@@ -55,6 +82,7 @@ bool MainCommands::runDataCommand(int id) {
       DuctElementsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Duct Elements", "data_duct_elements", data);
       sheet.setHost(sheetHost_);
+      lendLibrary(sheet, *sheetHost_, "duct");
       sheetHost_->run(sheet);
       window_.repaint();
       return true;
@@ -64,6 +92,7 @@ bool MainCommands::runDataCommand(int id) {
       SpeciesData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Species", "data_species", data);
       sheet.setHost(sheetHost_);
+      lendLibrary(sheet, *sheetHost_, "species");
       sheetHost_->run(sheet);
       window_.repaint();
       return true;
@@ -74,6 +103,7 @@ bool MainCommands::runDataCommand(int id) {
       ElementListSheet sheet(session_.reporter, "Kinetic Reactions", "data_kinetic_reactions",
                              data);
       sheet.setHost(sheetHost_);
+      lendLibrary(sheet, *sheetHost_, "reaction");
       sheetHost_->run(sheet);
       window_.repaint();
       return true;
@@ -83,6 +113,7 @@ bool MainCommands::runDataCommand(int id) {
       SourceElementsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Source/Sink Elements", "data_source_sinks", data);
       sheet.setHost(sheetHost_);
+      lendLibrary(sheet, *sheetHost_, "source");
       sheetHost_->run(sheet);
       window_.repaint();
       return true;
@@ -92,6 +123,7 @@ bool MainCommands::runDataCommand(int id) {
       FilterElementsData data(session_, life_);
       ElementListSheet sheet(session_.reporter, "Filter Elements", "data_filters", data);
       sheet.setHost(sheetHost_);
+      lendLibrary(sheet, *sheetHost_, "filter");
       sheetHost_->run(sheet);
       window_.repaint();
       return true;
@@ -106,6 +138,7 @@ bool MainCommands::runDataCommand(int id) {
       ScheduleList list = scheduleList(session_, life_, id);
       ElementListSheet sheet(session_.reporter, list.caption, list.helpContext, *list.model);
       sheet.setHost(sheetHost_);
+      lendLibrary(sheet, *sheetHost_, scheduleWord(id));
       sheetHost_->run(sheet);
       window_.repaint();
       return true;

@@ -90,6 +90,7 @@ void DuctSegmentSheet::buildElementPage() {
     if (made) work_.element = made;
     return static_cast<bool>(made);
   };
+  pick.library = libraryAction(*this, "duct");
   pick.changed = [this] { showAll(); };
   bindElementPick(chooser, std::move(pick), elementButtons_, &description);
 }

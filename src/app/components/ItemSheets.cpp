@@ -10,6 +10,7 @@
 #include "app/data/DataAirflow.h"
 #include "app/data/DataDucts.h"
 #include "app/data/DataFilters.h"
+#include "app/data/DataLibrary.h"
 #include "app/data/DataSchedules.h"
 #include "app/data/DataSources.h"
 #include "app/data/DataSpecies.h"
@@ -97,6 +98,7 @@ DataDialogs boundDataDialogs(Session& session, ProjectLife& life) {
   };
   bindScheduleDialogs(d, session, life);
   bindWindProfileDialogs(d, session, life);
+  bindLibraryDialog(d, session, life);
   return d;
 }
 

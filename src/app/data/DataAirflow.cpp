@@ -25,28 +25,28 @@ std::string usedText(std::string_view name, std::string_view user) {
 
 }  // namespace
 
-AirflowElementsData::AirflowElementsData(Session& session, ProjectLife& life)
-    : session_(session), life_(life), units_(session.reporter) {}
+AirflowElementsData::AirflowElementsData(Session& session, DataTarget target)
+    : session_(session), target_(target), units_(session.reporter) {}
 
 NewElementDefaults AirflowElementsData::defaults() {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   NewElementDefaults d;
   d.ip = project.settings.defaults.ud == 1;
   d.massFlowUnit = project.settings.defaults.uf;
-  const Level* level = life_.project().current();
+  const Level* level = target_.project().current();
   d.levelHeight = level && level->delHt > 0.0f ? level->delHt : 3.0f;
   d.firstIpLeakagePending = &session_.dialogs.firstIpLeakagePending;
   return d;
 }
 
 AirflowSheetContext AirflowElementsData::context() {
-  AirflowSheetContext c{session_.reporter, units_, life_.project().airflowElements,
+  AirflowSheetContext c{session_.reporter, units_, target_.project().airflowElements,
                         defaults(),        {},     {}};
   c.newSubElement = [this](SheetHost& host) {
     return createElement(host, ModelChoiceRules{std::nullopt, false});
   };
   c.editSubElement = [this](SheetHost& host, const AirflowElement& element) {
-    ElementList<AirflowElement>& list = life_.project().airflowElements;
+    ElementList<AirflowElement>& list = target_.project().airflowElements;
     AirflowElement* stored = list.find(ElementList<AirflowElement>::ref(&element));
     return stored && editElement(host, *stored);
   };
@@ -65,7 +65,7 @@ const AirflowElement* AirflowElementsData::createElement(SheetHost& host, ModelC
   if (!sheet) return nullptr;
   sheet->setHost(&host);
   if (!host.run(*sheet)) return nullptr;
-  return &life_.project().airflowElements.addElement(fresh);
+  return &target_.project().airflowElements.addElement(fresh);
 }
 
 bool AirflowElementsData::editElement(SheetHost& host, AirflowElement& element) {
@@ -78,15 +78,18 @@ bool AirflowElementsData::editElement(SheetHost& host, AirflowElement& element) 
   if (!host.run(*sheet)) return false;
   const bool iconChanged = copy.icon != element.icon;
   AirflowElement& stored =
-      life_.project().airflowElements.replaceElement(session_.reporter, element, copy);
+      target_.project().airflowElements.replaceElement(session_.reporter, element, copy);
   if (iconChanged) refreshPathIcons(stored);
   return true;
 }
 
 void AirflowElementsData::refreshPathIcons(const AirflowElement& element) {
-  Project& project = life_.project();
+  // Elements kept outside the project (a library's) have no drawing.
+  ProjectLife* life = target_.life();
+  if (!life) return;
+  Project& project = target_.project();
   const Ref<AirflowElement> ref = ElementList<AirflowElement>::ref(&element);
-  life_.storeCurrentLevel();
+  life->storeCurrentLevel();
   bool changed = false;
   for (std::size_t l = 0; l < project.levels.size(); ++l) {
     for (LevelItem& item : project.levels[l].items) {
@@ -100,14 +103,14 @@ void AirflowElementsData::refreshPathIcons(const AirflowElement& element) {
     }
   }
   Level* current = project.current();
-  if (!changed || !current || !life_.pad().allocated()) return;
-  const CellPos cursor = life_.pad().cursor();
-  showLevel(life_.pad(), project.levels, *current);
-  life_.pad().setCursor(cursor.row, cursor.column);
+  if (!changed || !current || !life->pad().allocated()) return;
+  const CellPos cursor = life->pad().cursor();
+  showLevel(life->pad(), project.levels, *current);
+  life->pad().setCursor(cursor.row, cursor.column);
 }
 
 std::optional<std::string> AirflowElementsData::usedBy(const AirflowElement& element) const {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   const Ref<AirflowElement> ref = ElementList<AirflowElement>::ref(&element);
   for (int n = 1; n <= project.paths.count(); ++n)
     if (const AirflowPath* path = project.paths.at(n); path && path->element == ref)
@@ -123,13 +126,13 @@ std::optional<std::string> AirflowElementsData::usedBy(const AirflowElement& ele
 
 std::vector<ElementRow> AirflowElementsData::rows() const {
   std::vector<ElementRow> out;
-  for (const AirflowElement& e : life_.project().airflowElements.all())
+  for (const AirflowElement& e : target_.project().airflowElements.all())
     out.push_back({e.name, airflowTypeText(e.type), e.description});
   return out;
 }
 
 std::optional<std::size_t> AirflowElementsData::rowOf(const AirflowElement* element) const {
-  const auto& list = life_.project().airflowElements;
+  const auto& list = target_.project().airflowElements;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (&list[i] == element) return i;
   return std::nullopt;
@@ -137,13 +140,13 @@ std::optional<std::size_t> AirflowElementsData::rowOf(const AirflowElement* elem
 
 std::optional<std::size_t> AirflowElementsData::create(SheetHost& host) {
   bool any = false;
-  for (const AirflowElement& e : life_.project().airflowElements.all())
+  for (const AirflowElement& e : target_.project().airflowElements.all())
     any = any || e.type < kSuperAirflowType;
   return rowOf(createElement(host, ModelChoiceRules{std::nullopt, any}));
 }
 
 std::optional<std::size_t> AirflowElementsData::edit(SheetHost& host, std::size_t row) {
-  auto& list = life_.project().airflowElements;
+  auto& list = target_.project().airflowElements;
   if (row >= list.size()) return std::nullopt;
   AirflowElement& element = list[row];
   if (!editElement(host, element)) return std::nullopt;
@@ -151,13 +154,13 @@ std::optional<std::size_t> AirflowElementsData::edit(SheetHost& host, std::size_
 }
 
 std::optional<std::string> AirflowElementsData::deleteRefusal(std::size_t row) const {
-  const auto& list = life_.project().airflowElements;
+  const auto& list = target_.project().airflowElements;
   if (row >= list.size()) return std::nullopt;
   return usedBy(list[row]);
 }
 
 void AirflowElementsData::remove(std::size_t row) {
-  auto& list = life_.project().airflowElements;
+  auto& list = target_.project().airflowElements;
   if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
 }
 

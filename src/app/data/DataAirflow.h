@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/DataTarget.h"
 #include "elements/sheets/AfeChooser.h"
 #include "elements/sheets/AfeSheet.h"
 #include "sheets/ElementListSheet.h"
@@ -21,7 +22,7 @@ class ProjectLife;
 
 class AirflowElementsData final : public ElementListModel {
  public:
-  AirflowElementsData(Session& session, ProjectLife& life);
+  AirflowElementsData(Session& session, DataTarget target);
 
   // The chooser (on the previous choice) and the chosen type's sheet on a new element, which OK
   // inserts into the project's list. The element made, or nothing when the user cancelled.
@@ -46,7 +47,7 @@ class AirflowElementsData final : public ElementListModel {
   void refreshPathIcons(const AirflowElement& element);
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   UnitConverter units_;
 };
 

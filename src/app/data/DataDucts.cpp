@@ -6,15 +6,15 @@
 
 namespace mz {
 
-DuctElementsData::DuctElementsData(Session& session, ProjectLife& life)
-    : session_(session), life_(life), units_(session.reporter) {}
+DuctElementsData::DuctElementsData(Session& session, DataTarget target)
+    : session_(session), target_(target), units_(session.reporter) {}
 
 DuctSheetContext DuctElementsData::context() {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   NewElementDefaults d;
   d.ip = project.settings.defaults.ud == 1;
   d.massFlowUnit = project.settings.defaults.uf;
-  return {session_.reporter, units_, life_.project().ductElements, d};
+  return {session_.reporter, units_, target_.project().ductElements, d};
 }
 
 const DuctElement* DuctElementsData::createElement(SheetHost& host,
@@ -30,7 +30,7 @@ const DuctElement* DuctElementsData::createElement(SheetHost& host,
   if (!sheet) return nullptr;
   sheet->setHost(&host);
   if (!host.run(*sheet)) return nullptr;
-  return &life_.project().ductElements.addElement(fresh);
+  return &target_.project().ductElements.addElement(fresh);
 }
 
 bool DuctElementsData::editElement(SheetHost& host, DuctElement& element) {
@@ -40,12 +40,12 @@ bool DuctElementsData::editElement(SheetHost& host, DuctElement& element) {
   if (!sheet) return false;
   sheet->setHost(&host);
   if (!host.run(*sheet)) return false;
-  life_.project().ductElements.replaceElement(session_.reporter, element, copy);
+  target_.project().ductElements.replaceElement(session_.reporter, element, copy);
   return true;
 }
 
 std::optional<std::string> DuctElementsData::usedBy(const DuctElement& element) const {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   const Ref<DuctElement> ref = ElementList<DuctElement>::ref(&element);
   for (int n = 1; n <= project.ducts.count(); ++n)
     if (const DuctSegment* duct = project.ducts.at(n); duct && duct->element == ref) {
@@ -62,13 +62,13 @@ std::optional<std::string> DuctElementsData::usedBy(const DuctElement& element) 
 
 std::vector<ElementRow> DuctElementsData::rows() const {
   std::vector<ElementRow> out;
-  for (const DuctElement& e : life_.project().ductElements.all())
+  for (const DuctElement& e : target_.project().ductElements.all())
     out.push_back({e.name, ductTypeText(e.type), e.description});
   return out;
 }
 
 std::optional<std::size_t> DuctElementsData::rowOf(const DuctElement* element) const {
-  const auto& list = life_.project().ductElements;
+  const auto& list = target_.project().ductElements;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (&list[i] == element) return i;
   return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<std::size_t> DuctElementsData::create(SheetHost& host) {
 }
 
 std::optional<std::size_t> DuctElementsData::edit(SheetHost& host, std::size_t row) {
-  auto& list = life_.project().ductElements;
+  auto& list = target_.project().ductElements;
   if (row >= list.size()) return std::nullopt;
   DuctElement& element = list[row];
   if (!editElement(host, element)) return std::nullopt;
@@ -87,13 +87,13 @@ std::optional<std::size_t> DuctElementsData::edit(SheetHost& host, std::size_t r
 }
 
 std::optional<std::string> DuctElementsData::deleteRefusal(std::size_t row) const {
-  const auto& list = life_.project().ductElements;
+  const auto& list = target_.project().ductElements;
   if (row >= list.size()) return std::nullopt;
   return usedBy(list[row]);
 }
 
 void DuctElementsData::remove(std::size_t row) {
-  auto& list = life_.project().ductElements;
+  auto& list = target_.project().ductElements;
   if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
 }
 

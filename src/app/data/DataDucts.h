@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/DataTarget.h"
 #include "elements/sheets/DctAeDlg.h"
 #include "sheets/ElementListSheet.h"
 #include "units/Units.h"
@@ -18,7 +19,7 @@ class ProjectLife;
 
 class DuctElementsData final : public ElementListModel {
  public:
-  DuctElementsData(Session& session, ProjectLife& life);
+  DuctElementsData(Session& session, DataTarget target);
 
   // The chooser (on `preselected`, else the previous choice) and the chosen type's sheet on a
   // new element, which OK inserts into the project's list. The element made, or nothing.
@@ -39,7 +40,7 @@ class DuctElementsData final : public ElementListModel {
   std::optional<std::size_t> rowOf(const DuctElement* element) const;
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   UnitConverter units_;
 };
 

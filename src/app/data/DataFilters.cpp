@@ -17,22 +17,22 @@ std::string usedText(std::string_view name, std::string_view user) {
 
 }  // namespace
 
-FilterElementsData::FilterElementsData(Session& session, ProjectLife& life)
-    : session_(session), life_(life), units_(session.reporter) {}
+FilterElementsData::FilterElementsData(Session& session, DataTarget target)
+    : session_(session), target_(target), units_(session.reporter) {}
 
 FilterSheetContext FilterElementsData::context() {
-  FilterSheetContext c{session_.reporter, units_, life_.project(), {}, {}};
+  FilterSheetContext c{session_.reporter, units_, target_.project(), {}, {}};
   c.newSubElement = [this](SheetHost& host) { return createElement(host, false); };
   c.editSubElement = [this](SheetHost& host, const FilterElement& element) {
     FilterElement* stored =
-        life_.project().filterElements.find(ElementList<FilterElement>::ref(&element));
+        target_.project().filterElements.find(ElementList<FilterElement>::ref(&element));
     return stored && editElement(host, *stored);
   };
   return c;
 }
 
 const FilterElement* FilterElementsData::createElement(SheetHost& host, bool allowSuper) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   FilterModelChooser chooser(session_.reporter,
                              static_cast<FilterType>(session_.dialogs.lastFilterModel),
                              filterModelRules(project, allowSuper));
@@ -54,27 +54,29 @@ bool FilterElementsData::editElement(SheetHost& host, FilterElement& element) {
   if (!sheet) return false;
   sheet->setHost(&host);
   if (!host.run(*sheet)) return false;
-  life_.project().filterElements.replaceElement(session_.reporter, element, copy);
+  target_.project().filterElements.replaceElement(session_.reporter, element, copy);
   return true;
 }
 
 bool FilterElementsData::editFilter(SheetHost& host, Filter& filter) {
-  FilterPropertiesContext c{session_.reporter, units_, life_.project(), {}, {}, {}, {}};
+  FilterPropertiesContext c{session_.reporter, units_, target_.project(), {}, {}, {}, {}};
   c.newElement = [this](SheetHost& h) { return createElement(h); };
   c.editElement = [this](SheetHost& h, const FilterElement& element) {
     FilterElement* stored =
-        life_.project().filterElements.find(ElementList<FilterElement>::ref(&element));
+        target_.project().filterElements.find(ElementList<FilterElement>::ref(&element));
     return stored && editElement(h, *stored);
   };
-  // The library comes with the library manager.
   c.libraryNote = unbound_note::kLibrary;
+  // The filter elements of a library, through the registry's manager when it is bound.
+  if (const DataDialogs* dialogs = host.dataDialogs(); dialogs && dialogs->library)
+    c.library = [dialogs](SheetHost& h) { return dialogs->library(h, "filter"); };
   FilterPropertiesSheet sheet(c, filter);
   sheet.setHost(&host);
   return host.run(sheet);
 }
 
 std::optional<std::string> FilterElementsData::usedBy(const FilterElement& element) const {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   const Ref<FilterElement> ref = ElementList<FilterElement>::ref(&element);
   for (const FilterElement& other : project.filterElements.all())
     if (const auto* super = std::get_if<SuperFilterData>(&other.typeData))
@@ -92,13 +94,13 @@ std::optional<std::string> FilterElementsData::usedBy(const FilterElement& eleme
 
 std::vector<ElementRow> FilterElementsData::rows() const {
   std::vector<ElementRow> out;
-  for (const FilterElement& e : life_.project().filterElements.all())
+  for (const FilterElement& e : target_.project().filterElements.all())
     out.push_back({e.name, std::string(filterModelName(e.type)), e.description});
   return out;
 }
 
 std::optional<std::size_t> FilterElementsData::rowOf(const FilterElement* element) const {
-  const auto& list = life_.project().filterElements;
+  const auto& list = target_.project().filterElements;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (&list[i] == element) return i;
   return std::nullopt;
@@ -109,7 +111,7 @@ std::optional<std::size_t> FilterElementsData::create(SheetHost& host) {
 }
 
 std::optional<std::size_t> FilterElementsData::edit(SheetHost& host, std::size_t row) {
-  auto& list = life_.project().filterElements;
+  auto& list = target_.project().filterElements;
   if (row >= list.size()) return std::nullopt;
   FilterElement& element = list[row];
   const RecordId id = element.id;
@@ -118,13 +120,13 @@ std::optional<std::size_t> FilterElementsData::edit(SheetHost& host, std::size_t
 }
 
 std::optional<std::string> FilterElementsData::deleteRefusal(std::size_t row) const {
-  const auto& list = life_.project().filterElements;
+  const auto& list = target_.project().filterElements;
   if (row >= list.size()) return std::nullopt;
   return usedBy(list[row]);
 }
 
 void FilterElementsData::remove(std::size_t row) {
-  auto& list = life_.project().filterElements;
+  auto& list = target_.project().filterElements;
   if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/DataTarget.h"
 #include "elements/sheets/FilterPropertiesSheet.h"
 #include "elements/sheets/FilterSheet.h"
 #include "sheets/ElementListSheet.h"
@@ -20,7 +21,7 @@ class ProjectLife;
 
 class FilterElementsData final : public ElementListModel {
  public:
-  FilterElementsData(Session& session, ProjectLife& life);
+  FilterElementsData(Session& session, DataTarget target);
 
   // The chooser (on the previous choice) and the chosen model's sheet on a new element, which OK
   // inserts into the project's list. The element made, or nothing when the user cancelled.
@@ -44,7 +45,7 @@ class FilterElementsData final : public ElementListModel {
   std::optional<std::size_t> rowOf(const FilterElement* element) const;
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   UnitConverter units_;
 };
 

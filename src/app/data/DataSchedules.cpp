@@ -64,23 +64,31 @@ std::optional<std::size_t> positionIn(const ElementList<T>& list, const T* eleme
   return std::nullopt;
 }
 
+// The week sheet's "Library...": the registry's manager on the project's day schedules. A week
+// schedule of a library (edited from within the manager) has none.
+void lendDayLibrary(WeekScheduleSheet& sheet, SheetHost& host, const DataTarget& target) {
+  const DataDialogs* dialogs = host.dataDialogs();
+  if (!target.life() || !dialogs || !dialogs->library) return;
+  sheet.setLibrary([dialogs, &host] { return dialogs->library(host, "day"); });
+}
+
 }  // namespace
 
 // ---- day schedules ----
 
-DaySchedulesData::DaySchedulesData(Session& session, ProjectLife& life, int family)
-    : session_(session), life_(life), family_(family), units_(session.reporter) {}
+DaySchedulesData::DaySchedulesData(Session& session, DataTarget target, int family)
+    : session_(session), target_(target), family_(family), units_(session.reporter) {}
 
 std::vector<std::size_t> DaySchedulesData::members() const {
   std::vector<std::size_t> out;
-  const auto& list = life_.project().daySchedules;
+  const auto& list = target_.project().daySchedules;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (WeekSchedule::heldUnitType(list[i].utyp) == family_) out.push_back(i);
   return out;
 }
 
 std::optional<std::size_t> DaySchedulesData::rowOf(const DaySchedule* schedule) const {
-  const auto& list = life_.project().daySchedules;
+  const auto& list = target_.project().daySchedules;
   const std::vector<std::size_t> rows = members();
   for (std::size_t r = 0; r < rows.size(); ++r)
     if (&list[rows[r]] == schedule) return r;
@@ -89,13 +97,13 @@ std::optional<std::size_t> DaySchedulesData::rowOf(const DaySchedule* schedule) 
 
 std::vector<ElementRow> DaySchedulesData::rows() const {
   std::vector<ElementRow> out;
-  const auto& list = life_.project().daySchedules;
+  const auto& list = target_.project().daySchedules;
   for (std::size_t i : members()) out.push_back({list[i].name, "", list[i].description});
   return out;
 }
 
 std::optional<std::size_t> DaySchedulesData::create(SheetHost& host) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   DaySchedule fresh = newDaySchedule(family_, newUnit(project, family_));
   DayScheduleSheet sheet(session_.reporter, units_, project.daySchedules, fresh);
   sheet.setHost(&host);
@@ -104,7 +112,7 @@ std::optional<std::size_t> DaySchedulesData::create(SheetHost& host) {
 }
 
 std::optional<std::size_t> DaySchedulesData::edit(SheetHost& host, std::size_t row) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   const std::vector<std::size_t> rows = members();
   if (row >= rows.size()) return std::nullopt;
   DaySchedule& schedule = project.daySchedules[rows[row]];
@@ -116,7 +124,7 @@ std::optional<std::size_t> DaySchedulesData::edit(SheetHost& host, std::size_t r
 }
 
 std::optional<std::string> DaySchedulesData::deleteRefusal(std::size_t row) const {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   const std::vector<std::size_t> rows = members();
   if (row >= rows.size()) return std::nullopt;
   const DaySchedule& day = project.daySchedules[rows[row]];
@@ -134,26 +142,26 @@ std::optional<std::string> DaySchedulesData::deleteRefusal(std::size_t row) cons
 }
 
 void DaySchedulesData::remove(std::size_t row) {
-  auto& list = life_.project().daySchedules;
+  auto& list = target_.project().daySchedules;
   const std::vector<std::size_t> rows = members();
   if (row < rows.size()) list.deleteElement(session_.reporter, list[rows[row]]);
 }
 
 // ---- week schedules ----
 
-WeekSchedulesData::WeekSchedulesData(Session& session, ProjectLife& life, int family)
-    : session_(session), life_(life), family_(family), units_(session.reporter) {}
+WeekSchedulesData::WeekSchedulesData(Session& session, DataTarget target, int family)
+    : session_(session), target_(target), family_(family), units_(session.reporter) {}
 
 std::vector<std::size_t> WeekSchedulesData::members() const {
   std::vector<std::size_t> out;
-  const auto& list = life_.project().weekSchedules;
+  const auto& list = target_.project().weekSchedules;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (WeekSchedule::heldUnitType(list[i].utyp) == family_) out.push_back(i);
   return out;
 }
 
 std::optional<std::size_t> WeekSchedulesData::rowOf(const WeekSchedule* schedule) const {
-  const auto& list = life_.project().weekSchedules;
+  const auto& list = target_.project().weekSchedules;
   const std::vector<std::size_t> rows = members();
   for (std::size_t r = 0; r < rows.size(); ++r)
     if (&list[rows[r]] == schedule) return r;
@@ -161,30 +169,32 @@ std::optional<std::size_t> WeekSchedulesData::rowOf(const WeekSchedule* schedule
 }
 
 const WeekSchedule* WeekSchedulesData::createSchedule(SheetHost& host) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   WeekSchedule fresh;
   fresh.utyp = static_cast<std::int16_t>(family_);
   fresh.ucnv = static_cast<std::int16_t>(newUnit(project, family_));
   WeekScheduleSheet sheet(session_.reporter, units_, project.weekSchedules, project.daySchedules,
                           fresh);
   sheet.setHost(&host);
+  lendDayLibrary(sheet, host, target_);
   if (!host.run(sheet)) return nullptr;
   return &project.weekSchedules.addElement(fresh);
 }
 
 bool WeekSchedulesData::editSchedule(SheetHost& host, WeekSchedule& schedule) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   WeekSchedule copy = schedule;
   WeekScheduleSheet sheet(session_.reporter, units_, project.weekSchedules, project.daySchedules,
                           copy);
   sheet.setHost(&host);
+  lendDayLibrary(sheet, host, target_);
   if (!host.run(sheet)) return false;
   project.weekSchedules.replaceElement(session_.reporter, schedule, copy);
   return true;
 }
 
 std::optional<std::string> WeekSchedulesData::usedBy(const WeekSchedule& week) const {
-  const Project& p = life_.project();
+  const Project& p = target_.project();
   const Ref<WeekSchedule> ref = ElementList<WeekSchedule>::ref(&week);
   auto used = [&week](std::string user) { return usedText("Week schedule", week.name, user); };
   if (auto n = firstUser(p.zones, &Zone::schedule, ref))
@@ -213,7 +223,7 @@ std::optional<std::string> WeekSchedulesData::usedBy(const WeekSchedule& week) c
 
 std::vector<ElementRow> WeekSchedulesData::rows() const {
   std::vector<ElementRow> out;
-  const auto& list = life_.project().weekSchedules;
+  const auto& list = target_.project().weekSchedules;
   for (std::size_t i : members()) out.push_back({list[i].name, "", list[i].description});
   return out;
 }
@@ -223,7 +233,7 @@ std::optional<std::size_t> WeekSchedulesData::create(SheetHost& host) {
 }
 
 std::optional<std::size_t> WeekSchedulesData::edit(SheetHost& host, std::size_t row) {
-  auto& list = life_.project().weekSchedules;
+  auto& list = target_.project().weekSchedules;
   const std::vector<std::size_t> rows = members();
   if (row >= rows.size()) return std::nullopt;
   WeekSchedule& schedule = list[rows[row]];
@@ -234,11 +244,11 @@ std::optional<std::size_t> WeekSchedulesData::edit(SheetHost& host, std::size_t 
 std::optional<std::string> WeekSchedulesData::deleteRefusal(std::size_t row) const {
   const std::vector<std::size_t> rows = members();
   if (row >= rows.size()) return std::nullopt;
-  return usedBy(life_.project().weekSchedules[rows[row]]);
+  return usedBy(target_.project().weekSchedules[rows[row]]);
 }
 
 void WeekSchedulesData::remove(std::size_t row) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   const std::vector<std::size_t> rows = members();
   if (row >= rows.size()) return;
   WeekSchedule& week = project.weekSchedules[rows[row]];
@@ -249,22 +259,22 @@ void WeekSchedulesData::remove(std::size_t row) {
 
 // ---- occupancy schedules ----
 
-OccupancySchedulesData::OccupancySchedulesData(Session& session, ProjectLife& life)
-    : session_(session), life_(life), units_(session.reporter) {}
+OccupancySchedulesData::OccupancySchedulesData(Session& session, DataTarget target)
+    : session_(session), target_(target), units_(session.reporter) {}
 
 std::optional<std::size_t> OccupancySchedulesData::rowOf(const OccupancySchedule* s) const {
-  return positionIn(life_.project().occupancySchedules, s);
+  return positionIn(target_.project().occupancySchedules, s);
 }
 
 std::vector<ElementRow> OccupancySchedulesData::rows() const {
   std::vector<ElementRow> out;
-  for (const OccupancySchedule& o : life_.project().occupancySchedules.all())
+  for (const OccupancySchedule& o : target_.project().occupancySchedules.all())
     out.push_back({o.name, "", o.description});
   return out;
 }
 
 std::optional<std::size_t> OccupancySchedulesData::create(SheetHost& host) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   OccupancySchedule fresh;
   fresh.points.resize(2);
   fresh.points.back().time = kSecondsPerDay;
@@ -275,7 +285,7 @@ std::optional<std::size_t> OccupancySchedulesData::create(SheetHost& host) {
 }
 
 std::optional<std::size_t> OccupancySchedulesData::edit(SheetHost& host, std::size_t row) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   if (row >= project.occupancySchedules.size()) return std::nullopt;
   OccupancySchedule& schedule = project.occupancySchedules[row];
   OccupancySchedule copy = schedule;
@@ -286,7 +296,7 @@ std::optional<std::size_t> OccupancySchedulesData::edit(SheetHost& host, std::si
 }
 
 std::optional<std::string> OccupancySchedulesData::deleteRefusal(std::size_t row) const {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   if (row >= project.occupancySchedules.size()) return std::nullopt;
   const OccupancySchedule& schedule = project.occupancySchedules[row];
   const Ref<OccupancySchedule> ref = ElementList<OccupancySchedule>::ref(&schedule);
@@ -298,17 +308,17 @@ std::optional<std::string> OccupancySchedulesData::deleteRefusal(std::size_t row
 }
 
 void OccupancySchedulesData::remove(std::size_t row) {
-  auto& list = life_.project().occupancySchedules;
+  auto& list = target_.project().occupancySchedules;
   if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
 }
 
 // ---- wind pressure profiles ----
 
-WindProfilesData::WindProfilesData(Session& session, ProjectLife& life)
-    : session_(session), life_(life) {}
+WindProfilesData::WindProfilesData(Session& session, DataTarget target)
+    : session_(session), target_(target) {}
 
 const WindProfile* WindProfilesData::createProfile(SheetHost& host) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   WindProfile fresh = newWindProfile();
   WindProfileSheet sheet(session_.reporter, project.windProfiles, fresh);
   sheet.setHost(&host);
@@ -317,7 +327,7 @@ const WindProfile* WindProfilesData::createProfile(SheetHost& host) {
 }
 
 bool WindProfilesData::editProfile(SheetHost& host, WindProfile& profile) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   WindProfile copy = profile;
   WindProfileSheet sheet(session_.reporter, project.windProfiles, copy);
   sheet.setHost(&host);
@@ -328,17 +338,17 @@ bool WindProfilesData::editProfile(SheetHost& host, WindProfile& profile) {
 
 std::vector<ElementRow> WindProfilesData::rows() const {
   std::vector<ElementRow> out;
-  for (const WindProfile& w : life_.project().windProfiles.all())
+  for (const WindProfile& w : target_.project().windProfiles.all())
     out.push_back({w.name, fitLabel(w.type), w.description});
   return out;
 }
 
 std::optional<std::size_t> WindProfilesData::create(SheetHost& host) {
-  return positionIn(life_.project().windProfiles, createProfile(host));
+  return positionIn(target_.project().windProfiles, createProfile(host));
 }
 
 std::optional<std::size_t> WindProfilesData::edit(SheetHost& host, std::size_t row) {
-  auto& list = life_.project().windProfiles;
+  auto& list = target_.project().windProfiles;
   if (row >= list.size()) return std::nullopt;
   const std::string name = list[row].name;
   if (!editProfile(host, list[row])) return std::nullopt;
@@ -346,7 +356,7 @@ std::optional<std::size_t> WindProfilesData::edit(SheetHost& host, std::size_t r
 }
 
 std::optional<std::string> WindProfilesData::deleteRefusal(std::size_t row) const {
-  const Project& p = life_.project();
+  const Project& p = target_.project();
   if (row >= p.windProfiles.size()) return std::nullopt;
   const WindProfile& profile = p.windProfiles[row];
   const Ref<WindProfile> ref = ElementList<WindProfile>::ref(&profile);
@@ -359,7 +369,7 @@ std::optional<std::string> WindProfilesData::deleteRefusal(std::size_t row) cons
 }
 
 void WindProfilesData::remove(std::size_t row) {
-  auto& list = life_.project().windProfiles;
+  auto& list = target_.project().windProfiles;
   if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
 }
 

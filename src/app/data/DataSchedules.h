@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/DataTarget.h"
 #include "model/DataElements.h"
 #include "sheets/ElementListSheet.h"
 #include "units/Units.h"
@@ -20,7 +21,7 @@ class ProjectLife;
 
 class DaySchedulesData final : public ElementListModel {
  public:
-  DaySchedulesData(Session& session, ProjectLife& life, int family);
+  DaySchedulesData(Session& session, DataTarget target, int family);
 
   std::vector<ElementRow> rows() const override;
   std::optional<std::size_t> create(SheetHost& host) override;
@@ -34,14 +35,14 @@ class DaySchedulesData final : public ElementListModel {
   std::optional<std::size_t> rowOf(const DaySchedule* schedule) const;
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   int family_;
   UnitConverter units_;
 };
 
 class WeekSchedulesData final : public ElementListModel {
  public:
-  WeekSchedulesData(Session& session, ProjectLife& life, int family);
+  WeekSchedulesData(Session& session, DataTarget target, int family);
 
   // The dialog on a new week schedule of the family, which OK inserts; none when cancelled.
   const WeekSchedule* createSchedule(SheetHost& host);
@@ -61,14 +62,14 @@ class WeekSchedulesData final : public ElementListModel {
   std::optional<std::size_t> rowOf(const WeekSchedule* schedule) const;
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   int family_;
   UnitConverter units_;
 };
 
 class OccupancySchedulesData final : public ElementListModel {
  public:
-  OccupancySchedulesData(Session& session, ProjectLife& life);
+  OccupancySchedulesData(Session& session, DataTarget target);
 
   std::vector<ElementRow> rows() const override;
   std::optional<std::size_t> create(SheetHost& host) override;
@@ -80,14 +81,14 @@ class OccupancySchedulesData final : public ElementListModel {
   std::optional<std::size_t> rowOf(const OccupancySchedule* schedule) const;
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   UnitConverter units_;
 };
 
 // The project's wind pressure profiles; deletion is refused while a path or terminal uses one.
 class WindProfilesData final : public ElementListModel {
  public:
-  WindProfilesData(Session& session, ProjectLife& life);
+  WindProfilesData(Session& session, DataTarget target);
 
   // The dialog on a new profile, which OK inserts; none when cancelled.
   const WindProfile* createProfile(SheetHost& host);
@@ -102,7 +103,7 @@ class WindProfilesData final : public ElementListModel {
 
  private:
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
 };
 
 struct DataDialogs;

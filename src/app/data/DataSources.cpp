@@ -31,15 +31,15 @@ std::string sourceNotEditableText(std::int16_t type) {
   return text;
 }
 
-SourceElementsData::SourceElementsData(Session& session, ProjectLife& life)
-    : session_(session), life_(life), units_(session.reporter) {}
+SourceElementsData::SourceElementsData(Session& session, DataTarget target)
+    : session_(session), target_(target), units_(session.reporter) {}
 
 SourceSheetContext SourceElementsData::context() {
-  Project& project = life_.project();
+  Project& project = target_.project();
   SourceSheetContext c{session_.reporter, units_, project.species, project.sourceElements, {}, {}};
   c.newSubElement = [this](SheetHost& host) { return createElement(host, false); };
   c.editSubElement = [this](SheetHost& host, const SourceElement& element) {
-    auto& list = life_.project().sourceElements;
+    auto& list = target_.project().sourceElements;
     SourceElement* stored = list.find(ElementList<SourceElement>::ref(&element));
     return stored && editElement(host, *stored);
   };
@@ -55,12 +55,12 @@ const SourceElement* SourceElementsData::createElement(SheetHost& host, bool sup
   SourceSheetContext c = context();
   SourceElement fresh = newSourceElement(type);
   if (type != SourceType::Sup)
-    fresh.species = ElementList<Species>::ref(life_.project().species.first());
+    fresh.species = ElementList<Species>::ref(target_.project().species.first());
   std::unique_ptr<Sheet> sheet = makeSourceElementSheet(c, fresh);
   if (!sheet) return nullptr;
   sheet->setHost(&host);
   if (!host.run(*sheet)) return nullptr;
-  return &life_.project().sourceElements.addElement(fresh);
+  return &target_.project().sourceElements.addElement(fresh);
 }
 
 bool SourceElementsData::editElement(SheetHost& host, SourceElement& element) {
@@ -74,12 +74,12 @@ bool SourceElementsData::editElement(SheetHost& host, SourceElement& element) {
   if (!sheet) return false;
   sheet->setHost(&host);
   if (!host.run(*sheet)) return false;
-  life_.project().sourceElements.replaceElement(session_.reporter, element, copy);
+  target_.project().sourceElements.replaceElement(session_.reporter, element, copy);
   return true;
 }
 
 std::optional<std::string> SourceElementsData::usedBy(const SourceElement& element) const {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   const Ref<SourceElement> ref = ElementList<SourceElement>::ref(&element);
   for (int n = 1; n <= project.sourceSinks.capacity(); ++n)
     if (const SourceSink* css = project.sourceSinks.at(n); css && css->element == ref)
@@ -95,7 +95,7 @@ std::optional<std::string> SourceElementsData::usedBy(const SourceElement& eleme
 
 std::vector<ElementRow> SourceElementsData::rows() const {
   std::vector<ElementRow> out;
-  for (const SourceElement& e : life_.project().sourceElements.all()) {
+  for (const SourceElement& e : target_.project().sourceElements.all()) {
     std::string type(typeKeyword(kSourceElementKeywords, e.type));
     if (sourceTypeEditable(e.type)) type.append(": ").append(sourceModelName(e.type));
     out.push_back({e.name, type, e.description});
@@ -104,7 +104,7 @@ std::vector<ElementRow> SourceElementsData::rows() const {
 }
 
 std::optional<std::size_t> SourceElementsData::rowOf(const SourceElement* element) const {
-  const auto& list = life_.project().sourceElements;
+  const auto& list = target_.project().sourceElements;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (&list[i] == element) return i;
   return std::nullopt;
@@ -115,7 +115,7 @@ std::optional<std::size_t> SourceElementsData::create(SheetHost& host) {
 }
 
 std::optional<std::size_t> SourceElementsData::edit(SheetHost& host, std::size_t row) {
-  auto& list = life_.project().sourceElements;
+  auto& list = target_.project().sourceElements;
   if (row >= list.size()) return std::nullopt;
   SourceElement& element = list[row];
   if (!editElement(host, element)) return std::nullopt;
@@ -123,13 +123,13 @@ std::optional<std::size_t> SourceElementsData::edit(SheetHost& host, std::size_t
 }
 
 std::optional<std::string> SourceElementsData::deleteRefusal(std::size_t row) const {
-  const auto& list = life_.project().sourceElements;
+  const auto& list = target_.project().sourceElements;
   if (row >= list.size()) return std::nullopt;
   return usedBy(list[row]);
 }
 
 void SourceElementsData::remove(std::size_t row) {
-  auto& list = life_.project().sourceElements;
+  auto& list = target_.project().sourceElements;
   if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/DataTarget.h"
 #include "elements/sheets/SourceSheet.h"
 #include "sheets/ElementListSheet.h"
 #include "units/Units.h"
@@ -20,7 +21,7 @@ class ProjectLife;
 
 class SourceElementsData final : public ElementListModel {
  public:
-  SourceElementsData(Session& session, ProjectLife& life);
+  SourceElementsData(Session& session, DataTarget target);
 
   // The chooser (on the previous choice) and the chosen model's sheet on a new element, which
   // OK inserts into the project's list. The element made, or nothing when the user cancelled.
@@ -41,7 +42,7 @@ class SourceElementsData final : public ElementListModel {
   std::optional<std::size_t> rowOf(const SourceElement* element) const;
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   UnitConverter units_;
 };
 

@@ -43,11 +43,11 @@ bool filterUses(const FilterElement& filter, Ref<Species> ref) {
 
 }  // namespace
 
-SpeciesData::SpeciesData(Session& session, ProjectLife& life)
-    : session_(session), life_(life), units_(session.reporter) {}
+SpeciesData::SpeciesData(Session& session, DataTarget target)
+    : session_(session), target_(target), units_(session.reporter) {}
 
 SpeciesSheetContext SpeciesData::context() {
-  Project& project = life_.project();
+  Project& project = target_.project();
   return SpeciesSheetContext{session_.reporter, units_, project.species,
                              [&project](const Species& s) {
                                return project.contaminantRefusal(std::span<const Species>(&s, 1));
@@ -55,7 +55,7 @@ SpeciesSheetContext SpeciesData::context() {
 }
 
 std::optional<std::string> SpeciesData::usedBy(const Species& species) const {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   const Ref<Species> ref = ElementList<Species>::ref(&species);
   for (const SourceElement& e : project.sourceElements.all())
     if (e.species == ref) return usedText(species.name, named("source/sink element", e.name));
@@ -90,12 +90,13 @@ std::optional<std::string> SpeciesData::usedBy(const Species& species) const {
 
 std::vector<ElementRow> SpeciesData::rows() const {
   std::vector<ElementRow> out;
-  for (const Species& s : life_.project().species.all()) out.push_back({s.name, "", s.description});
+  for (const Species& s : target_.project().species.all())
+    out.push_back({s.name, "", s.description});
   return out;
 }
 
 std::optional<std::size_t> SpeciesData::rowOf(const Species* species) const {
-  const auto& list = life_.project().species;
+  const auto& list = target_.project().species;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (&list[i] == species) return i;
   return std::nullopt;
@@ -107,14 +108,14 @@ std::optional<std::size_t> SpeciesData::create(SheetHost& host) {
   SpeciesSheet sheet(c, fresh);
   sheet.setHost(&host);
   if (!host.run(sheet)) return std::nullopt;
-  Project& project = life_.project();
+  Project& project = target_.project();
   const Species& added = project.species.addElement(fresh);
   project.setContaminants(session_.reporter);
   return rowOf(&added);
 }
 
 std::optional<std::size_t> SpeciesData::edit(SheetHost& host, std::size_t row) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   auto& list = project.species;
   if (row >= list.size()) return std::nullopt;
   Species& species = list[row];
@@ -129,13 +130,13 @@ std::optional<std::size_t> SpeciesData::edit(SheetHost& host, std::size_t row) {
 }
 
 std::optional<std::string> SpeciesData::deleteRefusal(std::size_t row) const {
-  const auto& list = life_.project().species;
+  const auto& list = target_.project().species;
   if (row >= list.size()) return std::nullopt;
   return usedBy(list[row]);
 }
 
 void SpeciesData::remove(std::size_t row) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   auto& list = project.species;
   if (row >= list.size()) return;
   const bool simulated = list[row].s == 1;
@@ -145,25 +146,25 @@ void SpeciesData::remove(std::size_t row) {
 
 // ---- kinetic reactions ----
 
-ReactionsData::ReactionsData(Session& session, ProjectLife& life)
-    : session_(session), life_(life), units_(session.reporter) {}
+ReactionsData::ReactionsData(Session& session, DataTarget target)
+    : session_(session), target_(target), units_(session.reporter) {}
 
 std::vector<ElementRow> ReactionsData::rows() const {
   std::vector<ElementRow> out;
-  for (const KineticReaction& r : life_.project().reactions.all())
+  for (const KineticReaction& r : target_.project().reactions.all())
     out.push_back({r.name, "", r.description});
   return out;
 }
 
 std::optional<std::size_t> ReactionsData::rowOf(const KineticReaction* reaction) const {
-  const auto& list = life_.project().reactions;
+  const auto& list = target_.project().reactions;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (&list[i] == reaction) return i;
   return std::nullopt;
 }
 
 std::optional<std::size_t> ReactionsData::create(SheetHost& host) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   KineticReaction fresh;
   ReactionSheet sheet(session_.reporter, units_, project.species, project.reactions, fresh);
   sheet.setHost(&host);
@@ -172,7 +173,7 @@ std::optional<std::size_t> ReactionsData::create(SheetHost& host) {
 }
 
 std::optional<std::size_t> ReactionsData::edit(SheetHost& host, std::size_t row) {
-  Project& project = life_.project();
+  Project& project = target_.project();
   if (row >= project.reactions.size()) return std::nullopt;
   KineticReaction& reaction = project.reactions[row];
   KineticReaction copy = reaction;
@@ -184,7 +185,7 @@ std::optional<std::size_t> ReactionsData::edit(SheetHost& host, std::size_t row)
 }
 
 std::optional<std::string> ReactionsData::deleteRefusal(std::size_t row) const {
-  const Project& project = life_.project();
+  const Project& project = target_.project();
   if (row >= project.reactions.size()) return std::nullopt;
   const KineticReaction& reaction = project.reactions[row];
   const Ref<KineticReaction> ref = ElementList<KineticReaction>::ref(&reaction);
@@ -200,7 +201,7 @@ std::optional<std::string> ReactionsData::deleteRefusal(std::size_t row) const {
 }
 
 void ReactionsData::remove(std::size_t row) {
-  auto& list = life_.project().reactions;
+  auto& list = target_.project().reactions;
   if (row < list.size()) list.deleteElement(session_.reporter, list[row]);
 }
 

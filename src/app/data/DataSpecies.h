@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/data/DataTarget.h"
 #include "elements/sheets/ReactionSheet.h"
 #include "elements/sheets/SpeciesSheet.h"
 #include "sheets/ElementListSheet.h"
@@ -24,7 +25,7 @@ class Project;
 
 class SpeciesData final : public ElementListModel {
  public:
-  SpeciesData(Session& session, ProjectLife& life);
+  SpeciesData(Session& session, DataTarget target);
 
   // Why the species may not be deleted (the first referrer, or the contaminant list that would
   // be refused without it), or nothing.
@@ -42,7 +43,7 @@ class SpeciesData final : public ElementListModel {
   std::optional<std::size_t> rowOf(const Species* species) const;
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   UnitConverter units_;
 };
 
@@ -50,7 +51,7 @@ class SpeciesData final : public ElementListModel {
 // refused while a zone or a junction uses the reaction.
 class ReactionsData final : public ElementListModel {
  public:
-  ReactionsData(Session& session, ProjectLife& life);
+  ReactionsData(Session& session, DataTarget target);
 
   std::vector<ElementRow> rows() const override;
   std::optional<std::size_t> create(SheetHost& host) override;
@@ -62,7 +63,7 @@ class ReactionsData final : public ElementListModel {
   std::optional<std::size_t> rowOf(const KineticReaction* reaction) const;
 
   Session& session_;
-  ProjectLife& life_;
+  DataTarget target_;
   UnitConverter units_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,9 @@ class WeekScheduleSheet final : public Sheet {
                     ElementList<DaySchedule>& days, WeekSchedule& schedule);
 
   const WeekSchedule& work() const { return work_; }
+  // "Library...": the data and library manager on day schedules; whether the days changed.
+  // Unset, the button is disabled.
+  void setLibrary(std::function<bool()> library) { library_ = std::move(library); }
 
  private:
   bool commit() override;
@@ -125,6 +129,7 @@ class WeekScheduleSheet final : public Sheet {
   WeekSchedule work_;
   std::array<bool, kDayTypes> chosenDays_{};
   std::string available_;  // the chosen available day schedule
+  std::function<bool()> library_;
 };
 
 // A chart shown on its own (the week schedule's "Display Graphically").

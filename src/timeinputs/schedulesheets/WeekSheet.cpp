@@ -78,9 +78,9 @@ WeekScheduleSheet::WeekScheduleSheet(ErrorReporter& reporter, UnitConverter& uni
   addButton(page, std::string(ws::kNewDay), "New Day Schedule").onPress = [this](Field&) {
     return newDay();
   };
-  Field& library = addButton(page, std::string(ws::kLibrary), "Library...");
-  library.enabled = false;
-  library.tooltip = "The library is not available yet";
+  addButton(page, std::string(ws::kLibrary), "Library...").onPress = [this](Field&) {
+    return library_ && library_();
+  };
   addButton(page, std::string(ws::kDisplay), "Display Graphically").onPress = [this](Field&) {
     return display();
   };
@@ -155,7 +155,9 @@ void WeekScheduleSheet::update() {
   findField(ws::kReplace)->enabled = chosen && anyDay;
   findField(ws::kEditDay)->enabled = chosen && host() != nullptr;
   findField(ws::kNewDay)->enabled = host() != nullptr;
-  findField(ws::kLibrary)->enabled = false;
+  Field* library = findField(ws::kLibrary);
+  library->enabled = static_cast<bool>(library_);
+  library->tooltip = library_ ? std::string() : std::string("The library is not available yet");
 }
 
 bool WeekScheduleSheet::commit() {

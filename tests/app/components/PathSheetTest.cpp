@@ -428,8 +428,8 @@ TEST_F(PathFixture, DeleteFilterIsStagedUntilOk) {
 }
 
 TEST_F(PathFixture, TheHostsDataDialogsDecideTheButtonsAndAnUnboundOneSaysWhatIsMissing) {
-  // The program binds the airflow element, filter and schedule dialogs; the library is not
-  // there yet. A host that carries no dialogs at all leaves every such button off.
+  // The program binds the airflow element, filter, schedule and library dialogs. A host that
+  // carries no dialogs at all leaves every such button off.
   test::StepHost bare;
   struct Case {
     test::StepHost* host;
@@ -440,11 +440,12 @@ TEST_F(PathFixture, TheHostsDataDialogsDecideTheButtonsAndAnUnboundOneSaysWhatIs
   } const cases[] = {
       {&host, ps::kNewElement, 0, true, ""},
       {&host, ps::kEditElement, 0, true, ""},
-      {&host, "elementLibrary", 0, false, "The library is not available yet"},
+      {&host, "elementLibrary", 0, true, ""},
       {&host, ps::kNewFilter, 1, true, ""},
       {&host, "newSchedule", 1, true, ""},
       {&bare, ps::kNewElement, 0, false, "Airflow element dialogs are not available yet"},
       {&bare, ps::kEditElement, 0, false, "Airflow element dialogs are not available yet"},
+      {&bare, "elementLibrary", 0, false, "The library is not available yet"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button).append(c.host == &bare ? " on a bare host" : ""));

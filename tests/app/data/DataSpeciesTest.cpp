@@ -118,15 +118,20 @@ TEST_F(SpeciesFixture, DeleteIsRefusedWhileReferredToAndRebuildsTheContaminantLi
   EXPECT_EQ(life.project().nctm(), 2);
 }
 
-TEST_F(SpeciesFixture, AnEditKeepsItsOwnNameAndLibraryStaysDisabled) {
+TEST_F(SpeciesFixture, AnEditKeepsItsOwnNameAndLibraryOpensTheManager) {
   ASSERT_TRUE(play(kAirScript)) << failure;
   ASSERT_TRUE(play("command 4073\nchoose elements N2\npress edit\nset molwt 28.01\nok\nok\n"))
       << failure;
   EXPECT_FLOAT_EQ(life.project().species.findElement("N2")->molwt, 28.01f);
   // The warning came: the molecular weight was set before.
   EXPECT_THAT(messages.str(), HasSubstr("Warning: Modifying contaminant properties"));
-  EXPECT_FALSE(play("command 4073\npress library\n"));
-  EXPECT_THAT(failure, HasSubstr("line 2"));
+  // Library... opens the data and library manager on species; a copy into its new library
+  // makes closing ask whether to save it.
+  ASSERT_TRUE(
+      play("command 4073\npress library\nchoose projectElements N2\npress toLibrary\n"
+           "answer no\nok\nok\n"))
+      << failure;
+  EXPECT_THAT(messages.str(), HasSubstr("Question: Save changed library data? [No]"));
 }
 
 TEST_F(SpeciesFixture, ReactionsMadeByScriptSaveAndReadBackAndAreKeptWhileAZoneUsesThem) {

@@ -72,7 +72,7 @@ TEST(HelpManual, EveryDialogsContextLeadsToAPage) {
       "filter_models", "filter_element", "filter_super", "filter_properties", "filter_data",
       "data_week_schedules", "data_day_schedules", "week_schedule", "day_schedule",
       "schedule_chart", "data_wind_profiles", "wind_profile", "data_occupancy_schedules",
-      "occupancy_schedule", "data_continuous_values", "data_discrete_values",
+      "occupancy_schedule", "data_continuous_values", "data_discrete_values", "library_manager",
       // Weather, Simulation, View
       "weather_wind_parameters", "weather_create_wpc", "RunControl", "ResultsDisplay",
       "GoToDateTime", "ExportData", "AirflowPlot", "ContaminantPlot", "ExposurePlot", "PrintGraph",
