@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -717,7 +718,23 @@ void SheetDialog::reject() {
 
 void SheetDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The dialog takes its laid-out size only once shown.
+  QTimer::singleShot(0, this, [this] { keepOnScreen(); });
   focusPage();
+}
+
+// Centred over a small main window, a wide sheet would reach past the screen's edge with its
+// buttons: it moves back inside.
+void SheetDialog::keepOnScreen() {
+  const QScreen* on = screen();
+  if (!on) return;
+  const QRect area = on->availableGeometry();
+  const QRect frame = frameGeometry();
+  const int x =
+      std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+  const int y =
+      std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+  if (x != frame.x() || y != frame.y()) move(x, y);
 }
 
 void SheetDialog::keyPressEvent(QKeyEvent* event) {

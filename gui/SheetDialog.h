@@ -93,6 +93,7 @@ class SheetDialog final : public QDialog {
   bool moveToPage(int index);
   // Puts the focus on the page just shown, unless it is there already.
   void focusPage();
+  void keepOnScreen();
   // The next (1) or previous (-1) page, round the end.
   void stepPage(int step);
   void tabClicked(int index);
