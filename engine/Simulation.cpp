@@ -69,12 +69,6 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
     if (rc.sim_af == 0 && (rc.sim_mf == 2 || rc.sim_mf == 3) && project.nctm() > 0)
       missing.push_back(
           "control networks with transient or cyclic contaminants over a steady airflow");
-    for (int n = 1; n <= project.controls.count(); ++n)
-      if (const ControlNode* c = project.controls.at(n);
-          c && (c->type == ControlType::Cvf || c->type == ControlType::Dvf)) {
-        missing.push_back("control nodes that read continuous or discrete value files");
-        break;
-      }
   }
   if (methods.restart) missing.push_back("starting from a restart file");
   // The flag makes the airflow hold between the records of those files.
@@ -219,7 +213,9 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
   std::optional<controls::ControlLog> controlLog;
   if (project.controls.count() > 0) {
     controls = controls::ControlRun::of(log, project, *network, double(rc.t_step));
-    if (!controls) return RunOutcome::Failed;
+    if (!controls ||
+        !controls->readValueFiles(log, reporter, project, file, {rc.date_0, rc.time_0, rc.date_1}))
+      return RunOutcome::Failed;
     airflow.controlledBy(&*controls, contaminants ? &contaminants->balance() : nullptr,
                          rc.outputFlags[kSettleStartFlag] != 0);
     if (contaminants) controls->driveSources(&contaminants->balance());
@@ -348,7 +344,9 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     log.note("the control network is not evaluated in this run: no date or time applies");
   if (project->controls.count() > 0 && rc.sim_af != 2 && rc.sim_af != 4) {
     controls = controls::ControlRun::of(log, *project, *network, double(rc.t_step));
-    if (!controls) return RunOutcome::Failed;
+    if (!controls || !controls->readValueFiles(log, reporter, *project, file,
+                                               {rc.date_st, rc.time_st, rc.date_st}))
+      return RunOutcome::Failed;
     if (method == ContaminantMethod::Steady) {
       contaminants = RunContaminants::of(log, reporter, *project, *network, file, false);
       if (!contaminants) return RunOutcome::Failed;

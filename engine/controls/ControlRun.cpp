@@ -52,8 +52,15 @@ std::optional<ControlRun> ControlRun::of(EngineLog& log, const Project& project,
   return ControlRun(std::move(*controls), std::move(index), std::move(actuators));
 }
 
+bool ControlRun::readValueFiles(EngineLog& log, ErrorReporter& reporter, const Project& project,
+                                const std::filesystem::path& projectFile, const RunDays& days) {
+  values_ = ValueInputs::of(log, reporter, project, network_, projectFile, days);
+  return values_.has_value();
+}
+
 void ControlRun::sense(const BuildingView& view) {
   readOutside(network_, view, index_, outside_);
+  if (values_) values_->read(view.moment.day, std::int32_t(view.moment.time), outside_);
 }
 
 void ControlRun::evaluate(EngineLog& log, const Pass& pass, std::string_view when) {

@@ -11,6 +11,7 @@
 #include "engine/controls/Actuators.h"
 #include "engine/controls/ControlNetwork.h"
 #include "engine/controls/Sensors.h"
+#include "engine/controls/ValueInputs.h"
 
 namespace mz::controls {
 
@@ -37,6 +38,11 @@ class ControlRun {
   // Nothing after an error naming the node.
   static std::optional<ControlRun> of(EngineLog& log, const Project& project,
                                       const Network& network, double step);
+
+  // Reads the values files the cvf and dvf nodes need over the run's `days`. False after an
+  // error naming each node that cannot read its value.
+  bool readValueFiles(EngineLog& log, ErrorReporter& reporter, const Project& project,
+                      const std::filesystem::path& projectFile, const RunDays& days);
 
   const ControlNetwork& network() const { return network_; }
   const ControlState& state() const { return state_; }
@@ -71,6 +77,7 @@ class ControlRun {
   ItemIndex index_;
   Actuators actuators_;
   ControlState state_;
+  std::optional<ValueInputs> values_;
   std::vector<double> outside_;
   EventTally events_;
   std::vector<EventTally::Fresh> fresh_;
