@@ -88,6 +88,30 @@ bool ControlRun::act(EngineLog& log, Network& network, std::span<const double> s
   return actuators_.apply(log, network, signals, network_);
 }
 
+void ControlRun::actOnSources(EngineLog& log) {
+  const std::vector<Binding>& bindings = network_.bindings();
+  const std::span<const double> applied = actuators_.applied();
+  heldNoted_.resize(bindings.size(), false);
+  for (std::size_t b = 0; b < bindings.size(); ++b) {
+    const Binding& binding = bindings[b];
+    const double s = state_.y[std::size_t(binding.node)];
+    if (binding.target == Target::Source) {
+      if (sources_) sources_->setSourceControl(binding.item, s);
+      continue;
+    }
+    const double was = applied[b];
+    if (heldNoted_[b] || std::abs(s - was) <= Settling::kTolerance * std::max(1.0, std::abs(was)))
+      continue;
+    heldNoted_[b] = true;
+    static constexpr const char* kItems[] = {"zone ", "path ", "junction ", "duct "};
+    std::string text = "steady airflow: control changes of ";
+    text += kItems[std::size_t(binding.target)];
+    text += std::to_string(binding.item);
+    text += " after the start are not applied";
+    log.note(text);
+  }
+}
+
 void ControlRun::summarise(EngineLog& log) const {
   for (std::size_t i = 0; i < network_.nodes().size(); ++i)
     if (const int n = events_.total(int(i)); n > 1)

@@ -62,6 +62,9 @@ class ControlRun {
   bool act(EngineLog& log, Network& network, std::span<const double> signals);
   bool act(EngineLog& log, Network& network) { return act(log, network, signals()); }
   std::span<const double> applied() const { return actuators_.applied(); }
+  // Over a steady airflow after the start, where the airflow is not solved again: the signals
+  // drive the source/sinks only, and a changed signal to an airflow item is noted once per item.
+  void actOnSources(EngineLog& log);
   // The end-of-run summary of nodes that met defined-result events.
   void summarise(EngineLog& log) const;
 
@@ -82,6 +85,7 @@ class ControlRun {
   EventTally events_;
   std::vector<EventTally::Fresh> fresh_;
   ContaminantBalance* sources_ = nullptr;
+  std::vector<bool> heldNoted_;  // per binding: the note on a held airflow item was given
 };
 
 }  // namespace mz::controls
