@@ -336,6 +336,30 @@ TEST(ControlRun, SteadyAirflowHoldsTheStartingSignalForTransientContaminants) {
   EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 5 + 25);
 }
 
+// The cyclic day over the same held airflow: the room's time constant (about 20 minutes) is short
+// against a day, so every output time of the last day shows the steady balance with the fan's
+// starting flow, C = C_amb + G / F, and the held fan is noted as in the transient run.
+TEST(ControlRun, SteadyAirflowHoldsTheStartingSignalForCyclicContaminants) {
+  ProgramRun run("controls-p-fan.prj", [](Project& p) {
+    p.settings.runControl.sim_af = 0;
+    p.settings.runControl.sim_mf = 3;
+  });
+  ASSERT_EQ(run.outcome, RunOutcome::Finished) << run.said();
+  EXPECT_TRUE(
+      run.log.mentions("steady airflow: control changes of path 1 after the start are not applied"))
+      << run.said();
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(run.d.reporter, project, info, run.file), 0);
+  const Plant plant = Plant::of(*project);
+  const double F = 0.1;  // the design flow at the starting signal 0.5 (as above)
+  const double settled = plant.Camb + plant.G / F;
+  const std::vector<double> concentrations = run.roomConcentrations();
+  ASSERT_EQ(concentrations.size(), 25u);
+  for (std::size_t n = 0; n < concentrations.size(); ++n)
+    EXPECT_NEAR(concentrations[n], settled, 1e-6 * settled) << n;
+}
+
 // The steady run iterates the P loop with the building until the fan's signal settles; a plain
 // iteration would oscillate (the loop's slope is -3.5 at its fixed point).
 TEST(ControlRun, SteadyRunSettlesTheLoopByRelaxation) {
