@@ -129,6 +129,7 @@ bool ContaminantClock::stepTo(EngineLog& log, int k, std::int32_t time) {
     return std::int64_t(kk) * kSecondsPerDay + t - layout_.header().time0;
   };
   const std::int64_t length = k_ < 0 ? 0 : elapsed(k, time) - elapsed(k_, time_);
+  if (k_ >= 0 && before_ && !before_(*m, length, elapsed(k, time))) return false;
   if (!contaminants_.step(log, network_, links_, *m, day, time, length, elapsed(k, time)))
     return false;
   moment_ = *m;
@@ -156,7 +157,7 @@ ContaminantClock::Step ContaminantClock::advanceTo(EngineLog& log, int k, std::i
 std::optional<CyclicDay> CyclicDay::run(EngineLog& log, RunContaminants& contaminants,
                                         const Project& project, const Network& network,
                                         std::span<const PathFlow> links, const RunHooks& hooks,
-                                        bool& stopped) {
+                                        bool& stopped, const BeforeStep& beforeStep) {
   const RunControl& rc = project.settings.runControl;
   const int day = rc.date_st;
   const std::int32_t step = std::max<std::int32_t>(1, rc.t_step);
@@ -193,6 +194,7 @@ std::optional<CyclicDay> CyclicDay::run(EngineLog& log, RunContaminants& contami
       const std::int32_t next = std::min<std::int32_t>(t + step, kSecondsPerDay);
       moment.time = next;
       const std::int64_t elapsed = std::int64_t(days - 1) * kSecondsPerDay + next;
+      if (beforeStep && !beforeStep(moment, next - t, elapsed)) return std::nullopt;
       if (!contaminants.step(log, network, links, moment, day, next, next - t, elapsed))
         return std::nullopt;
       current[next] = state();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -68,6 +69,12 @@ class RunContaminants {
   std::optional<WpcContaminants> openings_;
 };
 
+// What runs at each instant of the contaminant steps, before its step: the moment, the step's
+// length in seconds (0 at a repeated instant) and the seconds since the start. False fails the
+// run.
+using BeforeStep =
+    std::function<bool(const Moment& moment, std::int64_t length, std::int64_t elapsed)>;
+
 // Transient contaminants over a steady airflow: steps at the calculation step through the
 // period, with the day types and times of the run's weather for the schedules.
 class ContaminantClock {
@@ -77,6 +84,8 @@ class ContaminantClock {
                    std::vector<PathFlow> links, const RunWeather& weather, const SimLayout& layout);
   Step advanceTo(EngineLog& log, int k, std::int32_t time, const RunHooks& hooks);
   const Moment& moment() const { return moment_; }
+  // Runs at every instant after the first (the start is set up before the clock runs).
+  void beforeEachStep(BeforeStep before) { before_ = std::move(before); }
 
  private:
   bool stepTo(EngineLog& log, int k, std::int32_t time);
@@ -91,6 +100,7 @@ class ContaminantClock {
   std::int32_t step_ = 300, status_ = 3600;
   std::int64_t total_ = 1;
   std::chrono::steady_clock::time_point lastReport_{};
+  BeforeStep before_;
   int k_ = -1;
   std::int32_t time_ = 0;
   Moment moment_;
@@ -106,7 +116,7 @@ class CyclicDay {
   static std::optional<CyclicDay> run(EngineLog& log, RunContaminants& contaminants,
                                       const Project& project, const Network& network,
                                       std::span<const PathFlow> links, const RunHooks& hooks,
-                                      bool& stopped);
+                                      bool& stopped, const BeforeStep& beforeStep = {});
   void fill(SimBlock& block, std::int32_t time) const;
 
  private:

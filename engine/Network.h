@@ -165,6 +165,7 @@ struct Network {
 // The time of day, day type and weather of one moment of a run.
 struct Moment {
   int dayType = 1;  // 1..12
+  int day = 1;      // of the year, for the files dated by day
   double time = 0;  // seconds after midnight
   double Ta = 0.0;  // K
   double Pb = 0.0;  // Pa

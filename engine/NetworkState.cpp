@@ -42,6 +42,7 @@ double settleDensities(Network& network, double relax) {
 Moment Moment::steadyOf(const RunControl& rc) {
   Moment m;
   m.dayType = rc.steady.day >= 1 && rc.steady.day <= 12 ? rc.steady.day : 1;
+  m.day = rc.date_st;
   m.time = rc.time_st;
   m.Ta = rc.steady.Ta;
   m.Pb = rc.steady.Pb;

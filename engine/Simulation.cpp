@@ -1,6 +1,8 @@
 #include "engine/Simulation.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -65,17 +67,6 @@ std::vector<std::string> unsupportedFeatures(const Project& project) {
   if (methods.oneDimensionalZones) missing.push_back("one-dimensional zones");
   if (methods.oneDimensionalDucts) missing.push_back("one-dimensional ducts (sim_1dd 1)");
   if (methods.junctionTemperatures) missing.push_back("variable junction temperatures (sim_vjt 1)");
-  if (project.controls.count() > 0) {
-    if (rc.sim_af == 0 && (rc.sim_mf == 2 || rc.sim_mf == 3) && project.nctm() > 0)
-      missing.push_back(
-          "control networks with transient or cyclic contaminants over a steady airflow");
-    for (int n = 1; n <= project.controls.count(); ++n)
-      if (const ControlNode* c = project.controls.at(n);
-          c && (c->type == ControlType::Cvf || c->type == ControlType::Dvf)) {
-        missing.push_back("control nodes that read continuous or discrete value files");
-        break;
-      }
-  }
   if (methods.restart) missing.push_back("starting from a restart file");
   // The flag makes the airflow hold between the records of those files.
   if (methods.wpcTrigger)
@@ -219,7 +210,9 @@ RunOutcome runTransient(EngineLog& log, ErrorReporter& reporter, const Project& 
   std::optional<controls::ControlLog> controlLog;
   if (project.controls.count() > 0) {
     controls = controls::ControlRun::of(log, project, *network, double(rc.t_step));
-    if (!controls) return RunOutcome::Failed;
+    if (!controls ||
+        !controls->readValueFiles(log, reporter, project, file, {rc.date_0, rc.time_0, rc.date_1}))
+      return RunOutcome::Failed;
     airflow.controlledBy(&*controls, contaminants ? &contaminants->balance() : nullptr,
                          rc.outputFlags[kSettleStartFlag] != 0);
     if (contaminants) controls->driveSources(&contaminants->balance());
@@ -335,6 +328,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   };
   std::optional<RunContaminants> contaminants;
   std::optional<controls::ControlRun> controls;
+  std::optional<RunWeather> weather;
   std::vector<PathFlow> links;
   // Steady contaminants solved with their densities, with the airflow the flows carry.
   const auto solveSteadyContaminants = [&](const Moment& moment) {
@@ -347,20 +341,39 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   if (project->controls.count() > 0 && (rc.sim_af == 2 || rc.sim_af == 4))
     log.note("the control network is not evaluated in this run: no date or time applies");
   if (project->controls.count() > 0 && rc.sim_af != 2 && rc.sim_af != 4) {
-    controls = controls::ControlRun::of(log, *project, *network, double(rc.t_step));
-    if (!controls) return RunOutcome::Failed;
-    if (method == ContaminantMethod::Steady) {
-      contaminants = RunContaminants::of(log, reporter, *project, *network, file, false);
-      if (!contaminants) return RunOutcome::Failed;
+    // The network starts at the first moment the run reads: the steady one, the period's first
+    // (transient contaminants) or the cyclic day's midnight.
+    Moment start = Moment::steadyOf(rc);
+    controls::RunDays days{rc.date_st, rc.time_st, rc.date_st};
+    if (method == ContaminantMethod::Transient) {
+      weather = RunWeather::of(log, reporter, *project, file);
+      if (!weather) return RunOutcome::Failed;
+      const std::optional<Moment> first =
+          weather->at(log, layout->header().day0, layout->header().time0);
+      if (!first) return RunOutcome::Failed;
+      start = *first;
+      days = {rc.date_0, rc.time_0, rc.date_1};
+    } else if (method == ContaminantMethod::Cyclic) {
+      start.time = 0;
+      days.firstTime = 0;
     }
-    if (contaminants) controls->driveSources(&contaminants->balance());
-    const Moment moment = Moment::steadyOf(rc);
-    const bool settled = controls::settleSteady(
-        log, *controls, *project, *network, solution,
-        contaminants ? &contaminants->balance() : nullptr, moment,
-        [&] { return solveAirflow() && (!contaminants || solveSteadyContaminants(moment)); });
-    if (!settled) return RunOutcome::Failed;
-    steadySolved = contaminants.has_value();
+    controls = controls::ControlRun::of(log, *project, *network, double(rc.t_step));
+    if (!controls || !controls->readValueFiles(log, reporter, *project, file, days))
+      return RunOutcome::Failed;
+    if (method != ContaminantMethod::None) {
+      contaminants = RunContaminants::of(log, reporter, *project, *network, file,
+                                         method != ContaminantMethod::Steady);
+      if (!contaminants) return RunOutcome::Failed;
+      controls->driveSources(&contaminants->balance());
+    }
+    const auto solve = [&] {
+      return solveAirflow() &&
+             (method != ContaminantMethod::Steady || solveSteadyContaminants(start));
+    };
+    if (!controls::settleSteady(log, *controls, *project, *network, solution,
+                                contaminants ? &contaminants->balance() : nullptr, start, solve))
+      return RunOutcome::Failed;
+    steadySolved = method == ContaminantMethod::Steady;
   } else if (!solveAirflow()) {
     return RunOutcome::Failed;
   }
@@ -389,21 +402,54 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
   }
   SimBlock block = blockOf(*project, *network, Moment::steadyOf(rc), solution);
   if (method == ContaminantMethod::Steady) contaminants->fill(block, *network);
+  const bool overTime =
+      method == ContaminantMethod::Transient || method == ContaminantMethod::Cyclic;
+  std::optional<controls::ControlLog> controlLog;
+  if (controls && !controls->network().reports().empty())
+    controlLog.emplace(file, controls->network().reports());
+  // Over the held airflow the network runs once per contaminant step and drives the sources; the
+  // outputs of the cyclic day are kept by time of day for the controls log, the last day's
+  // overwriting the earlier ones.
+  std::map<std::int32_t, std::vector<double>> cyclicOutputs;
+  BeforeStep controlStep;
+  if (controls && overTime) {
+    cyclicOutputs[0] = controls->state().y;
+    controlStep = [&](const Moment& m, std::int64_t length, std::int64_t elapsed) {
+      // Sensors of the outdoors read the moment's concentrations.
+      if (!contaminants->ambientAt(log, m.day, std::int32_t(m.time))) return false;
+      controls->sense({*project, *network, solution.paths, &contaminants->balance(), m});
+      std::string when = formatMonthDay(m.day);
+      when += ' ';
+      when += formatTime(long(m.time));
+      controls->evaluate(log, {double(length), double(elapsed), false}, when);
+      controls->actOnSources(log);
+      if (method == ContaminantMethod::Cyclic)
+        cyclicOutputs[std::int32_t(m.time)] = controls->state().y;
+      return true;
+    };
+  }
   std::optional<CyclicDay> cyclic;
   if (method == ContaminantMethod::Cyclic) {
     bool halted = false;
-    cyclic = CyclicDay::run(log, *contaminants, *project, *network, links, hooks, halted);
+    cyclic =
+        CyclicDay::run(log, *contaminants, *project, *network, links, hooks, halted, controlStep);
     if (halted) return RunOutcome::Stopped;
     if (!cyclic) return RunOutcome::Failed;
   }
-  std::optional<RunWeather> weather;
   std::optional<ContaminantClock> clock;
   if (method == ContaminantMethod::Transient) {
     // The airflow holds; the schedules of the sources follow the day types and times.
-    weather = RunWeather::of(log, reporter, *project, file);
+    if (!weather) weather = RunWeather::of(log, reporter, *project, file);
     if (!weather) return RunOutcome::Failed;
     clock.emplace(*contaminants, *project, *network, std::move(links), *weather, *layout);
+    clock->beforeEachStep(controlStep);
   }
+  // A controls-log row per output time: the state of the moment, or the last cyclic day's at or
+  // before the time of day.
+  auto logRow = [&](int day, std::int32_t time) {
+    if (clock) controlLog->row(day, time, controls->state().y);
+    if (cyclic) controlLog->row(day, time, std::prev(cyclicOutputs.upper_bound(time))->second);
+  };
   const auto recorder = startRecorder(log, reporter, disk, file, *project, *network, *layout);
   if (!recorder) return RunOutcome::Failed;
   RunOutcome ended = RunOutcome::Finished;
@@ -437,6 +483,7 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
                      if (cyclic) cyclic->fill(b, time);
                      b.day = std::int16_t(day);
                      b.time = time;
+                     if (controlLog) logRow(day, time);
                      if (!recorder->record(b)) {
                        ended = RunOutcome::Failed;
                        return std::nullopt;
@@ -453,11 +500,10 @@ RunOutcome runProjectFile(const std::filesystem::path& file, EngineLog& log,
     log.error("the balance file could not be written");
     return RunOutcome::Failed;
   }
-  if (controls && !controls->network().reports().empty()) {
-    controls->summarise(log);
-    controls::ControlLog controlLog(file, controls->network().reports());
-    controlLog.row(rc.date_st, rc.time_st, controls->state().y);
-    if (!controlLog.write(reporter, disk)) return RunOutcome::Failed;
+  if (controls) controls->summarise(log);
+  if (controlLog) {
+    if (!overTime) controlLog->row(rc.date_st, rc.time_st, controls->state().y);
+    if (!controlLog->write(reporter, disk)) return RunOutcome::Failed;
   }
   // The contaminant steps ended on the period's last moment at 100 already.
   if (!clock) progress(100, steadyTime(rc));

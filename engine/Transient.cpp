@@ -79,6 +79,7 @@ std::optional<RunWeather> RunWeather::of(EngineLog& log, ErrorReporter& reporter
 
 std::optional<Moment> RunWeather::at(EngineLog& log, int day, std::int32_t time) const {
   Moment m = steady_;
+  m.day = day;
   m.time = time;
   if (!file_) {
     if (m.dayType >= 1 && m.dayType <= 7) {

@@ -52,8 +52,15 @@ std::optional<ControlRun> ControlRun::of(EngineLog& log, const Project& project,
   return ControlRun(std::move(*controls), std::move(index), std::move(actuators));
 }
 
+bool ControlRun::readValueFiles(EngineLog& log, ErrorReporter& reporter, const Project& project,
+                                const std::filesystem::path& projectFile, const RunDays& days) {
+  values_ = ValueInputs::of(log, reporter, project, network_, projectFile, days);
+  return values_.has_value();
+}
+
 void ControlRun::sense(const BuildingView& view) {
   readOutside(network_, view, index_, outside_);
+  if (values_) values_->read(view.moment.day, std::int32_t(view.moment.time), outside_);
 }
 
 void ControlRun::evaluate(EngineLog& log, const Pass& pass, std::string_view when) {
@@ -79,6 +86,30 @@ bool ControlRun::act(EngineLog& log, Network& network, std::span<const double> s
       if (bindings[b].target == Target::Source)
         sources_->setSourceControl(bindings[b].item, signals[b]);
   return actuators_.apply(log, network, signals, network_);
+}
+
+void ControlRun::actOnSources(EngineLog& log) {
+  const std::vector<Binding>& bindings = network_.bindings();
+  const std::span<const double> applied = actuators_.applied();
+  heldNoted_.resize(bindings.size(), false);
+  for (std::size_t b = 0; b < bindings.size(); ++b) {
+    const Binding& binding = bindings[b];
+    const double s = state_.y[std::size_t(binding.node)];
+    if (binding.target == Target::Source) {
+      if (sources_) sources_->setSourceControl(binding.item, s);
+      continue;
+    }
+    const double was = applied[b];
+    if (heldNoted_[b] || std::abs(s - was) <= Settling::kTolerance * std::max(1.0, std::abs(was)))
+      continue;
+    heldNoted_[b] = true;
+    static constexpr const char* kItems[] = {"zone ", "path ", "junction ", "duct "};
+    std::string text = "steady airflow: control changes of ";
+    text += kItems[std::size_t(binding.target)];
+    text += std::to_string(binding.item);
+    text += " after the start are not applied";
+    log.note(text);
+  }
 }
 
 void ControlRun::summarise(EngineLog& log) const {

@@ -11,6 +11,7 @@
 #include "engine/controls/Actuators.h"
 #include "engine/controls/ControlNetwork.h"
 #include "engine/controls/Sensors.h"
+#include "engine/controls/ValueInputs.h"
 
 namespace mz::controls {
 
@@ -38,6 +39,11 @@ class ControlRun {
   static std::optional<ControlRun> of(EngineLog& log, const Project& project,
                                       const Network& network, double step);
 
+  // Reads the values files the cvf and dvf nodes need over the run's `days`. False after an
+  // error naming each node that cannot read its value.
+  bool readValueFiles(EngineLog& log, ErrorReporter& reporter, const Project& project,
+                      const std::filesystem::path& projectFile, const RunDays& days);
+
   const ControlNetwork& network() const { return network_; }
   const ControlState& state() const { return state_; }
   void restore(ControlState state) { state_ = std::move(state); }
@@ -56,6 +62,9 @@ class ControlRun {
   bool act(EngineLog& log, Network& network, std::span<const double> signals);
   bool act(EngineLog& log, Network& network) { return act(log, network, signals()); }
   std::span<const double> applied() const { return actuators_.applied(); }
+  // Over a steady airflow after the start, where the airflow is not solved again: the signals
+  // drive the source/sinks only, and a changed signal to an airflow item is noted once per item.
+  void actOnSources(EngineLog& log);
   // The end-of-run summary of nodes that met defined-result events.
   void summarise(EngineLog& log) const;
 
@@ -71,10 +80,12 @@ class ControlRun {
   ItemIndex index_;
   Actuators actuators_;
   ControlState state_;
+  std::optional<ValueInputs> values_;
   std::vector<double> outside_;
   EventTally events_;
   std::vector<EventTally::Fresh> fresh_;
   ContaminantBalance* sources_ = nullptr;
+  std::vector<bool> heldNoted_;  // per binding: the note on a held airflow item was given
 };
 
 }  // namespace mz::controls

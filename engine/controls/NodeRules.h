@@ -11,7 +11,7 @@ namespace mz::controls {
 
 // Type codes the engine singles out (each rule is named in the table of NodeRules.cpp).
 namespace Code {
-inline constexpr std::int16_t Sensor = 0, Schedule = 1, Constant = 2, Dvf = 4, Report = 5,
+inline constexpr std::int16_t Sensor = 0, Schedule = 1, Constant = 2, Cvf = 3, Dvf = 4, Report = 5,
                               ProportionalIntegral = 34, Super = 35, Phantom = 49;
 }  // namespace Code
 

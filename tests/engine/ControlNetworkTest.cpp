@@ -229,6 +229,116 @@ TEST_F(Controls, DefinedResultsWarnOnceAndAreCountedAtTheEnd) {
       "NOTE: control node 3 (n3): 3 steps gave a defined result in place of an undefined one\n");
 }
 
+// Nodes reading the values files: the continuous value linear between the records around the
+// moment, the discrete one held from the record at or before it. tests/data/engine/signals.cvf
+// and .dvf hold the same records (damper, Tset): Jan01 00:00 (0, 293.15), 06:00 (1, 295.15),
+// 18:00 (0.25, 291.15), Jan02 00:00 (0.5, 293.15), Jan02 24:00 (0.5, 289.15).
+class ValueFileNodes : public Controls {
+ protected:
+  ValueFileNodes() {
+    building.path(-1, zone, building.orifice("o", 0.01f));
+    auto column = [](const char* name) {
+      return [name](ControlData& d) { std::get<ValueFileSignal>(d).name = name; };
+    };
+    add({{ControlType::Cvf, 0, 0, column("damper")},
+         {ControlType::Cvf, 0, 0, column("Tset")},
+         {ControlType::Dvf, 0, 0, column("damper")}});
+    DataFiles& files = project.settings.files;
+    files.continuousValues = (data / "signals.cvf").string();
+    files.discreteValues = (data / "signals.dvf").string();
+  }
+  std::optional<ControlRun> run(const RunDays& days) {
+    std::optional<ControlRun> r = ControlRun::of(log, project, *steady->network, 300);
+    if (r && !r->readValueFiles(log, diagnostics.reporter, project, data / "p.prj", days))
+      return std::nullopt;
+    return r;
+  }
+  const std::filesystem::path data = std::filesystem::path(MULZON_TEST_DATA_DIR) / "engine";
+  test::Diagnostics diagnostics;
+  std::optional<test::Steady> steady;
+};
+
+TEST_F(ValueFileNodes, ReadTheirColumnAtEachMoment) {
+  steady.emplace(project);
+  ASSERT_TRUE(steady->network);
+  std::optional<ControlRun> r = run({1, 0, 2});
+  ASSERT_TRUE(r) << said();
+  struct Case {
+    int day;
+    std::int32_t time;
+    double cvfDamper, cvfTset, dvfDamper;
+  };
+  const Case cases[] = {
+      {1, 0, 0.0, 293.15, 0.0},         // the first record
+      {1, 10800, 0.5, 294.15, 0.0},     // halfway to 06:00
+      {1, 21600, 1.0, 295.15, 1.0},     // at a record
+      {1, 32400, 0.8125, 294.15, 1.0},  // a quarter of the way to 18:00
+      {1, 75600, 0.375, 292.15, 0.25},  // half the way across midnight
+      {2, 21600, 0.5, 292.15, 0.5},     // a quarter of the last day
+      {2, 86400, 0.5, 289.15, 0.5},     // the last record
+  };
+  Moment moment = Moment::steadyOf(project.settings.runControl);
+  for (const Case& c : cases) {
+    moment.day = c.day;
+    moment.time = c.time;
+    r->sense({project, *steady->network, {}, nullptr, moment});
+    r->evaluate(log, {0.0, double(c.time), true}, "now");
+    const std::vector<double>& y = r->state().y;
+    const std::string at = concat({"day ", std::to_string(c.day), " ", std::to_string(c.time)});
+    EXPECT_NEAR(y[0], c.cvfDamper, 1e-12) << at;
+    EXPECT_NEAR(y[1], c.cvfTset, 1e-12) << at;
+    EXPECT_EQ(y[2], c.dvfDamper) << at;
+  }
+}
+
+TEST_F(ValueFileNodes, LoadRefusesValuesTheFilesDoNotHold) {
+  struct Case {
+    const char* what;
+    std::function<void(Project&)> edit;
+    RunDays days;
+    std::vector<const char*> messages;
+  };
+  const std::vector<Case> cases{
+      {"unknown name",
+       [](Project& p) { std::get<ValueFileSignal>(p.controls.at(2)->data).name = "flow"; },
+       {1, 0, 2},
+       {"control node 2 (n2) reads the value flow, which the CVF file does not hold"}},
+      {"no file",
+       [](Project& p) { p.settings.files.discreteValues = kNoFile; },
+       {1, 0, 2},
+       {"the project names no discrete values file",
+        "control node 3 (n3) reads the value damper, which the DVF file does not hold"}},
+      {"unreadable file",
+       [this](Project& p) { p.settings.files.continuousValues = (data / "none.cvf").string(); },
+       {1, 0, 2},
+       {"none.cvf could not be read",
+        "control node 1 (n1) reads the value damper, which the CVF file does not hold",
+        "control node 2 (n2) reads the value Tset, which the CVF file does not hold"}},
+      {"run past the files",
+       [](Project&) {},
+       {1, 0, 3},
+       {"signals.cvf covers Jan01 to Jan02, not the run from Jan01 00:00:00 to Jan03",
+        "control node 1 (n1) reads the value damper, which the CVF file does not hold",
+        "control node 3 (n3) reads the value damper, which the DVF file does not hold"}},
+      {"run before the files",
+       [](Project&) {},
+       {365, 0, 1},
+       {"control node 2 (n2) reads the value Tset, which the CVF file does not hold"}},
+  };
+  steady.emplace(project);
+  ASSERT_TRUE(steady->network);
+  const DataFiles files = project.settings.files;
+  for (const Case& c : cases) {
+    project.settings.files = files;
+    std::get<ValueFileSignal>(project.controls.at(2)->data).name = "Tset";
+    c.edit(project);
+    log = EngineLog();
+    EXPECT_FALSE(run(c.days)) << c.what;
+    for (const char* m : c.messages)
+      EXPECT_TRUE(log.mentions(m, Severity::Error)) << c.what << "\n" << said();
+  }
+}
+
 // Every dynamic node's state is a value: saved mid-run and restored, the run goes on exactly as
 // if it had never stopped.
 TEST_F(Controls, SavedStateContinuesBitIdentically) {

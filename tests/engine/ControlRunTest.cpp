@@ -253,6 +253,23 @@ struct ProgramRun {
     }
     return flows;
   }
+  // The room's concentration in each results block of the first day.
+  std::vector<double> roomConcentrations() {
+    std::unique_ptr<Project> project;
+    ProjectFileInfo info;
+    EXPECT_EQ(readProject(d.reporter, project, info, file), 0);
+    Resultsw r(d.reporter);
+    std::vector<double> concentrations;
+    if (r.open(fs::path(file).replace_extension(".sim"), file, simHeaderOf(*project)) != 0 ||
+        !r.setDay(1))
+      return concentrations;
+    for (int i = 0; i <= r.lastIndex(); ++i) {
+      SimConcRecord rec;
+      EXPECT_TRUE(r.readConc(r.records().zoneNode[1], i, rec));
+      concentrations.push_back(rec.c.empty() ? 0.0 : double(rec.c[0]));
+    }
+    return concentrations;
+  }
 };
 
 // The controlled flow is in the results file at every output time, and the controls log holds
@@ -277,6 +294,70 @@ TEST(ControlRun, ProgramWritesTheControlledFlowAndTheControlsLog) {
       "01/01\t00:10:00\t1250.649\t0.4002724\n";
   EXPECT_EQ(logged.substr(0, head.size()), head);
   EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 5 + 25);
+}
+
+// Over a steady airflow with transient contaminants the network sets the fan at the start and
+// the airflow holds it: the room follows the balance with the fan's first flow throughout, the
+// controller's later signals reach the controls log, and their not being applied is noted once.
+TEST(ControlRun, SteadyAirflowHoldsTheStartingSignalForTransientContaminants) {
+  ProgramRun run("controls-p-fan.prj", [](Project& p) {
+    p.settings.runControl.sim_af = 0;
+    p.settings.runControl.sim_mf = 2;
+  });
+  ASSERT_EQ(run.outcome, RunOutcome::Finished) << run.said();
+  EXPECT_TRUE(
+      run.log.mentions("steady airflow: control changes of path 1 after the start are not applied"))
+      << run.said();
+
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(run.d.reporter, project, info, run.file), 0);
+  const Plant plant = Plant::of(*project);
+  const double setpoint = nodeValue(*project, 2), least = nodeValue(*project, 5);
+  const double Kp = nodeValue(*project, 4);
+  double C = project->zones.at(1)->CC0[0];
+  const double F = plant.design * std::max(least, std::clamp(Kp * (C - setpoint), 0.0, 1.0));
+  EXPECT_NEAR(F, 0.1, 1e-7);
+  const std::vector<double> flows = run.fanFlows();
+  const std::vector<double> concentrations = run.roomConcentrations();
+  ASSERT_EQ(flows.size(), 25u);
+  ASSERT_EQ(concentrations.size(), 25u);
+  for (std::size_t n = 0; n < concentrations.size(); ++n) {
+    if (n > 0) C = plant.after(C, F, 300);
+    EXPECT_NEAR(flows[n], F, 1e-7 * F) << n;
+    EXPECT_NEAR(concentrations[n], C, 1e-6 * C) << n;
+  }
+  // The first step is the transient run's; from the second on the held fan removes more.
+  EXPECT_NEAR(concentrations[1], 1.900272412e-3, 2e-7 * 1.9e-3);
+  EXPECT_LT(concentrations[2], 1.870999371e-3);
+
+  const std::string logged = test::readFile(controls::ControlLog::pathOf(run.file));
+  EXPECT_NE(logged.find("01/01\t00:10:00\t1250.649\t0.4002724\n"), std::string::npos) << logged;
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 5 + 25);
+}
+
+// The cyclic day over the same held airflow: the room's time constant (about 20 minutes) is short
+// against a day, so every output time of the last day shows the steady balance with the fan's
+// starting flow, C = C_amb + G / F, and the held fan is noted as in the transient run.
+TEST(ControlRun, SteadyAirflowHoldsTheStartingSignalForCyclicContaminants) {
+  ProgramRun run("controls-p-fan.prj", [](Project& p) {
+    p.settings.runControl.sim_af = 0;
+    p.settings.runControl.sim_mf = 3;
+  });
+  ASSERT_EQ(run.outcome, RunOutcome::Finished) << run.said();
+  EXPECT_TRUE(
+      run.log.mentions("steady airflow: control changes of path 1 after the start are not applied"))
+      << run.said();
+  std::unique_ptr<Project> project;
+  ProjectFileInfo info;
+  ASSERT_EQ(readProject(run.d.reporter, project, info, run.file), 0);
+  const Plant plant = Plant::of(*project);
+  const double F = 0.1;  // the design flow at the starting signal 0.5 (as above)
+  const double settled = plant.Camb + plant.G / F;
+  const std::vector<double> concentrations = run.roomConcentrations();
+  ASSERT_EQ(concentrations.size(), 25u);
+  for (std::size_t n = 0; n < concentrations.size(); ++n)
+    EXPECT_NEAR(concentrations[n], settled, 1e-6 * settled) << n;
 }
 
 // The steady run iterates the P loop with the building until the fan's signal settles; a plain
