@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "library/KindLists.h"
+#include "prjfile/ElementNumbers.h"
 #include "prjfile/PrjSections.h"
 #include "ui/SilentUi.h"
 
@@ -41,20 +42,6 @@ constexpr int kindIndex() {
   if constexpr (std::is_same_v<T, DuctElement>) return 8;
   if constexpr (std::is_same_v<T, ControlSuperElement>) return 9;
   return 10;
-}
-
-void numberAll(Project& p) {
-  p.species.numberElements();
-  p.daySchedules.numberElements();
-  p.weekSchedules.numberElements();
-  p.windProfiles.numberElements();
-  p.reactions.numberElements();
-  p.filterElements.numberElements();
-  p.sourceElements.numberElements();
-  p.airflowElements.numberElements();
-  p.ductElements.numberElements();
-  p.superElements.numberElements();
-  p.occupancySchedules.numberElements();
 }
 
 // Calls `f` on every link of the element to another data element.
@@ -197,7 +184,7 @@ std::string recordText(Project& p, std::string_view name) {
   Project scratch;
   Transfer(quiet, p, scratch, CopyDirection::ToLibrary, true)
       .carry(ElementList<T>::ref(element), true);
-  numberAll(scratch);
+  numberElementLists(scratch);
   std::string text;
   PrjOutput out(quiet, text);
   writeSection<T>(out, scratch);

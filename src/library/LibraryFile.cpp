@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "library/LibraryLimits.h"
+#include "prjfile/ElementNumbers.h"
 #include "prjfile/PrjFile.h"
 #include "prjfile/PrjSections.h"
 
@@ -101,17 +102,7 @@ bool readBody(ErrorReporter& r, Library& library, PrjInput& in) {
 }
 
 void numberLists(Library& library) {
-  Project& p = library.store();
-  p.species.numberElements();
-  p.daySchedules.numberElements();
-  p.weekSchedules.numberElements();
-  p.windProfiles.numberElements();
-  p.reactions.numberElements();
-  p.filterElements.numberElements();
-  p.sourceElements.numberElements();
-  p.airflowElements.numberElements();
-  p.ductElements.numberElements();
-  p.superElements.numberElements();
+  numberElementLists(library.store());
   library.limits().numberElements();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "model/Prjpack.h"
+#include "prjfile/ElementNumbers.h"
 #include "prjfile/PrjFile.h"
 #include "prjfile/PrjSections.h"
 
@@ -37,6 +38,8 @@ void writeSolver(PrjOutput& out, const SolverSet& s, std::int16_t ucc, const cha
              double(s.relcnvg), double(s.abscnvg), double(s.relax), double(s.gamma), ucc, label);
 }
 
+}  // namespace
+
 void numberElementLists(Project& p) {
   p.species.numberElements();
   p.daySchedules.numberElements();
@@ -51,8 +54,6 @@ void numberElementLists(Project& p) {
   p.occupancySchedules.numberElements();
   p.ahs.numberElements();
 }
-
-}  // namespace
 
 void writeRunControl(PrjOutput& out, Project& project, const ProjectFileInfo& info) {
   ProjectSettings& s = project.settings;
