@@ -80,5 +80,65 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.file).substr(12, 2);
     });
 
+struct FaultCase {
+  const char* name;
+  const char* text;
+  const char* message;  // names the line of the file read
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LibraryConversionFault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(LibraryConversionFault, RefusesNamingTheLineAndWritesNothing) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "old.lb0";
+  const std::filesystem::path backup = dir / "LIBRARY.BKP";
+  writeFile(path, GetParam().text);
+  writeFile(backup, "previous backup");
+  Diagnostics d;
+  Library library;
+  library.description = "kept?";
+  EXPECT_FALSE(readLibrary(d.reporter, library, path, LibraryKind::Contaminant, backup));
+  EXPECT_THAT(testing::PrintToString(d.messages()), HasSubstr(GetParam().message));
+  EXPECT_TRUE(library.empty());
+  EXPECT_EQ(library.description, "");
+  EXPECT_EQ(readFile(path), GetParam().text);
+  EXPECT_EQ(readFile(backup), "previous backup");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LibraryConversionFault,
+    testing::Values(
+        FaultCase{"ShortSpecies",
+                  "ContaminantLibrary MulzonW 2.1\nd\n0 ! contaminants:\n1 ! species:\n"
+                  "1 0 0 44 CO2\n\n-999\n",
+                  "old.lb0, line 5: "},
+        // Found only by the second step of a 2.0 library: still the line of the file read.
+        FaultCase{"FilterHeadInSecondStep",
+                  "ContaminantLibrary MulzonW 2.0\nd\n0 ! contaminants:\n1 ! species:\n"
+                  "1 0 0 44 0 6e-4 1000 0 CO2\n\n-999\n0 ! exposure limits:\n-999\n"
+                  "1 ! filter elements:\n1 fe_old extra\n\n0\n-999\n0 ! kinetic reactions:\n"
+                  "-999\n0 ! source/sink elements:\n-999\n* end library.\n",
+                  "old.lb0, line 11: "},
+        // Converted, then failing the reader: refused like any library that fails.
+        FaultCase{"LimitNumbers",
+                  "ContaminantLibrary MulzonW 2.1\nd\n0 ! contaminants:\n0 ! species:\n-999\n"
+                  "1 ! exposure limits:\n2 null 0 x\n\n-999\n0 ! filter elements:\n-999\n"
+                  "0 ! kinetic reactions:\n-999\n0 ! source/sink elements:\n-999\n"
+                  "* end library.\n",
+                  "Xlimit number mis-match: 1"}),
+    [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+TEST(LibraryConversion, NeverWritesTheBackupOverTheFileRead) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "old.lb0";
+  std::filesystem::copy_file(dataFile("contaminants21.lb0"), path);
+  Diagnostics d;
+  Library library;
+  EXPECT_TRUE(readLibrary(d.reporter, library, path, LibraryKind::Contaminant, path));
+  EXPECT_EQ(readFile(path), readFile(dataFile("contaminants21.lb0")));
+  EXPECT_THAT(testing::PrintToString(d.messages()), HasSubstr("Library backup not written"));
+}
+
 }  // namespace
 }  // namespace mz::test
