@@ -6,8 +6,10 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <optional>
 #include <sstream>
 
+#include "library/LibraryConvert.h"
 #include "library/LibraryLimits.h"
 #include "prjfile/ElementNumbers.h"
 #include "prjfile/PrjFile.h"
@@ -37,33 +39,47 @@ std::string currentVersion() {
   return std::string(kPrjVersions[kCurrentPrjVersion]);
 }
 
-// True when the text is a library of `kind` that can be read as it is. Libraries of the first
-// version, and contaminant libraries of 2.0 and 2.1 (whose species and filter layouts differ),
-// would need a conversion this program does not make: they are refused by name, so that no
-// element is read in a layout it was not written in.
-bool testVersion(ErrorReporter& r, std::string_view text, std::string_view name, LibraryKind kind) {
+// The version of a library of `kind` that can be read or converted ("2.0" and "2.1" contaminant
+// libraries are converted, the others read as they are), after the reports when there is none.
+// A file not headed by the kind word and "MulzonW" would be a library of the first version,
+// whose layout is not known here: it is refused by name rather than read as something it is not.
+std::optional<std::string> testVersion(ErrorReporter& r, std::string_view text,
+                                       std::string_view name, LibraryKind kind) {
   const std::string_view word = libraryKindInfo(kind).word;
   const std::vector<std::string> words = firstLineWords(text);
   if (words.size() < 2 || words[0] != word || words[1] != "MulzonW") {
     std::string message(" is not a ");
     message.append(word).append(" file; a MulzonW 1.0 library cannot be converted");
     r.report(Severity::Error, {name, message});
-    return false;
+    return std::nullopt;
   }
-  const std::string version = words.size() > 2 ? words[2].substr(0, 3) : std::string();
+  std::string version = words.size() > 2 ? words[2].substr(0, 3) : std::string();
   std::size_t k = kCurrentPrjVersion + 1;
   while (k > 0 && kPrjVersions[k - 1] != version) --k;
   if (k <= 1) {
     r.report(Severity::Error,
              {name, cformat(" Not a MulzonW %s library", currentVersion().c_str())});
-    return false;
+    return std::nullopt;
   }
-  if (kind == LibraryKind::Contaminant && (version == "2.0" || version == "2.1")) {
-    r.report(Severity::Error, {name, " is a MulzonW ", version,
-                               " contaminant library; converting it is not available"});
-    return false;
+  return version;
+}
+
+// Brings a 2.0 or 2.1 contaminant library to a layout the readers take, one version at a time
+// and testing the result again; `converted` tells whether the text was changed.
+bool makeReadable(ErrorReporter& r, std::string& text, std::string_view name, LibraryKind kind,
+                  bool& converted) {
+  converted = false;
+  std::vector<int> origins;
+  for (;;) {
+    const std::optional<std::string> version = testVersion(r, text, name, kind);
+    if (!version) return false;
+    if (kind != LibraryKind::Contaminant || (*version != "2.0" && *version != "2.1")) return true;
+    std::optional<std::string> next =
+        convertContaminantLibraryStep(r, text, *version, name, origins);
+    if (!next) return false;
+    text = std::move(*next);
+    converted = true;
   }
-  return true;
 }
 
 using SectionReader = std::function<bool(ReadState&)>;
@@ -108,12 +124,10 @@ void numberLists(Library& library) {
 
 }  // namespace
 
-bool readLibraryText(ErrorReporter& reporter, Library& library, std::string text,
-                     std::string_view name, LibraryKind kind) {
-  reporter.logText(
-      cformat("\nTesting library file: %.*s\n", static_cast<int>(name.size()), name.data()));
-  library.clear(kind);
-  if (!testVersion(reporter, text, name, kind)) return false;
+namespace {
+
+bool readReadable(ErrorReporter& reporter, Library& library, std::string text,
+                  std::string_view name, LibraryKind kind) {
   TokenReader tokens(reporter);
   const std::size_t size = text.size();
   tokens.openText(std::move(text));
@@ -138,8 +152,21 @@ bool readLibraryText(ErrorReporter& reporter, Library& library, std::string text
   return true;
 }
 
+}  // namespace
+
+bool readLibraryText(ErrorReporter& reporter, Library& library, std::string text,
+                     std::string_view name, LibraryKind kind) {
+  reporter.logText(
+      cformat("\nTesting library file: %.*s\n", static_cast<int>(name.size()), name.data()));
+  library.clear(kind);
+  bool converted = false;
+  if (!makeReadable(reporter, text, name, kind, converted)) return false;
+  return readReadable(reporter, library, std::move(text), name, kind);
+}
+
 bool readLibrary(ErrorReporter& reporter, Library& library, const std::filesystem::path& path,
-                 LibraryKind kind) {
+                 LibraryKind kind, const std::filesystem::path& backup, bool* converted) {
+  if (converted) *converted = false;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     library.clear(kind);
@@ -148,7 +175,29 @@ bool readLibrary(ErrorReporter& reporter, Library& library, const std::filesyste
   }
   std::ostringstream buffer;
   buffer << file.rdbuf();
-  return readLibraryText(reporter, library, std::move(buffer).str(), path.string(), kind);
+  std::string text = std::move(buffer).str();
+  const std::string name = path.string();
+  reporter.logText(cformat("\nTesting library file: %s\n", name.c_str()));
+  library.clear(kind);
+  // An older library is converted in memory: the file itself is never written.
+  bool changed = false;
+  if (!makeReadable(reporter, text, name, kind, changed)) return false;
+  if (!readReadable(reporter, library, changed ? text : std::move(text), name, kind)) return false;
+  if (converted) *converted = changed;
+  // The library is read: the converted text goes to the backup through a fresh file, and a backup
+  // that cannot be made is only a warning. A backup path naming the file read is not written, so
+  // that the original survives whatever the caller passed.
+  if (changed && !backup.empty()) {
+    std::error_code same;
+    if (std::filesystem::equivalent(path, backup, same)) {
+      reporter.report(Severity::Warning,
+                      {"Library backup not written over the file read: ", backup.string()});
+    } else {
+      SystemDisk disk;
+      replaceFile(reporter, Severity::Warning, disk, backup, text);
+    }
+  }
+  return true;
 }
 
 bool writeLibraryText(ErrorReporter& reporter, Library& library, std::string& text) {

@@ -15,8 +15,11 @@ namespace mz {
 // Reads a library file of `kind` into `library`. On success `library` holds the file's
 // elements; on failure it is an empty library of `kind`, after the reports. A file of another
 // kind, one of a version that cannot be read and one whose sections fail are refused by name.
+// A contaminant library of 2.0 or 2.1 is converted in memory, never on disk; once read, the
+// converted text is saved as `backup` when one is given and `converted` (when given) is set.
 bool readLibrary(ErrorReporter& reporter, Library& library, const std::filesystem::path& path,
-                 LibraryKind kind);
+                 LibraryKind kind, const std::filesystem::path& backup = {},
+                 bool* converted = nullptr);
 // The same on a file's text (`name` stands for the path in the messages).
 bool readLibraryText(ErrorReporter& reporter, Library& library, std::string text,
                      std::string_view name, LibraryKind kind);

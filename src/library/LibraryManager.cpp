@@ -33,7 +33,9 @@ LibraryManager::LibraryManager(ErrorReporter& reporter, Project& project, Manage
   const std::string& last = paths_.last[static_cast<std::size_t>(libraryKind())];
   if (last.empty()) return;
   reporter_.resetCount();
-  if (readLibrary(reporter_, library_, last, libraryKind())) path_ = last;
+  if (readLibrary(reporter_, library_, last, libraryKind(), paths_.backup, &converted_) &&
+      !converted_)
+    path_ = last;
 }
 
 LibraryKind LibraryManager::libraryKind() const {
@@ -83,6 +85,7 @@ LibraryManager::SaveResult LibraryManager::saveWithChooser(bool always) {
   }
   if (!writeLibrary(reporter_, library_, target)) return SaveResult::Failed;
   path_ = target;
+  converted_ = false;
   paths_.last[static_cast<std::size_t>(libraryKind())] = path_;
   return SaveResult::Saved;
 }
@@ -98,6 +101,7 @@ bool LibraryManager::saveAs() {
 void LibraryManager::newLibrary() {
   library_.clear(libraryKind());
   path_.clear();
+  converted_ = false;
 }
 
 bool LibraryManager::browse() {
@@ -114,9 +118,11 @@ bool LibraryManager::browse() {
   }
   reporter_.resetCount();
   path_.clear();
-  if (!readLibrary(reporter_, library_, *chosen, libraryKind())) return false;
-  path_ = *chosen;
-  paths_.last[static_cast<std::size_t>(libraryKind())] = path_;
+  converted_ = false;
+  if (!readLibrary(reporter_, library_, *chosen, libraryKind(), paths_.backup, &converted_))
+    return false;
+  paths_.last[static_cast<std::size_t>(libraryKind())] = *chosen;
+  if (!converted_) path_ = *chosen;
   return true;
 }
 

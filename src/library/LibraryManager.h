@@ -5,6 +5,7 @@
 // and the project's deletion rules belong to the program and are given to it.
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,8 +24,10 @@ namespace mz {
 enum class ManagerSide { Library, Project };
 
 // The library last used of each library kind, offered the next time the manager opens.
+// Where an older library that had to be converted keeps its converted text (none when empty).
 struct LibraryPaths {
   std::array<std::string, kLibraryKinds> last;
+  std::filesystem::path backup;
 };
 
 // What the program lends the manager.
@@ -56,6 +59,9 @@ class LibraryManager {
   const ManagerDialogs& dialogs() const { return dialogs_; }
   // The library's path; empty for a new library.
   const std::string& path() const { return path_; }
+  // Whether the library shown was converted from an older version: it has no path, so that it
+  // is saved under a name of the user's choice and the older file stays as it was.
+  bool converted() const { return converted_; }
   bool libraryChanged() const { return library_.store().marks.modified; }
   // Whether anything was copied into, edited in or deleted from the project.
   bool projectChanged() const { return projectChanged_; }
@@ -95,6 +101,7 @@ class LibraryManager {
   ManagerDialogs dialogs_;
   Library library_;
   std::string path_;
+  bool converted_ = false;
   bool projectChanged_ = false;
 };
 

@@ -136,6 +136,7 @@ void LibraryManagerSheet::update() {
   const ManagedKindInfo& info = managedKindInfo(manager_.kind());
   findField(lm::kFamily)->text = std::string(info.family);
   findField(lm::kFile)->text = !library                  ? std::string("(no library for this kind)")
+                               : manager_.converted()    ? std::string("(converted)")
                                : manager_.path().empty() ? std::string("(none)")
                                                          : manager_.path();
   auto item = [](const std::vector<ElementRow>& rows, std::optional<std::size_t> selected) {

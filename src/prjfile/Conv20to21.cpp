@@ -1,6 +1,7 @@
 // Version 2.0 to 2.1: the value, WPC and EWC files of the run control, particle data of the
 // species, and the positions of paths and junctions.
 
+#include "prjfile/ConvSections.h"
 #include "prjfile/ConvSteps.h"
 
 namespace mz {
@@ -21,7 +22,9 @@ void runControl(OldText& in, NewText& out) {
   writeRunLines(out, r, kV21);
 }
 
-void species(OldText& in, NewText& out) {
+}  // namespace
+
+void convertSpecies20to21(OldText& in, NewText& out) {
   const long contaminants = in.count();
   out.count(contaminants, "contaminants");
   if (contaminants > 0) {
@@ -38,11 +41,9 @@ void species(OldText& in, NewText& out) {
   });
 }
 
-}  // namespace
-
 void convert20to21(OldText& in, NewText& out, const StepContext&) {
   runControl(in, out);
-  species(in, out);
+  convertSpecies20to21(in, out);
   // Levels, schedules, wind profiles, reactions, filter, source, flow and duct elements, control
   // nodes, simple AHS, zones, zone concentrations.
   copySections(in, out, 13);

@@ -1,6 +1,7 @@
 // Version 2.1 to 2.2: filter elements become constant-efficiency elements used through filters,
 // the species' diffusivity, the new run-control order, and the empty super element section.
 
+#include "prjfile/ConvSections.h"
 #include "prjfile/ConvSteps.h"
 
 namespace mz {
@@ -19,23 +20,6 @@ void runControl(OldText& in, NewText& out) {
   r.list = {list[0], r.flags.back(), list[1], list[2], list[3]};
   setField(r.flags.back(), "0");
   writeRunLines(out, r, kV22);
-}
-
-void species(OldText& in, NewText& out) {
-  const long contaminants = in.count();
-  out.count(contaminants, "contaminants");
-  if (contaminants > 0) {
-    Fields list{in.first()};
-    for (long k = 1; k < contaminants; ++k) list.push_back(in.token());
-    out.fields(list);
-  }
-  convertRecords(in, out, "species", [&](long) {
-    Fields f = in.record(13);
-    f.insert(f.begin() + 12, {"0", "0"});  // two more unit indices
-    f.insert(f.begin() + 7, "2e-05");      // Dm
-    out.fields(f);
-    out.line(in.wholeLine());
-  });
 }
 
 // The filter element each path and duct named (0 for none), with the line it was named on.
@@ -71,17 +55,6 @@ FilterUse filterUse(OldText& in) {
   return use;
 }
 
-void filterElements(OldText& in, NewText& out) {
-  convertRecords(in, out, "filter elements", [&](long) {
-    const Fields head = in.record(2);
-    out.fields({head[0], "cef", "1", "0.1", "100", "0", "0", head[1]});
-    out.line(in.wholeLine());
-    const long n = in.count();
-    out.line(cformat("%ld", n));
-    for (long k = 0; k < n; ++k) out.fields(in.record(2));
-  });
-}
-
 // One filter for each path, then each duct, that had a filter element; the paths and ducts then
 // name their filter.
 struct NewFilters {
@@ -113,12 +86,40 @@ void renumberFilters(OldText& in, NewText& out, const char* label, std::size_t f
 
 }  // namespace
 
+void convertSpecies21to22(OldText& in, NewText& out) {
+  const long contaminants = in.count();
+  out.count(contaminants, "contaminants");
+  if (contaminants > 0) {
+    Fields list{in.first()};
+    for (long k = 1; k < contaminants; ++k) list.push_back(in.token());
+    out.fields(list);
+  }
+  convertRecords(in, out, "species", [&](long) {
+    Fields f = in.record(13);
+    f.insert(f.begin() + 12, {"0", "0"});  // two more unit indices
+    f.insert(f.begin() + 7, "2e-05");      // Dm
+    out.fields(f);
+    out.line(in.wholeLine());
+  });
+}
+
+void convertFilterElements21to22(OldText& in, NewText& out) {
+  convertRecords(in, out, "filter elements", [&](long) {
+    const Fields head = in.record(2);
+    out.fields({head[0], "cef", "1", "0.1", "100", "0", "0", head[1]});
+    out.line(in.wholeLine());
+    const long n = in.count();
+    out.line(cformat("%ld", n));
+    for (long k = 0; k < n; ++k) out.fields(in.record(2));
+  });
+}
+
 void convert21to22(OldText& in, NewText& out, const StepContext&) {
   const NewFilters filters = newFilters(filterUse(in));
   runControl(in, out);
-  species(in, out);
+  convertSpecies21to22(in, out);
   copySections(in, out, 5);  // levels, schedules, wind profiles, reactions
-  filterElements(in, out);
+  convertFilterElements21to22(in, out);
   out.count(static_cast<long>(filters.elements.size()), "filters");
   for (std::size_t k = 0; k < filters.elements.size(); ++k)
     out.line(cformat("%3zu %3ld 0 0", k + 1, filters.elements[k]));

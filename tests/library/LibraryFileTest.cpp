@@ -138,9 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Not a MulzonW 3.0 library"},
         Refusal{"UnknownVersion", replaced(kSchedules, "3.0", "9.9"), LibraryKind::Schedule,
                 "Not a MulzonW 3.0 library"},
+        // An old contaminant library whose species line is short is refused at that line.
         Refusal{"OldContaminants",
-                "ContaminantLibrary MulzonW 2.1 \nd\n0 ! contaminants:\n0 ! species:\n-999\n",
-                LibraryKind::Contaminant, "is a MulzonW 2.1 contaminant library"},
+                "ContaminantLibrary MulzonW 2.1 \nd\n0 ! contaminants:\n1 ! species:\n1 0 0 "
+                "44 CO2\n\n-999\n",
+                LibraryKind::Contaminant, "lib.file, line 5: "},
         Refusal{"MissingEnd", replaced(kSchedules, "-999\n0 ! week", "0 ! week"),
                 LibraryKind::Schedule, "PRJ read error"},
         Refusal{"DaysNotCovered", replaced(kSchedules, "24:00:00 1", "12:00:00 1"),

@@ -150,6 +150,38 @@ TEST(LibraryManager, BrowseRefusesAnotherKindsExtension) {
   EXPECT_EQ(manager.rows(ManagerSide::Library).size(), 2u);
 }
 
+TEST(LibraryManager, AConvertedLibraryHasNoPathUntilSavedUnderANewName) {
+  TempDir dir;
+  const auto old = (dir / "old.lb0").string();
+  std::filesystem::copy_file(dataFile("contaminants20.lb0"), old);
+  LibraryPaths paths;
+  paths.last[0] = old;
+  paths.backup = dir / "LIBRARY.BKP";
+  Project project;
+  Diagnostics d;
+  LibraryManager manager(d.reporter, project, ManagedKind::Species, paths);
+  EXPECT_TRUE(manager.converted());
+  EXPECT_EQ(manager.path(), "");
+  EXPECT_EQ(manager.rows(ManagerSide::Library).size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(paths.backup));
+  ScriptHost host;
+  host.scripts.push_back([&](Sheet& sheet) {
+    EXPECT_EQ(sheet.field(lm::kFile)->text, "(converted)");
+    EXPECT_TRUE(sheet.ok());
+  });
+  EXPECT_FALSE(runLibraryManager(host, d.reporter, manager));  // nothing came into the project
+  // Save asks for a name: the older file stays as it was.
+  const auto saved = (dir / "new.lb0").string();
+  d.ui.answerFile(saved);
+  EXPECT_TRUE(manager.save());
+  EXPECT_FALSE(manager.converted());
+  EXPECT_EQ(manager.path(), saved);
+  EXPECT_EQ(readFile(old), readFile(dataFile("contaminants20.lb0")));
+  Library again;
+  EXPECT_TRUE(readLibrary(d.reporter, again, saved, LibraryKind::Contaminant));
+  EXPECT_EQ(again.store().filterElements.size(), 1u);
+}
+
 TEST(LibraryManager, DeletionAsksAndRefusesWhatIsInUse) {
   LibraryPaths paths;
   paths.last[1] = dataFile("schedules.lb1");
