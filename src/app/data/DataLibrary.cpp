@@ -98,6 +98,8 @@ ManagerDialogs managerDialogs(Session& session, ProjectLife& life) {
 
 void bindLibraryDialog(DataDialogs& dialogs, Session& session, ProjectLife& life) {
   auto paths = std::make_shared<LibraryPaths>();
+  // An older library is converted onto the per-user backup, never over the file opened.
+  paths->backup = session.files.libraryBackup;
   dialogs.library = [&session, &life, paths](SheetHost& host, std::string_view word) {
     const std::optional<ManagedKind> kind = managedKindOfWord(word);
     if (!kind) return false;
