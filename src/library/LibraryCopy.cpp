@@ -151,7 +151,7 @@ class Transfer {
  private:
   template <class T>
   void remap(T& e) {
-    forEachRef(e, [this](auto& ref) { ref = carry(ref); });
+    forEachRef(e, [&](auto& ref) { ref = carry(ref); });
   }
 
   // A week schedule counts a use of each day schedule it names, as the file reader counts them.

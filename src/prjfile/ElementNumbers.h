@@ -4,7 +4,7 @@
 
 namespace mz {
 
-struct Project;
+class Project;
 
 void numberElementLists(Project& project);
 

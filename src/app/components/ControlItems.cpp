@@ -39,6 +39,7 @@ Sensed sensedBeside(const Project& project, const LevelLayers& layers, std::uint
     case kSensorLeft:
       ++column;
       break;
+    case kSensorRight:
     default:
       --column;
   }

@@ -10,8 +10,9 @@ namespace cs = control_sheet;
 
 namespace {
 
-// The default flag: a new node, the derived units, or the user's own.
-constexpr std::int16_t kUserUnits = 0, kDerivedUnits = 1, kNewReport = 2;
+// The default flag: the user's own units or the derived ones (a new node holds 2 until its units
+// are first derived).
+constexpr std::int16_t kUserUnits = 0, kDerivedUnits = 1;
 constexpr const char* kNoUnits = "n/a";
 constexpr const char* kNoHeader = "?";
 
