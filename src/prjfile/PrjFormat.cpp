@@ -9,7 +9,7 @@ namespace mz {
 
 namespace {
 
-struct Spec {
+struct Conversion {
   bool left = false, zero = false;
   int width = 0;
   int precision = -1;  // none
@@ -19,17 +19,17 @@ struct Spec {
 };
 
 // Pads `body` (its sign first, when zero padding) to the width.
-void appendPadded(std::string& out, const Spec& spec, std::string_view body, bool numeric) {
-  const std::size_t width = spec.width > 0 ? std::size_t(spec.width) : 0;
+void appendPadded(std::string& out, const Conversion& conv, std::string_view body, bool numeric) {
+  const std::size_t width = conv.width > 0 ? std::size_t(conv.width) : 0;
   if (body.size() >= width) {
     out.append(body);
     return;
   }
   const std::size_t fill = width - body.size();
-  if (spec.left) {
+  if (conv.left) {
     out.append(body);
     out.append(fill, ' ');
-  } else if (spec.zero && numeric) {
+  } else if (conv.zero && numeric) {
     if (!body.empty() && (body.front() == '-' || body.front() == '+')) {
       out.push_back(body.front());
       body.remove_prefix(1);
@@ -61,8 +61,8 @@ class Formatter {
         ++p;
         continue;
       }
-      Spec spec;
-      if (!parse(p, spec) || !convert(spec)) return false;
+      Conversion conv;
+      if (!parse(p, conv) || !convert(conv)) return false;
     }
     return next_ == args_.size();
   }
@@ -78,92 +78,92 @@ class Formatter {
     return true;
   }
 
-  bool parse(const char*& p, Spec& spec) {
+  bool parse(const char*& p, Conversion& conv) {
     for (;; ++p) {
       if (*p == '-')
-        spec.left = true;
+        conv.left = true;
       else if (*p == '0')
-        spec.zero = true;
+        conv.zero = true;
       else
         break;
     }
     if (*p == '*') {
       ++p;
-      if (!takeInt(spec.width)) return false;
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.width = spec.width == INT_MIN ? INT_MAX : -spec.width;
+      if (!takeInt(conv.width)) return false;
+      if (conv.width < 0) {
+        conv.left = true;
+        conv.width = conv.width == INT_MIN ? INT_MAX : -conv.width;
       }
     } else {
       for (; *p >= '0' && *p <= '9'; ++p) {
-        if (spec.width > 100000) return false;
-        spec.width = spec.width * 10 + (*p - '0');
+        if (conv.width > 100000) return false;
+        conv.width = conv.width * 10 + (*p - '0');
       }
     }
     if (*p == '.') {
       ++p;
       if (*p == '*') {
         ++p;
-        if (!takeInt(spec.precision)) return false;
-        if (spec.precision < 0) spec.precision = -1;
+        if (!takeInt(conv.precision)) return false;
+        if (conv.precision < 0) conv.precision = -1;
       } else {
-        spec.precision = 0;
+        conv.precision = 0;
         for (; *p >= '0' && *p <= '9'; ++p) {
-          if (spec.precision > 100000) return false;
-          spec.precision = spec.precision * 10 + (*p - '0');
+          if (conv.precision > 100000) return false;
+          conv.precision = conv.precision * 10 + (*p - '0');
         }
       }
     }
-    for (; *p == 'l' || *p == 'z'; ++p) (*p == 'l' ? ++spec.longs : spec.size = true);
-    spec.conversion = *p;
+    for (; *p == 'l' || *p == 'z'; ++p) (*p == 'l' ? ++conv.longs : conv.size = true);
+    conv.conversion = *p;
     if (*p) ++p;
-    return spec.width <= 100000;
+    return conv.width <= 100000;
   }
 
-  bool convert(const Spec& spec) {
-    switch (spec.conversion) {
+  bool convert(const Conversion& conv) {
+    switch (conv.conversion) {
       case 'd':
       case 'i':
-        return integer(spec, true);
+        return integer(conv, true);
       case 'u':
-        return integer(spec, false);
+        return integer(conv, false);
       case 'c': {
         const FormatArg* a = take();
-        if (!a || spec.zero || a->kind == FormatArg::Kind::Real || a->kind == FormatArg::Kind::Text)
+        if (!a || conv.zero || a->kind == FormatArg::Kind::Real || a->kind == FormatArg::Kind::Text)
           return false;
         const char c = char(a->kind == FormatArg::Kind::Signed ? a->i : (long long)a->u);
-        appendPadded(out_, spec, std::string_view(&c, 1), false);
+        appendPadded(out_, conv, std::string_view(&c, 1), false);
         return true;
       }
       case 's': {
         const FormatArg* a = take();
-        if (!a || spec.zero || a->kind != FormatArg::Kind::Text || !a->s) return false;
+        if (!a || conv.zero || a->kind != FormatArg::Kind::Text || !a->s) return false;
         std::size_t length = 0;
-        if (spec.precision < 0) {
+        if (conv.precision < 0) {
           length = std::strlen(a->s);
         } else {
           // At most `precision` characters, and none past a terminating zero.
-          const void* zero = std::memchr(a->s, 0, std::size_t(spec.precision));
+          const void* zero = std::memchr(a->s, 0, std::size_t(conv.precision));
           length = zero ? std::size_t(static_cast<const char*>(zero) - a->s)
-                        : std::size_t(spec.precision);
+                        : std::size_t(conv.precision);
         }
-        appendPadded(out_, spec, std::string_view(a->s, length), false);
+        appendPadded(out_, conv, std::string_view(a->s, length), false);
         return true;
       }
       case 'e':
-        return real(spec, std::chars_format::scientific);
+        return real(conv, std::chars_format::scientific);
       case 'f':
-        return real(spec, std::chars_format::fixed);
+        return real(conv, std::chars_format::fixed);
       case 'g':
-        return real(spec, std::chars_format::general);
+        return real(conv, std::chars_format::general);
       default:
         return false;
     }
   }
 
-  bool integer(const Spec& spec, bool isSigned) {
+  bool integer(const Conversion& conv, bool isSigned) {
     const FormatArg* a = take();
-    if (!a || spec.precision >= 0) return false;
+    if (!a || conv.precision >= 0) return false;
     long long value = 0;
     if (a->kind == FormatArg::Kind::Signed) {
       value = a->i;
@@ -174,27 +174,27 @@ class Formatter {
       return false;
     }
     // Without 'l' or 'z' the argument is an int or an unsigned int.
-    if (spec.longs == 0 && !spec.size) {
+    if (conv.longs == 0 && !conv.size) {
       if (isSigned ? (value < INT_MIN || value > INT_MAX) : (value < 0 || value > UINT_MAX))
         return false;
     }
     if (!isSigned && value < 0) return false;
     char buffer[32];
     char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    appendPadded(out_, spec, std::string_view(buffer, std::size_t(end - buffer)), true);
+    appendPadded(out_, conv, std::string_view(buffer, std::size_t(end - buffer)), true);
     return true;
   }
 
-  bool real(const Spec& spec, std::chars_format form) {
+  bool real(const Conversion& conv, std::chars_format form) {
     const FormatArg* a = take();
-    if (!a || a->kind != FormatArg::Kind::Real || !std::isfinite(a->d) || spec.longs > 1)
+    if (!a || a->kind != FormatArg::Kind::Real || !std::isfinite(a->d) || conv.longs > 1)
       return false;
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
+    const int precision = conv.precision < 0 ? 6 : conv.precision;
     if (precision > 60) return false;
     char buffer[400];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, a->d, form, precision);
     if (ec != std::errc()) return false;
-    appendPadded(out_, spec, std::string_view(buffer, std::size_t(end - buffer)), true);
+    appendPadded(out_, conv, std::string_view(buffer, std::size_t(end - buffer)), true);
     return true;
   }
 
